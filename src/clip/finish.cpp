@@ -1,0 +1,23 @@
+#include "clip/finish.h"
+
+#include "clip/clip.h"
+#include "lwm/polygon_record.h"
+
+namespace kav {
+
+void WriteOpenPolygon(State& s) {
+  while (s.iStu2 > 1) {
+    WritePolygonHead(s);
+    WritePolygonBody(s);
+  }
+}
+
+void FinishOutline(State& s, int kind_sel) {
+  s.KindSel = kind_sel;
+  if (s.iStu2 > 2) WriteOpenPolygon(s);
+  s.iStu2 = 0;
+  s.iStu3 = 0;
+  s.KindSel = 0;
+}
+
+}  // namespace kav

@@ -1,0 +1,15 @@
+// Finishing an outline: its records and the completion of its remainder.
+#pragma once
+
+#include "driver/state.h"
+
+namespace kav {
+
+// Writes the polygon list as records while more than one vertex is pending.
+void WriteOpenPolygon(State& s);
+// The finisher shared by the next outline start, a RefPoint and the end of
+// input: writes the open polygon, runs the remainder loop and leaves both
+// lists empty. kind_sel selects the kind line of the records.
+void FinishOutline(State& s, int kind_sel);
+
+}  // namespace kav

@@ -1,0 +1,44 @@
+// The text console of the dialogue: clear screen, print, read a typed line.
+// Diagnostics (warnings and error reports) go to a separate channel so that
+// the dialogue text on standard output stays exactly as the users know it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kav {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Clear() = 0;
+  // Prints text with no line break of its own.
+  virtual void Print(std::string_view text) = 0;
+  // Reads one typed line without its line end; end of input reads as "".
+  virtual std::string ReadLine() = 0;
+  // One line on the diagnostic channel (standard error).
+  virtual void Diagnostic(std::string_view line) = 0;
+};
+
+// The process console: standard input, output and error. The screen is
+// cleared only when standard output is a terminal.
+class StdConsole : public Console {
+ public:
+  StdConsole();
+  ~StdConsole() override;
+  void Clear() override;
+  void Print(std::string_view text) override;
+  std::string ReadLine() override;
+  void Diagnostic(std::string_view line) override;
+
+ private:
+  bool tty_;
+};
+
+void PrintLine(Console& con, std::string_view text);
+// Prints text followed by "? " and returns the typed answer.
+std::string Prompt(Console& con, std::string_view text);
+// A prompt with empty text: "? " alone, the answer ignored.
+void Pause(Console& con);
+
+}  // namespace kav

@@ -1,0 +1,66 @@
+// Sequential text files known by number, in one working folder.
+// Lines are read up to LF, with a CR before it dropped; every written line
+// gets CR LF. Every other byte passes through unchanged. Any failure to open,
+// read or write throws RunError naming the file and the cause.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kav {
+
+class FileTable {
+ public:
+  explicit FileTable(std::filesystem::path dir = ".");
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // The folder the names are taken in.
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path PathOf(const std::string& name) const;
+
+  // Opens an existing file for reading; a folder is refused.
+  void OpenRead(int n, const std::string& name);
+  // Like OpenRead, but reports failure instead of throwing; err gets the cause.
+  bool TryOpenRead(int n, const std::string& name, std::string* err);
+  // Creates (or empties) a file for writing.
+  void Create(int n, const std::string& name);
+  void Close(int n);
+  void CloseAll();
+
+  bool AtEnd(int n);
+  // Reads the next line; reading past the end throws.
+  std::string ReadLine(int n);
+  void ReadLine(int n, std::string& line);
+  void WriteLine(int n, std::string_view line);
+
+  // Byte offset of the next unread line of a file open for reading, and a
+  // jump back to such an offset.
+  std::uint64_t Tell(int n);
+  void Seek(int n, std::uint64_t offset);
+  // Copies bytes [from, to) of reading file src to writing file dst as they are.
+  void CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to);
+
+  const std::string& NameOf(int n);
+  // Number of lines read so far from file n (the line just read has this number).
+  long LineNumber(int n);
+  bool IsOpen(int n) const { return files_.count(n) != 0; }
+
+ private:
+  struct File;
+  File& Get(int n);
+  void Fill(File& f);
+  [[noreturn]] void Fail(const File& f, const std::string& what, int err);
+
+  std::filesystem::path dir_;
+  std::map<int, std::unique_ptr<File>> files_;
+};
+
+}  // namespace kav

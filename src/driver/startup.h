@@ -1,0 +1,19 @@
+// Start-up: starting values, banner, dialogue, input check and the choice
+// of the output name; then the statement loop.
+#pragma once
+
+#include "driver/state.h"
+#include "driver/statement_loop.h"
+
+namespace kav {
+
+// Sets OutName to the first name of OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM
+// that does not exist; false when all 99 exist.
+bool ChooseOutputName(State& s);
+
+// The whole run; returns the exit status. Failures are reported on the
+// diagnostic channel.
+int RunTool(Console& con, FileTable& files, const Handlers& handlers);
+int RunTool(Console& con, FileTable& files);
+
+}  // namespace kav

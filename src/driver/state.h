@@ -1,0 +1,136 @@
+// The conversion state: one record of named fields shared by every procedure
+// of a run, with the console and the numbered files it works through.
+// Single fields are float, double fields double, 16-bit fields int16_t.
+// Counters, list positions and 0/1 flags are whole numbers far below 2^24,
+// where float and int hold the same values; they are kept as int.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "driver/files.h"
+#include "driver/grow_list.h"
+
+namespace kav {
+
+// File numbers.
+constexpr int kInputFile = 1;
+constexpr int kOutputFile = 2;
+constexpr int kTempFile = 3;
+constexpr int kTempFile4 = 4;
+
+struct State {
+  State(Console& console, FileTable& file_table) : con(console), files(file_table) {}
+
+  Console& con;
+  FileTable& files;
+
+  // Constants set at start-up.
+  float Pi = 0;
+  double MetPerDegLon = 0;
+  double MetPerDegLat = 0;
+  float GridDiv = 0;
+
+  // Dialogue and files.
+  std::string Answer;
+  std::string InFileName;
+  std::string OutName;
+
+  // Input lines and statement context.
+  std::string CurLine;
+  std::string NextLine;
+  std::string FirstPoint;
+  int PointsArmed = 0;
+  int InvertFlag = 0;
+  std::string KindPending;
+  std::string KindCur;
+  std::string KindPrev;
+  int KindSel = 0;
+  int BlockCount = 0;
+
+  // Reference point.
+  float SFaktor = 0;
+  double Lat = 0;
+  double Lon = 0;
+  std::string Hoehe;
+  std::string Frakt;
+
+  // Outline trace.
+  float XSta = 0, YSta = 0;
+  double MetPerDegLonRef = 0;
+  double XStaPos1 = 0, YStaPos1 = 0;
+  float XCellP = 0, YCellP = 0;
+  float XCell = 0, YCell = 0;
+  float CelAreaX = 0, CelAreaY = 0;
+  float CelAOldX = 0, CelAOldY = 0;
+  float XCelOld = 0, YCelOld = 0;
+
+  // Values of one continuation.
+  float Xcont = 0, YCont = 0, Xcont1 = 0, YCont1 = 0;
+  double XContPos = 0, YContPos = 0;
+  float Xanf = 0, Xend = 0, Yanf = 0, Yend = 0;
+  float XStep = 0, YStep = 0;
+  double Aa = 0, Bb = 0;
+  int jj = 0;
+  GrowList<double> XPunkt, YPunkt;
+  double Xtemp = 0, Ytemp = 0;
+
+  // RoadLineTo.
+  int nLineTo = 0;
+  GrowList<std::string> XLineTo, YLineTo;
+  int i = 0;
+
+  // Polygon list and clipping.
+  GrowList<float> PolyX, PolyY;
+  int iStu2 = 0;
+  GrowList<float> RestX, RestY;
+  int iStu3 = 0;
+  int iStu3alt = 0;
+  int Outside = 0;
+  float XCelOut = 0, YCelOut = 0;
+  float XCelIn2 = 0, YCelIn2 = 0;
+  int CornerSet = 0;
+  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double Steig = 0, Achsab = 0;
+  int XBorderHit = 0;
+  float GespX = 0, GespY = 0;
+  float XCelIn = 0, YCelIn = 0;
+  float ISnitX1 = 0, ISnitY1 = 0, ISnitX2 = 0, ISnitY2 = 0;
+  float SnitX0 = 0, SnitX255 = 0, SnitY0 = 0, SnitY255 = 0;
+  // Sum of the turns around the area centre over the current excursion.
+  double TurnSum = 0;
+
+  // The outline being traced, for warnings and the filling of enclosed areas:
+  // the input line of its start statement and its vertices in degrees.
+  long OutlineLine = 0;
+  std::vector<double> OutlineLon, OutlineLat;
+
+  // Cell and area lists.
+  int CellCount = 0;
+  GrowList<std::int16_t> CellX, CellY;
+  int iArea = 0;
+  GrowList<std::int16_t> AreaX, AreaY;
+  GrowList<std::int16_t> WorkX, WorkY;
+  float MinCellX = 0, MinCellY = 0, MaxCellX = 0, MaxCellY = 0;
+  float LatTop = 0, LatLow = 0, LonEast = 0, LonWest = 0;
+
+  // Output text.
+  std::string TplRule, TplMacros, TplHeaders, TplComment, TplBlank, TplBGLHeader;
+  std::string TplLWMHeader, TplFileHeader, TplLWMStart, TplDatamark0;
+  std::string TplDrawPolygons, PolyAttr, TplDatamark, TplCellEqu;
+  std::string TplIndexStart, TplIndexHeader, TplIndexData, TplIndexEntry, TplLWMEnd;
+  std::string KindLine;
+  std::string LandFlag;
+  int Rest = 0;
+  std::string CellLabel;
+};
+
+// Sets the starting values of a run.
+void SetStartingValues(State& s);
+
+// A warning on the diagnostic channel, naming the input line.
+void Warn(State& s, long line, const std::string& message);
+
+}  // namespace kav

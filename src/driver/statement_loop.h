@@ -1,0 +1,34 @@
+// The statement loop: reads the SCASM file line by line, cuts comments and
+// hands each line by keyword to the statement handlers; then the end of
+// the run with its report.
+#pragma once
+
+#include <functional>
+
+#include "driver/state.h"
+
+namespace kav {
+
+// The handlers the table of statements calls; tests may replace them.
+struct Handlers {
+  std::function<void(State&)> coast_comment;
+  std::function<void(State&)> kind_comment;
+  std::function<void(State&)> ref_point;
+  std::function<void(State&)> rr_start;
+  std::function<void(State&)> points;
+  std::function<void(State&)> rewrite_start;
+  std::function<void(State&)> cont;
+  std::function<void(State&)> road_line_to;
+};
+
+// The handlers of the tool.
+Handlers DefaultHandlers();
+
+// Runs the table of statements on CurLine, as read from the input.
+void HandleLine(State& s, const Handlers& h);
+// Creates the output file, handles every input line and finishes the run.
+void StatementLoop(State& s, const Handlers& h);
+// End of input: writes what is open, assembles the output, prints the report.
+void FinishRun(State& s);
+
+}  // namespace kav

@@ -1,0 +1,73 @@
+#include "driver/text.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace kav {
+
+namespace {
+char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = LowerChar(c);
+  return out;
+}
+
+bool HasKeyword(std::string_view s, std::string_view word) {
+  if (word.empty()) return true;
+  if (s.size() < word.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= s.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && LowerChar(s[i + k]) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
+std::size_t Pos(std::string_view s, std::string_view sub, std::size_t start) {
+  if (start < 1) start = 1;
+  if (start > s.size() + 1) return 0;
+  auto p = s.find(sub, start - 1);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::string Mid(std::string_view s, std::size_t start, std::size_t len) {
+  if (start < 1) start = 1;
+  if (start > s.size()) return {};
+  return std::string(s.substr(start - 1, len));
+}
+
+std::string Left(std::string_view s, std::size_t len) { return std::string(s.substr(0, len)); }
+
+double ReadNumber(std::string_view text) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  std::size_t end = i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < n && IsDigit(text[j])) {
+      while (j < n && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  std::string number(text.substr(start, end - start));
+  double v = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return 0;
+  return v;
+}
+
+}  // namespace kav

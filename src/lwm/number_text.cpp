@@ -1,0 +1,75 @@
+#include "lwm/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace kav {
+
+namespace {
+
+// Seven significant digits of a > 0 and the power of ten of the first one.
+// The digits beyond the seventh are taken from the exact decimal expansion
+// of the single value; an exact half there rounds up (away from zero).
+void SevenDigits(double a, std::string& digits, int& exp10) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.120e", a);
+  std::string text(buf);
+  auto e = text.find('e');
+  exp10 = std::stoi(text.substr(e + 1));
+  std::string all;
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') all.push_back(text[i]);
+  digits = all.substr(0, 7);
+  if (all.size() > 7 && all[7] >= '5') {
+    int k = 6;
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (k >= 0) {
+      ++digits[k];
+    } else {
+      digits = "1000000";
+      ++exp10;
+    }
+  }
+}
+
+std::string StripTrailingZeros(std::string s) {
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string NumberText(float v) {
+  // Callers keep non-finite values out of their lines; this is a last guard.
+  if (!std::isfinite(v) || v == 0) return " 0";
+  std::string sign = v < 0 ? "-" : " ";
+  float mag = std::fabs(v);
+  if (mag < 1e7f && mag == std::floor(mag)) return sign + std::to_string(static_cast<long>(mag));
+  std::string digits;
+  int exp10 = 0;
+  SevenDigits(std::fabs(static_cast<double>(v)), digits, exp10);
+  if (exp10 >= 7 || exp10 < -7) {
+    // Exponent form for magnitudes that seven digits cannot show in full.
+    std::string frac = StripTrailingZeros(digits.substr(1));
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+    return sign + digits.substr(0, 1) + (frac.empty() ? "" : "." + frac) + e;
+  }
+  if (exp10 >= 0) {
+    std::string whole = digits.substr(0, static_cast<std::size_t>(exp10) + 1);
+    std::string frac = StripTrailingZeros(digits.substr(static_cast<std::size_t>(exp10) + 1));
+    return sign + whole + (frac.empty() ? "" : "." + frac);
+  }
+  std::string frac = std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+  return sign + "." + StripTrailingZeros(frac);
+}
+
+std::string TrimmedNumberText(float v) {
+  std::string t = NumberText(v);
+  return t[0] == ' ' ? t.substr(1) : t;
+}
+
+std::string ConsoleNumber(float v) { return NumberText(v) + " "; }
+
+}  // namespace kav

@@ -1,0 +1,7 @@
+#include "outline/continuation.h"
+
+namespace kav {
+
+void ContinueOutline(State&) {}
+
+}  // namespace kav

@@ -1,0 +1,8 @@
+#include "outline/start.h"
+
+namespace kav {
+
+void RewriteStart(State&) {}
+void StartOutline(State&) {}
+
+}  // namespace kav

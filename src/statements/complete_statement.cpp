@@ -1,0 +1,7 @@
+#include "statements/complete_statement.h"
+
+namespace kav {
+
+void CompleteStatement(State&) {}
+
+}  // namespace kav

@@ -1,0 +1,66 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "lwm/templates.h"
+
+namespace kav::test {
+
+ScratchDir::ScratchDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("kavelor_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream f(path_ / name, std::ios::binary);
+  f << bytes;
+}
+
+std::string ScratchDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
+
+bool ScratchDir::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+StateFixture::StateFixture() : files(dir.path()), s(con, files) {
+  SetStartingValues(s);
+  InitTemplates(s);
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    auto p = bytes.find("\r\n", start);
+    if (p == std::string::npos) {
+      ADD_FAILURE() << "last line has no CR LF: " << bytes.substr(start);
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    std::string line = bytes.substr(start, p - start);
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "bare LF in line: " << line;
+    lines.push_back(line);
+    start = p + 2;
+  }
+  return lines;
+}
+
+}  // namespace kav::test

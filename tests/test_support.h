@@ -1,0 +1,70 @@
+// Shared test doubles: a scripted console, a scratch folder per test and a
+// conversion state that works in it.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "driver/files.h"
+#include "driver/state.h"
+
+namespace kav::test {
+
+// Answers prompts from a script (end of script reads as ""), records
+// everything printed and every diagnostic line.
+class ScriptConsole : public Console {
+ public:
+  explicit ScriptConsole(std::vector<std::string> answers = {})
+      : answers_(answers.begin(), answers.end()) {}
+  void Clear() override { out += "<CLS>"; }
+  void Print(std::string_view text) override { out += text; }
+  std::string ReadLine() override {
+    if (answers_.empty()) return "";
+    std::string a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+
+  std::string out;
+  std::vector<std::string> diagnostics;
+
+ private:
+  std::deque<std::string> answers_;
+};
+
+// A fresh, empty folder, removed again when the test ends.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A conversion state with starting values and templates set, whose files
+// live in a scratch folder.
+struct StateFixture {
+  StateFixture();
+  ScratchDir dir;
+  ScriptConsole con;
+  FileTable files;
+  State s;
+};
+
+// Splits file contents at CR LF; fails the calling test on a bare LF.
+std::vector<std::string> CrLfLines(const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& p);
+
+}  // namespace kav::test
