@@ -64,3 +64,20 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 }
 
 }  // namespace kav::test
+
+#include "driver/startup.h"
+
+namespace kav::test {
+
+RunResult RunConversion(const ScratchDir& dir, const std::string& input) {
+  dir.Write("in.sca", input);
+  ScriptConsole con({"y", "in.sca", ""});
+  FileTable files(dir.path());
+  RunResult r;
+  r.status = RunTool(con, files);
+  r.console = con.out;
+  r.diagnostics = con.diagnostics;
+  return r;
+}
+
+}  // namespace kav::test

@@ -68,3 +68,16 @@ std::vector<std::string> CrLfLines(const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& p);
 
 }  // namespace kav::test
+
+namespace kav::test {
+
+// Runs the whole tool in dir with the input file "in.sca" holding input,
+// answering "y" and the file name; the final pause gets "".
+struct RunResult {
+  int status = -1;
+  std::string console;
+  std::vector<std::string> diagnostics;
+};
+RunResult RunConversion(const ScratchDir& dir, const std::string& input);
+
+}  // namespace kav::test

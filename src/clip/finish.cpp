@@ -21,3 +21,15 @@ void FinishOutline(State& s, int kind_sel) {
 }
 
 }  // namespace kav
+
+namespace kav {
+
+void ResetExcursionState(State& s) {
+  s.Outside = 0;
+  s.CornerSet = 0;
+  s.iStu3alt = 0;
+  s.XCelOut = s.YCelOut = 0;
+  s.XCelIn2 = s.YCelIn2 = 0;
+}
+
+}  // namespace kav

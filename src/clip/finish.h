@@ -13,3 +13,11 @@ void WriteOpenPolygon(State& s);
 void FinishOutline(State& s, int kind_sel);
 
 }  // namespace kav
+
+namespace kav {
+
+// Clears the excursion fields at an outline start, so that an outline's
+// records never depend on the outlines before it.
+void ResetExcursionState(State& s);
+
+}  // namespace kav
