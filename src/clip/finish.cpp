@@ -13,6 +13,7 @@ void WriteOpenPolygon(State& s) {
 }
 
 void FinishOutline(State& s, int kind_sel) {
+  if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s);
   s.KindSel = kind_sel;
   if (s.iStu2 > 2) WriteOpenPolygon(s);
   s.iStu2 = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ struct State {
   // the input line of its start statement and its vertices in degrees.
   long OutlineLine = 0;
   std::vector<double> OutlineLon, OutlineLat;
+  // Called by the finisher of every outline that has vertices, before its
+  // records are written; lets a viewer collect the source outlines.
+  std::function<void(const State&)> OnOutlineFinished;
 
   // Cell and area lists.
   int CellCount = 0;
