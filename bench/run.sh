@@ -46,10 +46,11 @@ log() { echo "run.sh: $*" >&2; }
 
 log "building in $build (Release)"
 mkdir -p "$build"
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVELOR_TESTS=OFF -DKAVELOR_BENCH=ON \
-  >"$build/bench-build.log" 2>&1 &&
-  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure >>"$build/bench-build.log" 2>&1 ||
-  { cat "$build/bench-build.log" >&2; exit 1; }
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVELOR_TESTS=OFF -DKAVELOR_BENCH=ON &&
+  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure; } >"$build/bench-build.log" 2>&1; then
+  cat "$build/bench-build.log" >&2
+  exit 1
+fi
 kavelor=${tool:-$build/kavelor}
 measure=$build/measure
 mkdir -p "$work"
@@ -135,7 +136,9 @@ for size in $sizes; do
 done
 
 echo
-echo "kavelor $(git -C "$repo" describe --always --dirty 2>/dev/null || echo unknown)," \
+if [ -n "$tool" ]; then version=$tool; else
+  version="kavelor $(git -C "$repo" describe --always --dirty 2>/dev/null || echo unknown)"; fi
+echo "$version," \
   "seed $seed, median of $runs runs;" \
   "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr)"
 echo
