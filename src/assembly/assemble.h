@@ -5,9 +5,12 @@
 
 namespace kav {
 
+extern const char* const kThirdTemp;
+
 // Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as file 3.
 void AssembleOutput(State& s);
-// Writes one cell from TEMP$3.TMP in area order.
+// Writes one cell from TEMP$3.TMP in area order: the records of each area
+// of AreaX/AreaY(1..iArea), then the cell's closing lines.
 void Sortout2(State& s);
 void WriteTrailer(State& s);
 
