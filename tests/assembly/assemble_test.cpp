@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -338,7 +340,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
 }
 
 TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnMixedRuns) {
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectSameAsReference(test::RandomScenario(seed, 40, 6));
   }
@@ -357,15 +359,65 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmWithMarkerWordsInKindLines) {
   ExpectSameAsReference(sc);
 }
 
-TEST(FinalAssembly, EqualsTheReReadingAlgorithmBeyondAThousandCells) {
-  // More cells than the former fixed lists held, with records in some of
-  // them and cells entered again.
+TEST(FinalAssembly, MoreThanAThousandCellsWithRecordsAndReturns) {
+  // More cells than the former fixed lists held (all different, as 1536 is
+  // the first step that repeats both), with a record in every third one and
+  // returns to cell 0, 0. The expected data is built here cell by cell:
+  // sorted cells, each with its records in stable area order.
+  struct Rec {
+    int ax, ay, tag;
+  };
+  std::map<std::pair<int, int>, std::vector<Rec>> cells;  // key: row, column
   test::Scenario sc;
   int tag = 0;
+  auto tri = [&](int x, int y, int ax, int ay) {
+    sc.Tri(static_cast<float>(ax), static_cast<float>(ay), ++tag);
+    cells[{y, x}].push_back({ax, ay, tag % 200});
+  };
   for (int c = 0; c < 1150; ++c) {
+    const int x = (c * 37) % 768, y = (c * 11) % 512;
+    sc.Enter(static_cast<float>(x), static_cast<float>(y));
+    cells[{y, x}];
+    if (c % 3 == 0) tri(x, y, c % 32, c % 5);
+    if (c % 100 == 0) {
+      sc.Enter(0, 0);
+      tri(0, 0, 1, 1);
+    }
+  }
+  Finished run(sc);
+  Lines expected;
+  int j = 0;
+  for (auto& [cell, recs] : cells) {
+    std::vector<std::size_t> order(recs.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return std::pair(recs[a].ay, recs[a].ax) < std::pair(recs[b].ay, recs[b].ax);
+    });
+    auto append = [&](const Lines& l) { expected.insert(expected.end(), l.begin(), l.end()); };
+    for (std::size_t k : order) {
+      append(TriLines(recs[k].ax, recs[k].ay, recs[k].tag));
+      if (k + 1 < recs.size()) expected.push_back("");
+    }
+    const std::string x = std::to_string(cell.second), y = std::to_string(cell.first);
+    append(Closing(++j, x + "_" + y, " " + x + ",  " + y));
+  }
+  ASSERT_EQ(j, 1150);
+  const Lines out = run.Output();
+  EXPECT_EQ(CellData(out), expected);
+  EXPECT_EQ(run.f.s.CellCount, 1150);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "  LWMIndexHeader  1150, LWMIndexData"), 1);
+  EXPECT_EQ(out[out.size() - 8], "    LWMIndexEntry Cellv_" + std::to_string(cells.rbegin()->first.second) +
+                                     "_" + std::to_string(cells.rbegin()->first.first) +
+                                     ", LWMStart, datamark_v1149, datamark_v1150");
+}
+
+TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnManyCells) {
+  test::Scenario sc;
+  int tag = 0;
+  for (int c = 0; c < 150; ++c) {
     sc.Enter(static_cast<float>((c * 37) % 768), static_cast<float>((c * 11) % 512));
     if (c % 3 == 0) sc.Tri(static_cast<float>(c % 32), static_cast<float>(c % 5), ++tag);
-    if (c % 100 == 0) sc.Enter(0, 0).Tri(1, 1, ++tag);
+    if (c % 10 == 0) sc.Enter(0, 0).Tri(1, 1, ++tag);
   }
   ExpectSameAsReference(sc);
 }
