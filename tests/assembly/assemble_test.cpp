@@ -174,7 +174,8 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
                  {"Cellv_23_208    EQU  LWMCellID 0, 0, 3,  23,  208", ""}}));
 }
 
-// The part of the output between "datamark_v0" block and the index.
+// The cell data of an output file: the lines after the LWM header block, up
+// to the empty line and rule line that open the index.
 Lines CellData(const Lines& out) {
   std::size_t from = kLwmHeader.size() + 8, to = out.size();
   while (to > 0 && out[to - 1] != "    LWMIndexStart   label   word") --to;
