@@ -15,6 +15,7 @@
 #include "driver/statement_loop.h"
 #include "lwm/cells.h"
 #include "lwm/polygon_record.h"
+#include "output_invariants.h"
 #include "test_support.h"
 
 namespace kav {
@@ -291,6 +292,8 @@ void ExpectSameAsReference(const test::Scenario& sc) {
   }
   EXPECT_EQ(tool.s.CellCount, ref.s.CellCount);
   EXPECT_EQ(tool.s.iArea, ref.s.iArea);
+  for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
+    ADD_FAILURE() << fault;
 }
 
 TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
