@@ -1,6 +1,11 @@
 #include "clip/clip_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #include "clip/clip.h"
+#include "lwm/cells.h"
 
 namespace kav::test {
 
@@ -39,6 +44,19 @@ void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay) {
   s.CelAreaY = s.CelAOldY = ay;
 }
 
+void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
+  s.XCell = cx;
+  s.YCell = cy;
+  s.CelAreaX = s.CelAOldX = ax;
+  s.CelAreaY = s.CelAOldY = ay;
+  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
+    EndCell(s);
+    StartCell(s);
+    s.XCelOld = s.XCell;
+    s.YCelOld = s.YCell;
+  }
+}
+
 void Trace(State& s, const Pts& outline) {
   s.iStu2 = 1;
   s.PolyX[1] = outline.front().x;
@@ -65,6 +83,43 @@ std::vector<Piece> CompletePieces(State& s, int max_passes) {
     s.iStu2 = 0;
   }
   return pieces;
+}
+
+std::ostream& operator<<(std::ostream& o, const Record& r) {
+  o << "cell " << r.cell_x << "," << r.cell_y << " area " << r.area_x << "," << r.area_y << " ["
+    << r.kind << "]:";
+  for (const Pt& q : r.points) o << " " << q;
+  return o;
+}
+
+void OpenTemp(State& s) {
+  s.files.Create(kTempFile, "TEMP.TMP");
+  StartCell(s);
+}
+
+TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
+  EndCell(s);
+  s.files.Close(kTempFile);
+  const std::vector<std::string> lines = CrLfLines(dir.Read("TEMP.TMP"));
+  TempContents t;
+  Pt cell{-1, -1};
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    float a = 0, b = 0;
+    if (std::sscanf(l.c_str(), "VTPStartCellID 0, %f, %f", &a, &b) == 2) {
+      cell = {a, b};
+      t.blocks.push_back(cell);
+    } else if (std::sscanf(l.c_str(), " LWMDataAreaDrawPolygons 1, 3, 1, %f, %f", &a, &b) == 2) {
+      t.records.push_back({cell.x, cell.y, a, b, k + 1 < lines.size() ? lines[k + 1] : "", {}});
+    } else if (std::sscanf(l.c_str(), " LWMPoint %f, %f", &a, &b) == 2) {
+      if (t.records.empty()) {
+        ADD_FAILURE() << "vertex line before any record: " << l;
+        continue;
+      }
+      t.records.back().points.push_back({a, b});
+    }
+  }
+  return t;
 }
 
 }  // namespace kav::test

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "driver/state.h"
+#include "test_support.h"
 
 namespace kav::test {
 
@@ -28,6 +30,10 @@ void SetRemainderList(State& s, const Pts& pts);
 // (cx, cy).
 void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay);
 
+// Moves the record area to area (ax, ay) of cell (cx, cy) as an outline
+// start does: the record cell's block is switched when the cell changes.
+void StartOutlineAt(State& s, float cx, float cy, float ax, float ay);
+
 // Traces an outline given in point units of the record area: the first
 // point opens the polygon list, every further one is appended and
 // dispatched, as the continuation handler does with its points.
@@ -45,5 +51,25 @@ std::ostream& operator<<(std::ostream& o, const Piece& p);
 // collects every polygon list of more than two points that the loop would
 // write. Stops after max_passes.
 std::vector<Piece> CompletePieces(State& s, int max_passes = 100000);
+
+// A polygon record read back from TEMP.TMP, with the cell block it is in.
+struct Record {
+  float cell_x, cell_y, area_x, area_y;
+  std::string kind;
+  Pts points;
+  bool operator==(const Record&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Record& r);
+
+// TEMP.TMP of a test: its cell blocks in order, and the records.
+struct TempContents {
+  std::vector<Pt> blocks;  // the cell of every block, in order
+  std::vector<Record> records;
+};
+// Creates TEMP.TMP and opens the block of the record cell, as the first
+// outline start of a run does.
+void OpenTemp(State& s);
+// Closes the last block and TEMP.TMP and reads it back.
+TempContents CloseAndReadTemp(State& s, const ScratchDir& dir);
 
 }  // namespace kav::test

@@ -20,6 +20,7 @@ struct ComeBackCase {
   Pts poly_tail;    // what replaces U at the end of the polygon list
   Pts rest_gained;  // what the remainder list gains
   int corner_set_after;
+  friend void PrintTo(const ComeBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ComeBackTest : public ::testing::TestWithParam<ComeBackCase> {};

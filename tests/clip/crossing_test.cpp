@@ -26,6 +26,7 @@ struct CrossingCase {
   int corner_set_after;
   Pt corner_after;
   std::string console;
+  friend void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrossingTest : public ::testing::TestWithParam<CrossingCase> {};

@@ -14,6 +14,7 @@ struct LeaveCase {
   Pts polygon;      // ends with the last inside point L and the new vertex V
   int rest_before;  // points already in the remainder list
   Pt exit;          // E, expected in place of V
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeaveTest : public ::testing::TestWithParam<LeaveCase> {};

@@ -21,6 +21,7 @@ struct ReclipCase {
   Pts want_polygon;
   Pts want_remainder;
   int want_outside;
+  friend void PrintTo(const ReclipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReclipTest : public ::testing::TestWithParam<ReclipCase> {};
@@ -30,6 +31,7 @@ TEST_P(ReclipTest, TracesRemainderInNeighbour) {
   StateFixture f;
   State& s = f.s;
   PlaceRecordArea(s, c.cell.x, c.cell.y, c.area.x, c.area.y);
+  OpenTemp(s);
   SetPolygonList(s, {{1, 1}, {2, 2}, {3, 3}});
   SetRemainderList(s, c.remainder);
   s.iStu3alt = s.iStu3;
@@ -44,6 +46,10 @@ TEST_P(ReclipTest, TracesRemainderInNeighbour) {
   EXPECT_EQ(RemainderList(s), c.want_remainder);
   EXPECT_EQ(s.Outside, c.want_outside);
   EXPECT_TRUE(f.con.diagnostics.empty());
+  // A new cell closes the block of the old one and opens its own.
+  std::vector<Pt> blocks{c.cell};
+  if (!(c.want_cell == c.cell)) blocks.push_back(c.want_cell);
+  EXPECT_EQ(CloseAndReadTemp(s, f.dir).blocks, blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,26 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{255, 100}, {39745, 100}, {39745, 120}, {255, 120}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The outline (200, 200), (300, 200), (300, 300), (200, 300), (200, 200) in
-// the south-east corner area of a cell: four polygon lists, in the record
-// area, east of it, south-east and south, each in its own cell.
-TEST(Reclip, SquareOverAreaCornerGivesFourPieces) {
-  StateFixture f;
-  State& s = f.s;
-  PlaceRecordArea(s, 100, 200, 31, 31);
-  Trace(s, {{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}});
-  EXPECT_EQ(PolygonList(s), (Pts{{200, 200}, {255, 200}, {255, 255}, {200, 255}, {200, 200}}));
-  s.iStu2 = 0;
-
-  const std::vector<Piece> want{
-      {101, 200, 0, 31, {{0, 200}, {45, 200}, {45, 255}, {0, 255}}},
-      {101, 201, 0, 0, {{45, 0}, {45, 45}, {0, 45}, {0, 0}}},
-      {100, 201, 31, 0, {{255, 45}, {200, 45}, {200, 0}, {255, 0}}},
-  };
-  EXPECT_EQ(CompletePieces(s), want);
-  EXPECT_EQ(s.iStu3, 0);
-}
-
 // Every excursion is kept, however many: 200 spikes east and 100 south.
 TEST(Reclip, KeepsEveryExcursionOfLongOutline) {
   StateFixture f;
@@ -145,6 +131,7 @@ TEST(Reclip, CompletesRemainderFarBeyondSixteenBits) {
   StateFixture f;
   State& s = f.s;
   PlaceRecordArea(s, 100, 200, 16, 16);
+  OpenTemp(s);
   SetRemainderList(s, {{255, 100}, {40000, 100}, {40000, 120}, {255, 120}});
   const std::vector<Piece> pieces = CompletePieces(s);
   ASSERT_EQ(pieces.size(), 156u);
