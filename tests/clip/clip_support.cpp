@@ -97,10 +97,8 @@ void OpenTemp(State& s) {
   StartCell(s);
 }
 
-TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
-  EndCell(s);
-  s.files.Close(kTempFile);
-  const std::vector<std::string> lines = CrLfLines(dir.Read("TEMP.TMP"));
+TempContents ReadTemp(const std::string& bytes) {
+  const std::vector<std::string> lines = CrLfLines(bytes);
   TempContents t;
   Pt cell{-1, -1};
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -120,6 +118,42 @@ TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
     }
   }
   return t;
+}
+
+std::vector<Record> OutputRecords(const std::string& bytes) {
+  // In the output file a cell's data ends with its Cellv EQU line.
+  const std::vector<std::string> lines = CrLfLines(bytes);
+  std::vector<Record> all;
+  std::size_t open_from = 0;
+  Record* cur = nullptr;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    float a = 0, b = 0;
+    char label[64];
+    if (std::sscanf(l.c_str(), " LWMDataAreaDrawPolygons 1, 3, 1, %f, %f", &a, &b) == 2) {
+      all.push_back({-1, -1, a, b, k + 1 < lines.size() ? lines[k + 1] : "", {}});
+      cur = &all.back();
+    } else if (std::sscanf(l.c_str(), " LWMPoint %f, %f", &a, &b) == 2) {
+      if (!cur) {
+        ADD_FAILURE() << "vertex line before any record: " << l;
+        continue;
+      }
+      cur->points.push_back({a, b});
+    } else if (std::sscanf(l.c_str(), "%63s EQU LWMCellID 0, 0, 3, %f, %f", label, &a, &b) == 3) {
+      for (; open_from < all.size(); ++open_from) {
+        all[open_from].cell_x = a;
+        all[open_from].cell_y = b;
+      }
+      cur = nullptr;
+    }
+  }
+  return all;
+}
+
+TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
+  EndCell(s);
+  s.files.Close(kTempFile);
+  return ReadTemp(dir.Read("TEMP.TMP"));
 }
 
 }  // namespace kav::test

@@ -66,6 +66,11 @@ struct TempContents {
   std::vector<Pt> blocks;  // the cell of every block, in order
   std::vector<Record> records;
 };
+// Reads the cell blocks and records of TEMP.TMP.
+TempContents ReadTemp(const std::string& bytes);
+// The records of an output file, each with the cell whose data it is in.
+std::vector<Record> OutputRecords(const std::string& bytes);
+
 // Creates TEMP.TMP and opens the block of the record cell, as the first
 // outline start of a run does.
 void OpenTemp(State& s);
