@@ -26,20 +26,16 @@ bool Representable(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthe
 // the one kept just before it; returns the number of work points, or 0 when
 // a value cannot be a point position.
 int CopyRemainder(State& s) {
-  for (int k = 1; k <= s.iStu3; ++k)
-    if (!Representable(s.RestX[k]) || !Representable(s.RestY[k])) return 0;
-  int n = 1;
-  s.ReclipX[1] = static_cast<std::int32_t>(std::nearbyint(s.RestX[1]));
-  s.ReclipY[1] = static_cast<std::int32_t>(std::nearbyint(s.RestY[1]));
-  s.X1 = s.RestX[1];
-  s.Y1 = s.RestY[1];
-  for (int k = 2; k <= s.iStu3; ++k) {
-    if (s.RestX[k] == s.X1 && s.RestY[k] == s.Y1) continue;
+  int n = 0;
+  for (int k = 1; k <= s.iStu3; ++k) {
+    const float x = s.RestX[k], y = s.RestY[k];
+    if (!Representable(x) || !Representable(y)) return 0;
+    if (n > 0 && x == s.X1 && y == s.Y1) continue;
     ++n;
-    s.ReclipX[n] = static_cast<std::int32_t>(std::nearbyint(s.RestX[k]));
-    s.ReclipY[n] = static_cast<std::int32_t>(std::nearbyint(s.RestY[k]));
-    s.X1 = s.RestX[k];
-    s.Y1 = s.RestY[k];
+    s.ReclipX[n] = static_cast<std::int32_t>(std::nearbyint(x));
+    s.ReclipY[n] = static_cast<std::int32_t>(std::nearbyint(y));
+    s.X1 = x;  // the last kept point
+    s.Y1 = y;
   }
   return n;
 }
@@ -66,17 +62,17 @@ void MoveToNeighbour(State& s, int n) {
   const std::int32_t fx = s.ReclipX[1], fy = s.ReclipY[1];
   const std::int32_t sx = n >= 2 ? s.ReclipX[2] : fx;  // all points equal: S = F
   const std::int32_t sy = n >= 2 ? s.ReclipY[2] : fy;
-  if (fy > 255 || (fy == 255 && sy >= 255)) {
+  if (fy > kAreaMax || (fy == kAreaMax && sy >= kAreaMax)) {
     s.CelAreaY += 1;
     ShiftWork(s.ReclipY, n, -kAreaShift);
-  } else if (fy < 0 || (fy == 0 && sy <= 0)) {
+  } else if (fy < kAreaMin || (fy == kAreaMin && sy <= kAreaMin)) {
     s.CelAreaY -= 1;
     ShiftWork(s.ReclipY, n, kAreaShift);
   }
-  if (fx > 255 || (fx == 255 && sx >= 255)) {
+  if (fx > kAreaMax || (fx == kAreaMax && sx >= kAreaMax)) {
     s.CelAreaX += 1;
     ShiftWork(s.ReclipX, n, -kAreaShift);
-  } else if (fx < 0 || (fx == 0 && sx <= 0)) {
+  } else if (fx < kAreaMin || (fx == kAreaMin && sx <= kAreaMin)) {
     s.CelAreaX -= 1;
     ShiftWork(s.ReclipX, n, kAreaShift);
   }
