@@ -13,4 +13,12 @@ void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& X
 void PointInArea(double lon, double lat, float& XCellP, float& YCellP, float XCell, float YCell,
                  float CelAOldX, float CelAOldY);
 
+// Positions beyond one turn of the globe east or west, or half a turn north
+// or south, come only from nonsense offsets or scales; tracing towards them
+// would densify segments of unbounded length, so the outline handlers refuse
+// such vertices. Anything within these bounds is placed as the formulas give.
+constexpr double kMaxTracedLon = 360;
+constexpr double kMaxTracedLat = 180;
+bool OnGlobe(double lon, double lat);
+
 }  // namespace kav
