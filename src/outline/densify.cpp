@@ -99,6 +99,8 @@ void SelectionSort(State& s, GrowList<double>& key, bool smallest_first, bool mo
   }
 }
 
+}  // namespace
+
 void OrderPoints(State& s) {
   if (s.XStaPos1 < s.XContPos) {
     SelectionSort(s, s.XPunkt, true, true);
@@ -108,8 +110,6 @@ void OrderPoints(State& s) {
     SelectionSort(s, s.YPunkt, s.YStaPos1 < s.YContPos, false);
   }
 }
-
-}  // namespace
 
 void Densify(State& s) {
   FineGridIndices(s);

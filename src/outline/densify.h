@@ -12,4 +12,10 @@ namespace kav {
 // Bb and the intermediate points XPunkt, YPunkt 1..jj in travel order.
 void Densify(State& s);
 
+// Puts the intermediate points 1..jj into travel order: a selection sort by
+// longitude (eastward smallest first, westward largest first), or for a
+// segment along a meridian by latitude alone; on equal keys the later
+// element wins.
+void OrderPoints(State& s);
+
 }  // namespace kav

@@ -9,8 +9,14 @@
 
 namespace kav::test {
 
-// Writes text as the input file "in.sca" of the fixture and opens it as file 1.
+// Creates TEMP.TMP as file 3, as the start-up does: cell blocks and
+// polygon records go there.
+inline void CreateTemp(StateFixture& f) { f.s.files.Create(kTempFile, "TEMP.TMP"); }
+
+// Writes text as the input file "in.sca" of the fixture and opens it as
+// file 1; TEMP.TMP is created as well.
 inline void OpenInput(StateFixture& f, const std::string& text) {
+  CreateTemp(f);
   f.dir.Write("in.sca", text);
   f.s.InFileName = "in.sca";
   f.s.files.OpenRead(kInputFile, "in.sca");
