@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 namespace kav {
@@ -82,20 +83,38 @@ void SweepGrid(State& s) {
   }
 }
 
-// Selection sort of elements 1..jj by key, smallest (or largest) first; on
-// equal keys the later element wins. Keys already strictly in order, the
-// usual case, leave every element in place, so that case skips the sort.
+// Selection sort of elements 1..jj by key, smallest (or largest) first: for
+// each position i the element j >= i with the extreme key, the later one on
+// equal keys, is exchanged with element i. Keys already strictly in order,
+// the usual case, leave every element in place. Otherwise the elements not
+// yet placed are kept in a set ordered like the selection, so that each
+// step finds its element without scanning the rest: the same exchanges in
+// n log n steps, which matters for long segments whose row-sweep
+// longitudes jitter in their last bits.
 void SelectionSort(State& s, GrowList<double>& key, bool smallest_first, bool move_x) {
-  auto before = [&](double a, double b) { return smallest_first ? a < b : a > b; };
+  auto before = [smallest_first](double a, double b) { return smallest_first ? a < b : a > b; };
   bool in_order = true;
   for (int k = 1; k < s.jj && in_order; ++k) in_order = before(key[k], key[k + 1]);
   if (in_order) return;
+
+  using Entry = std::pair<double, int>;  // key, position
+  auto selected_first = [&before](const Entry& a, const Entry& b) {
+    if (before(a.first, b.first)) return true;
+    if (before(b.first, a.first)) return false;
+    return a.second > b.second;
+  };
+  std::set<Entry, decltype(selected_first)> pending(selected_first);
+  for (int k = 1; k <= s.jj; ++k) pending.insert({key[k], k});
   for (int i = 1; i <= s.jj; ++i) {
-    int best = i;
-    for (int j = i + 1; j <= s.jj; ++j)
-      if (!before(key[best], key[j])) best = j;
-    std::swap(s.YPunkt[i], s.YPunkt[best]);
-    if (move_x) std::swap(s.XPunkt[i], s.XPunkt[best]);
+    const int j = pending.begin()->second;
+    pending.erase(pending.begin());
+    if (j != i) {
+      // Element i moves to position j.
+      pending.erase({key[i], i});
+      pending.insert({key[i], j});
+      std::swap(s.YPunkt[i], s.YPunkt[j]);
+      if (move_x) std::swap(s.XPunkt[i], s.XPunkt[j]);
+    }
   }
 }
 

@@ -280,3 +280,94 @@ TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// The selection sort as written: for each position the extreme key among
+// the rest, the later of equal keys, exchanged into place.
+std::vector<std::pair<double, double>> PlainSelectionSort(std::vector<std::pair<double, double>> v,
+                                                         bool smallest_first) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    std::size_t best = i;
+    for (std::size_t j = i + 1; j < v.size(); ++j) {
+      const bool better_or_equal =
+          smallest_first ? v[j].first <= v[best].first : v[j].first >= v[best].first;
+      if (better_or_equal) best = j;
+    }
+    std::swap(v[i], v[best]);
+  }
+  return v;
+}
+
+TEST(OrderPoints, MatchesThePlainSelectionSortOnKeysWithManyTies) {
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 6;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const bool eastward = round % 2 == 0;
+    StateFixture f;
+    State& s = f.s;
+    s.XStaPos1 = eastward ? 0 : 1;
+    s.XContPos = eastward ? 1 : 0;
+    s.jj = 5 + round * 3;
+    std::vector<std::pair<double, double>> points;
+    for (int k = 1; k <= s.jj; ++k) {
+      s.XPunkt[k] = 0.1 * static_cast<double>(next());
+      s.YPunkt[k] = k;
+      points.emplace_back(s.XPunkt[k], s.YPunkt[k]);
+    }
+    OrderPoints(s);
+    const auto want = PlainSelectionSort(points, eastward);
+    for (int k = 1; k <= s.jj; ++k) {
+      ASSERT_EQ(s.XPunkt[k], want[static_cast<std::size_t>(k - 1)].first) << round << " " << k;
+      ASSERT_EQ(s.YPunkt[k], want[static_cast<std::size_t>(k - 1)].second) << round << " " << k;
+    }
+  }
+}
+
+TEST(ContinueOutline, ALongNearlyNorthSouthSegmentStaysFast) {
+  // 180 degrees southward and 1e-6 m east: some 131 000 rows, whose
+  // longitudes differ by less than their last bit, so most of them are equal
+  // or out of order and the sort has to move them.
+  StateFixture f;
+  OpenInput(f, "RRStart( 6 32 0 0 0 )\nRoadCont( 0.000000001 0 20000 )\n");
+  SetReference(f.s, -80, 100, 1000);
+  ReadStatement(f);
+  StartOutline(f.s);
+  ReadStatement(f);
+  ContinueOutline(f.s);
+  State& s = f.s;
+  ASSERT_GT(s.jj, 100000);
+  // In travel order: eastward, so the longitudes never decrease.
+  for (int k = 1; k < s.jj; ++k) ASSERT_LE(s.XPunkt[k], s.XPunkt[k + 1]) << k;
+  EXPECT_EQ(s.OutlineLat.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(ContinueOutline, ThePolygonListGrowsBeyond500Vertices) {
+  // Short segments inside one area add vertices only, without the record
+  // limit, so the list runs past its former 500 elements.
+  std::string input = "RRStart( 6 32 0 0 0 )\n";
+  for (int k = 1; k <= 600; ++k) input += "RoadCont( " + std::to_string(k % 2 * 10) + " 0 0 )\n";
+  StateFixture f;
+  OpenInput(f, input);
+  SetReference(f.s, 47.4990, 8.5034);
+  test::HandleAll(f);
+  State& s = f.s;
+  ASSERT_EQ(s.iStu2, 601);
+  // Vertex 600 is 10 m east, vertex 601 back on the start.
+  EXPECT_EQ(s.PolyX[600], s.PolyX[2]);
+  EXPECT_EQ(s.PolyX[601], s.PolyX[1]);
+  EXPECT_GT(s.PolyX[600], s.PolyX[601]);
+}
+
+}  // namespace
+}  // namespace kav
