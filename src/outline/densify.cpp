@@ -33,8 +33,8 @@ void EndIndices(double from, double to, double u_from, double u_to, float& anf, 
 }
 
 void FineGridIndices(State& s) {
-  EndIndices(s.XStaPos1, s.XContPos, FineColumn(s, s.XStaPos1), FineColumn(s, s.XContPos),
-             s.Xanf, s.Xend);
+  EndIndices(s.XStaPos1, s.XContPos, FineColumn(s, s.XStaPos1), FineColumn(s, s.XContPos), s.Xanf,
+             s.Xend);
   EndIndices(s.YStaPos1, s.YContPos, FineRow(s, s.YStaPos1), FineRow(s, s.YContPos), s.Yanf,
              s.Yend);
 }

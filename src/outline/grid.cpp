@@ -19,8 +19,8 @@ float PointUnits(double area_units, float area) {
 
 }  // namespace
 
-void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell,
-                  float& YCell, float& CelAreaX, float& CelAreaY) {
+void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell, float& YCell,
+                  float& CelAreaX, float& CelAreaY) {
   const double x_cell_pos = CellColumn(lon);
   const double y_cell_pos = CellRow(lat);
   const double x_cell = std::floor(x_cell_pos);

@@ -6,8 +6,8 @@
 namespace kav {
 
 // Cell, area in the cell and point coordinates (0..254) of a position.
-void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell,
-                  float& YCell, float& CelAreaX, float& CelAreaY);
+void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell, float& YCell,
+                  float& CelAreaX, float& CelAreaY);
 // Point coordinates of a position measured from the north-west corner of
 // the given area of the given cell; any sign and size.
 void PointInArea(double lon, double lat, float& XCellP, float& YCellP, float XCell, float YCell,

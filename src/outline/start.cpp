@@ -88,7 +88,9 @@ void StartOutline(State& s) {
   const float x_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[2], f.b[3])));
   const float y_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[4], f.close)));
   if (AtPole(s.Lat)) {
-    RefuseOutline(s, line, "outline start with a reference latitude of 90 degrees or more north or south, where an east offset has no longitude");
+    RefuseOutline(s, line,
+                  "outline start with a reference latitude of 90 degrees or more north or south, "
+                  "where an east offset has no longitude");
     return;
   }
   const double met_per_deg_lon_ref =

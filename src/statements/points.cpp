@@ -34,7 +34,8 @@ std::vector<std::string> Fields(const std::string& text) {
 
 std::string Join(const std::vector<std::string>& fields, std::size_t from, std::size_t to) {
   std::string out;
-  for (std::size_t k = from; k < to && k < fields.size(); ++k) out += (out.empty() ? "" : " ") + fields[k];
+  for (std::size_t k = from; k < to && k < fields.size(); ++k)
+    out += (out.empty() ? "" : " ") + fields[k];
   return out;
 }
 

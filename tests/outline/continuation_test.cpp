@@ -36,7 +36,7 @@ TEST(Densify, AddsPointsOnTheDominantGridLines) {
       {"eastward 10.2 to 13.4", 10.2, 5.1, 13.4, 5.3, {11, 12}, {}},
       {"eastward 10.6 to 13.4: one candidate is too few", 10.6, 5.1, 13.4, 5.3, {}, {}},
       {"westward 13.4 to 10.2", 13.4, 5.1, 10.2, 5.3, {12, 11}, {}},
-      {"eastward onto a line: the line at the far end is not used", 10.2, 5.1, 13.0, 5.3, {11, 12}, {}},
+      {"eastward onto line 13, which is not used", 10.2, 5.1, 13.0, 5.3, {11, 12}, {}},
       {"northward along a meridian", 7.3, 10.2, 7.3, 15.4, {}, {11, 12, 13, 14}},
       {"southward along a meridian", 7.3, 15.4, 7.3, 10.2, {}, {14, 13, 12, 11}},
       {"as many columns as rows: the columns", 10.2, 20.2, 15.4, 25.4, {11, 12, 13, 14}, {}},
@@ -287,7 +287,7 @@ namespace {
 // The selection sort as written: for each position the extreme key among
 // the rest, the later of equal keys, exchanged into place.
 std::vector<std::pair<double, double>> PlainSelectionSort(std::vector<std::pair<double, double>> v,
-                                                         bool smallest_first) {
+                                                          bool smallest_first) {
   for (std::size_t i = 0; i < v.size(); ++i) {
     std::size_t best = i;
     for (std::size_t j = i + 1; j < v.size(); ++j) {

@@ -66,12 +66,12 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
   //  - back to (-400, -300): rows 34588 and 34586, no point either.
   // Each point is PointInArea of its position against area 4, 28.
   const std::vector<std::pair<float, float>> want = {
-      {34, 199},                                                     // start
-      {63, 202},  {95, 205},  {127, 208}, {159, 211}, {208, 215},    // columns, vertex 2
-      {211, 191}, {215, 159}, {220, 127}, {224, 94},                 // rows, vertex 3
-      {191, 82},  {159, 69},  {115, 53},                             // columns, vertex 4
-      {39, 105},                                                     // vertex 5
-      {34, 199},                                                     // back to the start
+      {34, 199},                                                   // start
+      {63, 202},  {95, 205},  {127, 208}, {159, 211}, {208, 215},  // columns, vertex 2
+      {211, 191}, {215, 159}, {220, 127}, {224, 94},               // rows, vertex 3
+      {191, 82},  {159, 69},  {115, 53},                           // columns, vertex 4
+      {39, 105},                                                   // vertex 5
+      {34, 199},                                                   // back to the start
   };
   EXPECT_EQ(r.points, want);
 }

@@ -21,8 +21,8 @@ using test::StateFixture;
 struct Started {
   StateFixture f;
   State& s = f.s;
-  Started(const std::string& line, void (*handler)(State&), double lat = 47.5,
-          double lon = 8.5, float scale = 1) {
+  Started(const std::string& line, void (*handler)(State&), double lat = 47.5, double lon = 8.5,
+          float scale = 1) {
     OpenInput(f, line + "\n");
     SetReference(s, lat, lon, scale);
     ReadStatement(f);
@@ -119,11 +119,8 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
 
 TEST(StartOutline, RefusesAStartWithTooFewArguments) {
   const char* lines[] = {
-      "RRStart( 6 32 150 0 )",
-      "RRStart( 6 32 150 )",
-      "RRStart( )",
-      "RoadStart( 12 150 0 )",
-      "RRStart( 6 32 150 0 ) -80 )",
+      "RRStart( 6 32 150 0 )", "RRStart( 6 32 150 )",         "RRStart( )",
+      "RoadStart( 12 150 0 )", "RRStart( 6 32 150 0 ) -80 )",
   };
   for (const char* line : lines) {
     StateFixture f;

@@ -65,10 +65,8 @@ TEST(PointsToOutline, EveryLayoutGivesTheSameClosedRing) {
        "Points( 1  -300 0 -200\n   250 0 -260\n   380 0 150\n)\n"},
       {"comments on the continuation lines",
        "Points(17\n-300 0 -200 ; first\n 250 0 -260 ; a ) in a comment\n 380 0 150\n) ; end\n"},
-      {"the whole list on the Points line",
-       "Points( 1 -300 0 -200 250 0 -260 380 0 150 )\n"},
-      {"the whole list on the joined line",
-       "Points( 1\n  -300 0 -200   250 0 -260\t380 0 150 )\n"},
+      {"the whole list on the Points line", "Points( 1 -300 0 -200 250 0 -260 380 0 150 )\n"},
+      {"the whole list on the joined line", "Points( 1\n  -300 0 -200   250 0 -260\t380 0 150 )\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +114,8 @@ TEST(PointsToOutline, AnEmptyListIsIgnoredWithAWarning) {
 }
 
 TEST(PointsToOutline, EndOfInputInsideTheListNamesThePointsLine) {
-  for (const char* body : {"; poly water\nPoints( 1\n", "; poly water\nPoints( 1\n 1 0 1\n 2 0 2\n"}) {
+  for (const char* body :
+       {"; poly water\nPoints( 1\n", "; poly water\nPoints( 1\n 1 0 1\n 2 0 2\n"}) {
     StateFixture f;
     try {
       Traced(body, f);

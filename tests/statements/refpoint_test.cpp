@@ -38,8 +38,8 @@ TEST(ReadPositionToken, ReadsTheThreeFormsAndHemispheres) {
       {"Nabc:x:y ", true, 0},
   };
   for (const Case& c : cases) {
-    double got = c.latitude ? ReadPositionToken(c.token, 'n', 's')
-                            : ReadPositionToken(c.token, 'e', 'w');
+    double got =
+        c.latitude ? ReadPositionToken(c.token, 'n', 's') : ReadPositionToken(c.token, 'e', 'w');
     EXPECT_NEAR(got, c.want, 1e-12) << c.token;
   }
 }
