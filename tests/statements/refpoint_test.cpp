@@ -185,3 +185,44 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
+  StateFixture f;
+  test::OpenInput(f,
+                  "; poly water\n"
+                  "RefPoint( rel :a 1 N47.5 E8.5 e= 100 )\n"
+                  "RRStart( 6 32 0 0 0 )\n"
+                  "RoadCont( 50 0 0 )\n"
+                  "RoadCont( 50 0 50 )\n"
+                  "; poly land\n"
+                  "RefPoint( rel :b 1 N10 E20 e= 200.5 )\n");
+  struct Seen {
+    std::string hoehe, frakt, kind_prev, kind_cur;
+    double lat;
+    std::size_t vertices;
+  };
+  std::vector<Seen> seen;
+  f.s.OnOutlineFinished = [&](const State& s) {
+    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, s.Lat, s.OutlineLon.size()});
+  };
+  test::HandleAll(f);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].vertices, 3u);
+  // Position and scale are already the new block's; altitude not yet.
+  EXPECT_EQ(seen[0].lat, 10);
+  EXPECT_EQ(seen[0].hoehe, " 100");
+  EXPECT_EQ(seen[0].frakt, "0");
+  // The records take KindPrev, the closed block's comment.
+  EXPECT_EQ(seen[0].kind_prev, "; poly water");
+  EXPECT_EQ(seen[0].kind_cur, "; poly land");
+  EXPECT_EQ(f.s.Hoehe, " 200");
+  EXPECT_EQ(f.s.Frakt, " 64");
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_TRUE(f.s.OutlineLon.empty());
+}
+
+}  // namespace
+}  // namespace kav
