@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -213,14 +214,14 @@ TEST(ContinueOutline, UsesTheNewReferenceButTheStartsMetreScale) {
   OpenInput(f,
             "RefPoint( rel :a 1 N47.5 E8.5 )\n"
             "RRStart( 6 32 0 0 0 )\n"
-            "RefPoint( rel :b 2 N10 E20 )\n"
-            "RoadCont( 100 0 50 )\n");
+            "RefPoint( rel :b 2 N47.5001 E8.5002 )\n"
+            "RoadCont( 10 0 5 )\n");
   test::HandleAll(f);
   const State& s = f.s;
   const double ref = std::cos(static_cast<double>(3.1415927f) * 47.5 / 180) * s.MetPerDegLon;
   EXPECT_EQ(s.MetPerDegLonRef, ref);
-  EXPECT_DOUBLE_EQ(s.XStaPos1, 200 / ref + 20);
-  EXPECT_DOUBLE_EQ(s.YStaPos1, 100 / s.MetPerDegLat + 10);
+  EXPECT_DOUBLE_EQ(s.XStaPos1, 20 / ref + 8.5002);
+  EXPECT_DOUBLE_EQ(s.YStaPos1, 10 / s.MetPerDegLat + 47.5001);
   // The flush at the second RefPoint ended the first piece; the trace goes on.
   ASSERT_EQ(s.OutlineLon.size(), 1u);
   EXPECT_EQ(s.OutlineLon[0], s.XStaPos1);
@@ -260,18 +261,27 @@ TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
            "RRStart( 6 32 -400 0 0 )");
   State& s = t.s;
   for (int k = 2; k <= 318; ++k) {
-    s.PolyX[k] = s.PolyX[1];
-    s.PolyY[k] = s.PolyY[1];
+    s.PolyX[k] = static_cast<float>(100 + k % 2);
+    s.PolyY[k] = 100;
   }
   s.iStu2 = 318;
   t.Continue();
   ASSERT_GT(s.jj, 2);
   EXPECT_LE(s.XCellP, 255);
-  // A record of the first 317 points went out before the first intermediate point.
-  EXPECT_GT(s.iStu2, 0);
-  EXPECT_LT(s.iStu2, 318);
+  // A record of the first 317 points went out before the first intermediate
+  // point; its last point and the one left over stay pending, then come the
+  // intermediate points and the vertex.
+  EXPECT_EQ(s.iStu2, 2 + s.jj + 1);
+  t.f.files.Close(kTempFile);
+  int written = 0;
+  for (const std::string& line : test::CrLfLines(t.f.dir.Read("TEMP.TMP")))
+    if (line.find("LWMPoint") != std::string::npos) ++written;
+  EXPECT_EQ(written, 317);
+}
 
-  // The vertex itself never causes a record: from 318 pending it makes 319.
+TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
+  Traced t("RoadCont( 0 0 1 )\n");
+  State& s = t.s;
   s.iStu2 = 318;
   t.Continue();
   EXPECT_EQ(s.jj, 0);
@@ -328,22 +338,26 @@ TEST(OrderPoints, MatchesThePlainSelectionSortOnKeysWithManyTies) {
   }
 }
 
-TEST(ContinueOutline, ALongNearlyNorthSouthSegmentStaysFast) {
-  // 180 degrees southward and 1e-6 m east: some 131 000 rows, whose
+TEST(Densify, ALongNearlyNorthSouthSegmentStaysFast) {
+  // 180 degrees southward and 5e-11 degrees east: some 131 000 rows, whose
   // longitudes differ by less than their last bit, so most of them are equal
   // or out of order and the sort has to move them.
   StateFixture f;
-  OpenInput(f, "RRStart( 6 32 0 0 0 )\nRoadCont( 0.000000001 0 20000 )\n");
-  SetReference(f.s, -80, 100, 1000);
-  ReadStatement(f);
-  StartOutline(f.s);
-  ReadStatement(f);
-  ContinueOutline(f.s);
   State& s = f.s;
+  s.XStaPos1 = 100;
+  s.YStaPos1 = 90;
+  s.XContPos = 100 + 5e-11;
+  s.YContPos = -90;
+  Densify(s);
   ASSERT_GT(s.jj, 100000);
   // In travel order: eastward, so the longitudes never decrease.
   for (int k = 1; k < s.jj; ++k) ASSERT_LE(s.XPunkt[k], s.XPunkt[k + 1]) << k;
-  EXPECT_EQ(s.OutlineLat.size(), 2u);
+  // The exchanges lose no point: every row from 65535 down to -65535 is there once.
+  ASSERT_EQ(s.jj, 131071);
+  std::vector<double> lats;
+  for (int k = 1; k <= s.jj; ++k) lats.push_back(s.YPunkt[k]);
+  std::sort(lats.begin(), lats.end());
+  for (int k = 0; k < s.jj; ++k) ASSERT_EQ(lats[static_cast<std::size_t>(k)], RowLat(k - 65535));
 }
 
 }  // namespace

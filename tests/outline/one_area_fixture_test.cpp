@@ -78,3 +78,26 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(OneAreaFixture, ConvertsIntoTheExpectedOutputFile) {
+  test::ScratchDir dir;
+  auto r = test::RunConversion(dir, test::ReadFile(KAVELOR_FIXTURES "/one_area_poly.sca"));
+  ASSERT_EQ(r.status, 0) << testing::PrintToString(r.diagnostics);
+  EXPECT_TRUE(r.diagnostics.empty()) << testing::PrintToString(r.diagnostics);
+  const std::string got = dir.Read("OUTPUT.ASM");
+  EXPECT_EQ(got, test::ReadFile(KAVELOR_FIXTURES "/one_area_poly.asm"));
+  // One record: the fourteen vertices of the polygon list, the closing
+  // repetition of the start dropped.
+  std::vector<std::string> points;
+  for (const std::string& line : test::CrLfLines(got))
+    if (line.find("LWMPoint") != std::string::npos) points.push_back(line);
+  ASSERT_EQ(points.size(), 14u);
+  EXPECT_EQ(points.front(), "      LWMPoint  34,  199");
+  EXPECT_EQ(points.back(), "      LWMPoint  39,  105");
+}
+
+}  // namespace
+}  // namespace kav

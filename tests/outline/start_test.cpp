@@ -186,3 +186,32 @@ TEST(StartOutline, StartPointsStayWithin0To254) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(StartOutline, OpensACellBlockOnlyWhenTheCellChanges) {
+  StateFixture f;
+  OpenInput(f,
+            "RRStart( 6 32 0 0 0 )\nRoadCont( 100 0 0 )\nRoadCont( 100 0 100 )\n"
+            "RRStart( 6 32 -100 0 0 )\nRoadCont( -200 0 0 )\nRoadCont( -200 0 -100 )\n"
+            // 40 km further east: cell 403.
+            "RRStart( 6 32 40000 0 0 )\nRoadCont( 40100 0 0 )\nRoadCont( 40100 0 100 )\n");
+  SetReference(f.s, 47.4990, 8.5034);
+  f.s.OutName = "OUTPUT.ASM";
+  StatementLoop(f.s, DefaultHandlers());
+  // Cell starts, cell ends and records in TEMP.TMP, in order.
+  std::vector<std::string> order;
+  for (const std::string& line : test::CrLfLines(f.dir.Read("TEMP.TMP"))) {
+    if (line.find("VTPStartCellID") != std::string::npos) order.push_back(line);
+    if (line.find(" EQU ") != std::string::npos) order.push_back("end of cell");
+    if (line.find("DrawPolygons") != std::string::npos) order.push_back("record");
+  }
+  const std::vector<std::string> want = {
+      "VTPStartCellID 0,  402,  120", "record", "record", "end of cell",
+      "VTPStartCellID 0,  403,  120", "record", "end of cell"};
+  EXPECT_EQ(order, want);
+}
+
+}  // namespace
+}  // namespace kav
