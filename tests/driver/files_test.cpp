@@ -1,0 +1,116 @@
+// Numbered text files: line ends, bytes passed through, positions and
+// failures that name the file.
+#include "driver/files.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/run_error.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+TEST(FileTable, ReadsLfAndCrLfLinesAndKeepsOtherBytes) {
+  test::ScratchDir dir;
+  dir.Write("a", std::string("one\r\ntwo\nthr\ree\r\n\r\n\x1a\x00\xff", 22) + "last");
+  FileTable files(dir.path());
+  files.OpenRead(1, "a");
+  std::vector<std::string> lines;
+  while (!files.AtEnd(1)) lines.push_back(files.ReadLine(1));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "thr\ree", "",
+                                             std::string("\x1a\x00\xfflast", 7)}));
+  EXPECT_EQ(files.LineNumber(1), 5);
+  EXPECT_THROW(files.ReadLine(1), RunError);
+}
+
+TEST(FileTable, EmptyFileIsAtEndAtOnce) {
+  test::ScratchDir dir;
+  dir.Write("e", "");
+  FileTable files(dir.path());
+  files.OpenRead(1, "e");
+  EXPECT_TRUE(files.AtEnd(1));
+}
+
+TEST(FileTable, WritesCrLfAfterEveryLine) {
+  test::ScratchDir dir;
+  {
+    FileTable files(dir.path());
+    files.Create(2, "out");
+    files.WriteLine(2, "a b ");
+    files.WriteLine(2, "");
+    files.WriteLine(2, std::string("\xff\x00", 2));
+    files.Close(2);
+  }
+  EXPECT_EQ(dir.Read("out"), std::string("a b \r\n\r\n\xff\x00\r\n", 12));
+}
+
+TEST(FileTable, LongLinesSpanTheBuffer) {
+  test::ScratchDir dir;
+  std::string big(300000, 'x');
+  dir.Write("big", big + "\n" + big);
+  FileTable files(dir.path());
+  files.OpenRead(1, "big");
+  EXPECT_EQ(files.ReadLine(1), big);
+  EXPECT_EQ(files.ReadLine(1), big);
+  EXPECT_TRUE(files.AtEnd(1));
+}
+
+TEST(FileTable, TellSeekAndCopyRange) {
+  test::ScratchDir dir;
+  std::string text;
+  for (int k = 0; k < 20000; ++k) text += "line " + std::to_string(k) + "\r\n";
+  dir.Write("in", text);
+  FileTable files(dir.path());
+  files.OpenRead(3, "in");
+  std::uint64_t at100 = 0, at15000 = 0;
+  for (int k = 0; k < 20000; ++k) {
+    if (k == 100) at100 = files.Tell(3);
+    if (k == 15000) at15000 = files.Tell(3);
+    files.ReadLine(3);
+  }
+  files.Seek(3, at15000);
+  EXPECT_EQ(files.ReadLine(3), "line 15000");
+  files.Seek(3, at100);
+  EXPECT_EQ(files.ReadLine(3), "line 100");
+  files.Create(4, "out");
+  files.CopyRange(4, 3, at100, at15000);
+  files.Close(4);
+  EXPECT_EQ(dir.Read("out"), text.substr(at100, at15000 - at100));
+}
+
+TEST(FileTable, FailuresNameTheFileAndTheCause) {
+  test::ScratchDir dir;
+  FileTable files(dir.path());
+  try {
+    files.Create(2, "no/such/folder/out");
+    FAIL() << "create in a missing folder succeeded";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("no/such/folder/out: cannot create"), std::string::npos)
+        << e.what();
+  }
+  try {
+    files.OpenRead(1, "missing");
+    FAIL() << "open of a missing file succeeded";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing: cannot open"), std::string::npos) << e.what();
+  }
+}
+
+TEST(FileTable, FullDeviceFailsTheWriteOrTheClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FileTable files("/");
+  files.Create(2, "/dev/full");
+  auto fill = [&] {
+    for (int k = 0; k < 100000; ++k) files.WriteLine(2, "0123456789012345678901234567890");
+    files.Close(2);
+  };
+  try {
+    fill();
+    FAIL() << "writing to a full device reported no failure";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,126 @@
+#include "output_invariants.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace kav::test {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// Splits at CR LF; a stray LF or a missing last CR LF is a fault.
+std::vector<std::string> Lines(const std::string& bytes, std::vector<std::string>& faults) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    auto p = bytes.find("\r\n", start);
+    if (p == std::string::npos) {
+      faults.push_back("last line without CR LF");
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    lines.push_back(bytes.substr(start, p - start));
+    start = p + 2;
+  }
+  return lines;
+}
+
+// Reads the comma-separated whole numbers after a prefix.
+bool Numbers(std::string_view text, std::vector<long>& out) {
+  out.clear();
+  std::string s(text);
+  const char* p = s.c_str();
+  while (*p) {
+    while (*p == ' ' || *p == ',') ++p;
+    if (!*p) break;
+    char* end = nullptr;
+    long v = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    out.push_back(v);
+    p = end;
+  }
+  return true;
+}
+
+bool NonFinite(std::string_view line) {
+  std::string low;
+  for (char c : line) low.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+  return low.find("nan") != std::string::npos || low.find("inf") != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckOutputInvariants(const std::string& bytes) {
+  std::vector<std::string> faults;
+  auto lines = Lines(bytes, faults);
+  auto fault = [&](std::size_t k, const std::string& what) {
+    faults.push_back("line " + std::to_string(k + 1) + ": " + what + ": " +
+                     (k < lines.size() ? lines[k].substr(0, 80) : std::string()));
+  };
+  std::vector<long> v;
+  long next_datamark = 1;
+  long next_entry = 1;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    if (StartsWith(line, "        LWMDataAreaDrawPolygons ")) {
+      if (NonFinite(line)) fault(k, "non-finite number");
+      if (!Numbers(line.substr(32), v) || v.size() != 5 || v[3] < 0 || v[3] > 31 || v[4] < 0 ||
+          v[4] > 31)
+        fault(k, "bad draw line");
+      // The kind line follows; the polygon line after it.
+      std::size_t pl = k + 2;
+      if (pl >= lines.size()) {
+        fault(k, "record cut short");
+        break;
+      }
+      const std::string& poly = lines[pl];
+      long n = -1;
+      if (StartsWith(poly, "         LWMPoly2 ")) {
+        if (Numbers(poly.substr(18), v) && v.size() == 5) n = v[0];
+      } else if (StartsWith(poly, "         LWMPoly2Ex 63, ")) {
+        if (Numbers(poly.substr(20), v) && v.size() == 6) n = 63 + v[5];
+      }
+      if (NonFinite(poly)) fault(pl, "non-finite number");
+      if (n < 3 || n > 317) {
+        fault(pl, "bad polygon line");
+        continue;
+      }
+      if (pl + 1 >= lines.size() || !lines[pl + 1].empty()) fault(pl + 1, "no empty line");
+      long count = 0;
+      std::size_t q = pl + 2;
+      for (; q < lines.size() && StartsWith(lines[q], "      LWMPoint "); ++q, ++count) {
+        if (NonFinite(lines[q])) fault(q, "non-finite number");
+        if (!Numbers(lines[q].substr(15), v) || v.size() != 2 || v[0] < 0 || v[0] > 255 ||
+            v[1] < 0 || v[1] > 255)
+          fault(q, "vertex outside 0..255");
+      }
+      if (count != n) fault(pl, "count " + std::to_string(n) + " but " + std::to_string(count) +
+                                    " vertex lines");
+      k = q - 1;
+    } else if (StartsWith(line, "    datamark_v") && line.size() > 14 &&
+               line.find("  label word") != std::string::npos) {
+      long label = std::strtol(line.c_str() + 14, nullptr, 10);
+      if (label != next_datamark) fault(k, "datamark out of order");
+      ++next_datamark;
+    } else if (StartsWith(line, "    LWMIndexEntry ")) {
+      if (NonFinite(line)) fault(k, "non-finite number");
+      std::string labels = ", LWMStart, datamark_v" + std::to_string(next_entry - 1) +
+                           ", datamark_v" + std::to_string(next_entry);
+      if (line.size() < labels.size() || line.substr(line.size() - labels.size()) != labels)
+        fault(k, "index entry labels out of order");
+      ++next_entry;
+    } else if (StartsWith(line, "BGLHeader ") || StartsWith(line, ";  LWM Method1")) {
+      if (NonFinite(line)) fault(k, "non-finite number");
+    }
+  }
+  if (next_entry != next_datamark) faults.push_back("index entries do not match the cell data");
+  const std::string rule = "; " + std::string(105, '-');
+  std::size_t n = lines.size();
+  if (n < 4 || lines[n - 4] != "" || lines[n - 3] != "LWMEnd      label   word" ||
+      lines[n - 2] != rule || lines[n - 1] != "")
+    faults.push_back("output does not end with the trailer");
+  return faults;
+}
+
+}  // namespace kav::test
