@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -80,7 +81,7 @@ void Parser::Numbers(std::string_view args, double* out, int count, const char* 
     std::string_view field = TrimBlanks(args.substr(0, comma));
     const char* end = field.data() + field.size();
     auto [p, ec] = std::from_chars(field.data(), end, out[i]);
-    if (field.empty() || ec != std::errc() || p != end)
+    if (field.empty() || ec != std::errc() || p != end || !std::isfinite(out[i]))
       Fail(std::string("bad number \"") + std::string(field) + "\" in " + what);
     if ((comma == std::string_view::npos) != (i == count - 1))
       Fail(std::string(what) + " must have " + std::to_string(count) + " numbers");
@@ -89,7 +90,7 @@ void Parser::Numbers(std::string_view args, double* out, int count, const char* 
 }
 
 int Parser::WholeNumber(double v, const char* what) const {
-  if (v != static_cast<double>(static_cast<long>(v)) || v < -1e6 || v > 1e6)
+  if (!(v >= -1e6 && v <= 1e6) || v != std::floor(v))
     Fail(std::string(what) + " is not a whole number");
   return static_cast<int>(v);
 }
