@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "preview/preview_error.h"
+#include "preview/svg_picture.h"
 #include "test_support.h"
 
 namespace kav::preview {
@@ -210,12 +211,15 @@ std::string LargeOutput(int cells, int records_per_cell) {
   return t;
 }
 
-TEST(OutputFile, ReadsThousandsOfCellsQuickly) {
+TEST(OutputFile, ReadsAndDrawsThousandsOfCellsQuickly) {
   const std::string text = LargeOutput(3000, 8);
   const double mb = text.size() / 1e6;
   ASSERT_GT(mb, 5);
   const auto start = std::chrono::steady_clock::now();
   const LwmFile f = ParseOutputFile(text, "large.ASM");
+  PictureInput in;
+  in.file = &f;
+  const std::string svg = RenderSvg(in);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(f.cells.size(), 3000u);
@@ -223,6 +227,7 @@ TEST(OutputFile, ReadsThousandsOfCellsQuickly) {
   EXPECT_EQ(f.polygons.back().cell_col, 2999 % 768);
   EXPECT_EQ(f.polygons.back().cell_row, 3);
   EXPECT_EQ(f.polygons.back().area_col, 7);
+  EXPECT_GT(svg.size(), text.size() / 2);
   // Generous for the sanitizer build; an optimised build needs a fraction.
   EXPECT_LT(seconds / mb, 0.5) << seconds << " s for " << mb << " MB";
 }
