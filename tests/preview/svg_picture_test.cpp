@@ -112,7 +112,7 @@ TEST(SvgPicture, SourceOutlinesAreDrawnOnTop) {
   };
   EXPECT_GT(reddish(VertexPosition(402, 120, 30, 5, 40, 60)), 40);
   EXPECT_GT(reddish(VertexPosition(402, 120, 30, 5, 230, 60)), 40);
-  EXPECT_NE(r.svg.find("1 outlines"), std::string::npos);
+  EXPECT_NE(r.svg.find(": 1 outline<"), std::string::npos);
 }
 
 TEST(SvgPicture, FrameKeepsGroundProportionsAndScale) {
