@@ -46,6 +46,10 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
   return std::nullopt;
 }
 
+std::string Count(std::size_t n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 void WriteText(const std::string& name, const std::string& text, std::ostream& out) {
   if (name == "-") {
     out << text;
@@ -137,8 +141,8 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     in.longest_side = o.size;
     WriteText(o.svg, RenderSvg(in), out);
     if (o.svg != "-")
-      out << "kavelor-preview: " << file.polygons.size() << " polygons in " << file.cells.size()
-          << " cells drawn to " << o.svg << "\n";
+      out << "kavelor-preview: " << Count(file.polygons.size(), "polygon") << " in "
+          << Count(file.cells.size(), "cell") << " drawn to " << o.svg << "\n";
     return 0;
   } catch (const UsageError& e) {
     err << "kavelor-preview: " << e.what() << "\nTry 'kavelor-preview --help'.\n";
