@@ -12,6 +12,7 @@
 #include "preview/preview_error.h"
 #include "preview/source_outlines.h"
 #include "preview/svg_picture.h"
+#include "preview/svg_text.h"
 
 namespace kav::preview {
 
@@ -44,10 +45,6 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
   if (a.rfind("--" + long_name + "=", 0) == 0) return a.substr(long_name.size() + 3);
   if (a.size() > 2 && a[0] == '-' && a[1] == short_name) return a.substr(2);
   return std::nullopt;
-}
-
-std::string Count(std::size_t n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 void WriteText(const std::string& name, const std::string& text, std::ostream& out) {
@@ -141,8 +138,8 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     in.longest_side = o.size;
     WriteText(o.svg, RenderSvg(in), out);
     if (o.svg != "-")
-      out << "kavelor-preview: " << Count(file.polygons.size(), "polygon") << " in "
-          << Count(file.cells.size(), "cell") << " drawn to " << o.svg << "\n";
+      out << "kavelor-preview: " << CountText(file.polygons.size(), "polygon") << " in "
+          << CountText(file.cells.size(), "cell") << " drawn to " << o.svg << "\n";
     return 0;
   } catch (const UsageError& e) {
     err << "kavelor-preview: " << e.what() << "\nTry 'kavelor-preview --help'.\n";

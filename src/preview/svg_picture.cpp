@@ -151,10 +151,6 @@ void AppendScaleBar(std::string& out, const MapFrame& f, double x_right, double 
          ScaleText(km) + "</text>\n</g>\n";
 }
 
-std::string Count(std::size_t n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
 void AppendLegend(std::string& out, const PictureInput& in, double x, double y) {
   std::size_t land = 0;
   for (const LwmPolygon& p : in.file->polygons) land += p.land ? 1 : 0;
@@ -176,11 +172,11 @@ void AppendLegend(std::string& out, const PictureInput& in, double x, double y) 
   line(x + 256, "stroke=\"#303030\" stroke-width=\"1.6\"", "cell border");
   if (in.outlines) line(x + 360, "stroke=\"" + Colour(kSourceLine) + "\" stroke-width=\"1\"", "source outline");
 
-  std::string summary = XmlText(in.file_name) + ": " + Count(in.file->polygons.size(), "polygon") +
+  std::string summary = XmlText(in.file_name) + ": " + CountText(in.file->polygons.size(), "polygon") +
                         " (" + std::to_string(water) + " water, " + std::to_string(land) +
-                        " land) in " + Count(in.file->cells.size(), "cell");
+                        " land) in " + CountText(in.file->cells.size(), "cell");
   if (in.outlines)
-    summary += "; " + XmlText(in.source_name) + ": " + Count(in.outlines->size(), "outline");
+    summary += "; " + XmlText(in.source_name) + ": " + CountText(in.outlines->size(), "outline");
   out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y + 22) + "\" fill=\"#505050\">" + summary +
          "</text>\n</g>\n";
 }

@@ -47,4 +47,8 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
+std::string CountText(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 }  // namespace kav::preview

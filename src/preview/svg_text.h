@@ -11,4 +11,7 @@ namespace kav::preview {
 // files. Control characters, which XML forbids, become "?".
 std::string XmlText(std::string_view text);
 
+// "1 cell", "3 cells": a count with its noun in singular or plural.
+std::string CountText(std::size_t n, const std::string& noun);
+
 }  // namespace kav::preview
