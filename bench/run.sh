@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Times kavelor on seeded inputs of about 10 000, 100 000 and 1 000 000
+# vertices and prints a markdown table: median wall time of the runs, input
+# vertices and bytes written per second, peak resident memory, and the time
+# cat needs to write as many bytes into the same folder (the floor).
+#
+#   bench/run.sh [--sizes "10000 100000 1000000"] [--runs 5] [--seed 1]
+#                [--build DIR] [--work DIR] [--tool PATH] [--keep]
+#
+# The tool is built in Release into DIR (default build-bench/ in the
+# checkout), next to the input generator gen_scasm and the timing wrapper
+# measure. Each run happens in a scratch folder under --work (default
+# DIR/work) that holds only the input: the output and temporary files are
+# removed before every run (--keep leaves those of the last run). --tool
+# times another kavelor binary instead, for instance an older build.
+# Bytes written are the bytes of the run's write calls, less what it printed
+# on the console; the floor writes exactly as many bytes with one cat of a
+# file made from the run's own files.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$here")
+sizes="10000 100000 1000000"
+runs=5
+seed=1
+build="$repo/build-bench"
+work=""
+keep=0
+tool=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sizes) sizes=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --tool) tool=$(realpath "$2"); shift 2 ;;
+    --keep) keep=1; shift ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+work=${work:-$build/work}
+
+log() { echo "run.sh: $*" >&2; }
+
+log "building in $build (Release)"
+mkdir -p "$build"
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVELOR_TESTS=OFF -DKAVELOR_BENCH=ON &&
+  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure; } >"$build/bench-build.log" 2>&1; then
+  cat "$build/bench-build.log" >&2
+  exit 1
+fi
+kavelor=${tool:-$build/kavelor}
+measure=$build/measure
+mkdir -p "$work"
+
+# key=value field of a measure report
+field() { sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" "$1"; }
+# median of the numbers on standard input
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+bytes_of() { if [ -e "$1" ]; then stat -c %s "$1"; else echo 0; fi; }
+# the files a run leaves in its folder
+run_files() { (cd "$1" && ls -1 OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' 2>/dev/null || true); }
+clean() { (cd "$1" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' FLOOR.SRC FLOOR.PART FLOOR.BIN); }
+
+rows=()
+for size in $sizes; do
+  dir=$work/v$size
+  mkdir -p "$dir"
+  clean "$dir"
+  "$build/gen_scasm" --seed "$seed" "$size" "$dir/in.sca" 2>"$dir/gen.log"
+  log "$(cat "$dir/gen.log")"
+  polygons=$(sed -n 's/.* in \([0-9]*\) polygons.*/\1/p' "$dir/gen.log")
+
+  walls=() rss=() written=""
+  for ((r = 1; r <= runs; r++)); do
+    clean "$dir"
+    sync
+    status=0
+    (cd "$dir" && printf 'y\nin.sca\n\n' | "$measure" -o "$dir/run$r.txt" "$kavelor" \
+      >"$dir/console.txt" 2>&1) || status=$?
+    if [ "$status" -ne 0 ]; then
+      log "kavelor failed on $size vertices (status $status):"
+      tail -n 5 "$dir/console.txt" >&2
+      exit 1
+    fi
+    wchar=$(field "$dir/run$r.txt" wchar)
+    if [ "$wchar" -ge 0 ]; then
+      bytes=$((wchar - $(bytes_of "$dir/console.txt")))
+    else
+      # No I/O counters: count what the files hold at the end.
+      bytes=0
+      while read -r f; do bytes=$((bytes + $(bytes_of "$dir/$f"))); done < <(run_files "$dir")
+    fi
+    if [ -n "$written" ] && [ "$bytes" -ne "$written" ]; then
+      log "run $r wrote $bytes bytes, run 1 wrote $written"
+    fi
+    written=${written:-$bytes}
+    walls+=("$(field "$dir/run$r.txt" wall_s)")
+    rss+=("$(field "$dir/run$r.txt" maxrss_kb)")
+    log "$size vertices, run $r: $(cat "$dir/run$r.txt")"
+  done
+  output_bytes=$(bytes_of "$dir/OUTPUT.ASM")
+
+  # Floor: one cat writing the same number of bytes into the same folder,
+  # from a source made of the run's files (repeated and cut to length).
+  (cd "$dir" && run_files . | tr '\n' '\0' | xargs -0 -r cat >FLOOR.SRC)
+  while [ "$(bytes_of "$dir/FLOOR.SRC")" -lt "$written" ]; do
+    cp "$dir/FLOOR.SRC" "$dir/FLOOR.PART"
+    cat "$dir/FLOOR.PART" >>"$dir/FLOOR.SRC"
+    if [ "$(bytes_of "$dir/FLOOR.PART")" -eq 0 ]; then head -c "$written" /dev/zero >"$dir/FLOOR.SRC"; fi
+  done
+  truncate -s "$written" "$dir/FLOOR.SRC"
+  rm -f "$dir/FLOOR.PART"
+  [ "$keep" -eq 1 ] || (cd "$dir" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP')
+  floors=()
+  for ((r = 1; r <= runs; r++)); do
+    rm -f "$dir/FLOOR.BIN"
+    sync
+    "$measure" -o "$dir/floor$r.txt" cat "$dir/FLOOR.SRC" >"$dir/FLOOR.BIN"
+    floors+=("$(field "$dir/floor$r.txt" wall_s)")
+  done
+  rm -f "$dir/FLOOR.SRC" "$dir/FLOOR.BIN"
+
+  wall=$(printf '%s\n' "${walls[@]}" | median)
+  wall_min=$(printf '%s\n' "${walls[@]}" | sort -g | head -n 1)
+  wall_max=$(printf '%s\n' "${walls[@]}" | sort -g | tail -n 1)
+  rss_max=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n 1)
+  floor=$(printf '%s\n' "${floors[@]}" | median)
+  rows+=("$(awk -v n="$size" -v p="$polygons" -v in_b="$(bytes_of "$dir/in.sca")" -v w="$wall" \
+    -v lo="$wall_min" -v hi="$wall_max" -v b="$written" -v o="$output_bytes" -v m="$rss_max" \
+    -v f="$floor" 'BEGIN {
+      printf "| %d | %d | %.1f | %.3f | %.3f-%.3f | %.0f | %.1f | %.1f | %.1f | %.1f | %.4f | %.1f |",
+        n, p, in_b / 1e6, w, lo, hi, n / w, b / 1e6, o / 1e6, b / 1e6 / w, m / 1024, f, w / f }')")
+done
+
+echo
+if [ -n "$tool" ]; then version=$tool; else
+  version="kavelor $(git -C "$repo" describe --always --dirty 2>/dev/null || echo unknown)"; fi
+echo "$version," \
+  "seed $seed, median of $runs runs;" \
+  "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr)"
+echo
+echo "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+printf '%s\n' "${rows[@]}"
