@@ -5,9 +5,14 @@
 
 namespace kav {
 
-// Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as file 3.
+extern const char* const kThirdTemp;
+
+// Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as
+// file 3. Each temporary file is read once (TEMP$3.TMP once per cell, which
+// it holds alone); memory holds file positions and the integer lists only.
 void AssembleOutput(State& s);
-// Writes one cell from TEMP$3.TMP in area order.
+// Writes one cell from TEMP$3.TMP in area order: the records of each area
+// of AreaX/AreaY(1..iArea), then the cell's closing lines.
 void Sortout2(State& s);
 void WriteTrailer(State& s);
 

@@ -1,8 +1,66 @@
 #include "assembly/sort.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace kav {
 
-void SortCells(State&) {}
-void SortArea(State&) {}
+namespace {
+
+// Smallest column and row of an empty list: beyond every real cell, so that
+// the first entry sets them (and the header of a run without cells shows
+// these values).
+constexpr float kNoCellMin = 800, kNoRowMin = 520;
+
+// Sorts entries 1..n of (xs, ys) by y, then x, copying them to the scratch
+// lists first. Entries with equal y and x are indistinguishable, so the
+// result is the one a row-by-row rebuild followed by a selection sort of
+// each row's columns gives, in n log n steps.
+void SortByRowThenColumn(GrowList<std::int16_t>& xs, GrowList<std::int16_t>& ys,
+                         GrowList<std::int16_t>& work_x, GrowList<std::int16_t>& work_y, int n) {
+  std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
+  std::iota(order.begin(), order.end(), 1);
+  for (int j = 1; j <= n; ++j) {
+    work_x[j] = xs[j];
+    work_y[j] = ys[j];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (work_y[a] != work_y[b]) return work_y[a] < work_y[b];
+    return work_x[a] < work_x[b];
+  });
+  for (int j = 1; j <= n; ++j) {
+    xs[j] = work_x[order[static_cast<std::size_t>(j - 1)]];
+    ys[j] = work_y[order[static_cast<std::size_t>(j - 1)]];
+  }
+}
+
+}  // namespace
+
+void SortCells(State& s) {
+  s.MinCellX = kNoCellMin;
+  s.MinCellY = kNoRowMin;
+  s.MaxCellX = 0;
+  s.MaxCellY = 0;
+  for (int j = 1; j <= s.CellCount; ++j) {
+    s.MinCellX = std::min<float>(s.MinCellX, s.CellX[j]);
+    s.MaxCellX = std::max<float>(s.MaxCellX, s.CellX[j]);
+    s.MinCellY = std::min<float>(s.MinCellY, s.CellY[j]);
+    s.MaxCellY = std::max<float>(s.MaxCellY, s.CellY[j]);
+  }
+  SortByRowThenColumn(s.CellX, s.CellY, s.WorkX, s.WorkY, s.CellCount);
+}
+
+void SortArea(State& s) {
+  SortByRowThenColumn(s.AreaX, s.AreaY, s.WorkX, s.WorkY, s.iArea);
+  int kept = 0;
+  for (int j = 1; j <= s.iArea; ++j) {
+    if (kept > 0 && s.AreaX[j] == s.AreaX[kept] && s.AreaY[j] == s.AreaY[kept]) continue;
+    ++kept;
+    s.AreaX[kept] = s.AreaX[j];
+    s.AreaY[kept] = s.AreaY[j];
+  }
+  s.iArea = kept;
+}
 
 }  // namespace kav

@@ -5,7 +5,11 @@
 
 namespace kav {
 
+// Orders CellX/CellY(1..CellCount) by row, then column (north to south,
+// west to east) and finds the bounds MinCellX .. MaxCellY.
 void SortCells(State& s);
+// Orders AreaX/AreaY(1..iArea) by area row, then area column, and keeps
+// each area once.
 void SortArea(State& s);
 
 }  // namespace kav

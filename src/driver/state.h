@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/console.h"
@@ -114,6 +115,11 @@ struct State {
   // Cell and area lists.
   int CellCount = 0;
   GrowList<std::int16_t> CellX, CellY;
+  // Position in the cell list of each cell (key column * 65536 + row) of
+  // entries 1..CellPosCount, so that StartCell finds a cell without walking
+  // the list.
+  std::unordered_map<std::int32_t, int> CellPos;
+  int CellPosCount = 0;
   int iArea = 0;
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;

@@ -1,9 +1,98 @@
 #include "lwm/cells.h"
 
+#include "lwm/number_text.h"
+#include "lwm/whole_number.h"
+
 namespace kav {
 
-void StartCell(State&) {}
-void EndCell(State&) {}
-void WriteIndex(State&) {}
+namespace {
+
+void Temp(State& s, const std::string& line) { s.files.WriteLine(kTempFile, line); }
+void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
+
+std::string Label(float x, float y) {
+  return "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y);
+}
+
+void IndexCells(State& s, int from, int last) {
+  for (int j = from; j <= last; ++j) s.CellPos[PairKey(s.CellX[j], s.CellY[j])] = j;
+  s.CellPosCount = last;
+}
+
+// Position of cell (x, y) among entries 1..last of the cell list, 0 when it
+// is not there, found through the index instead of a walk over the list.
+// The list changes only by StartCell, which keeps the index up to date, and
+// by sorting, which moves entries without changing the set of cells; an
+// entry found at a position that no longer holds it shows such a move, and
+// the index is then built again.
+int FindCell(State& s, std::int16_t x, std::int16_t y, int last) {
+  if (s.CellPosCount > last) {
+    s.CellPos.clear();
+    IndexCells(s, 1, last);
+  } else {
+    IndexCells(s, s.CellPosCount + 1, last);
+  }
+  const std::int32_t key = PairKey(x, y);
+  auto it = s.CellPos.find(key);
+  if (it == s.CellPos.end()) return 0;
+  if (s.CellX[it->second] == x && s.CellY[it->second] == y) return it->second;
+  s.CellPos.clear();
+  IndexCells(s, 1, last);
+  it = s.CellPos.find(key);
+  return it == s.CellPos.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::string DatamarkLine(int n) {
+  return "    datamark_v" + TrimmedNumberText(static_cast<float>(n)) + "  label word";
+}
+
+std::string CellEquLine(float x, float y) {
+  return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
+}
+
+void StartCell(State& s) {
+  ++s.CellCount;
+  Temp(s, "");
+  Temp(s, "VTPStartCellID 0, " + NumberText(s.XCell) + ", " + NumberText(s.YCell));
+  const std::int16_t x = RoundToInt16(s.XCell, "cell column");
+  const std::int16_t y = RoundToInt16(s.YCell, "cell row");
+  if (FindCell(s, x, y, s.CellCount - 1) != 0) {
+    --s.CellCount;
+    return;
+  }
+  s.CellX[s.CellCount] = x;
+  s.CellY[s.CellCount] = y;
+  IndexCells(s, s.CellCount, s.CellCount);
+}
+
+void EndCell(State& s) {
+  s.TplDatamark = DatamarkLine(s.CellCount);
+  Temp(s, s.TplDatamark);
+  Temp(s, s.TplRule);
+  s.TplCellEqu = CellEquLine(s.XCelOld, s.YCelOld);
+  Temp(s, s.TplCellEqu);
+}
+
+void WriteIndex(State& s) {
+  Out(s, "");
+  Out(s, s.TplRule);
+  Out(s, s.TplIndexStart);
+  s.TplIndexHeader =
+      "  LWMIndexHeader " + NumberText(static_cast<float>(s.CellCount)) + ", LWMIndexData";
+  Out(s, s.TplIndexHeader);
+  Out(s, s.TplIndexData);
+  for (int j = 1; j <= s.CellCount; ++j) {
+    s.CellLabel = Label(s.CellX[j], s.CellY[j]);
+    s.TplIndexEntry = "    LWMIndexEntry " + s.CellLabel + ", LWMStart, datamark_v" +
+                      TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
+                      TrimmedNumberText(static_cast<float>(j));
+    Out(s, s.TplIndexEntry);
+  }
+  Out(s, "");
+  Out(s, s.TplRule);
+  Out(s, "");
+}
 
 }  // namespace kav

@@ -10,7 +10,9 @@ namespace {
 
 // Seven significant digits of a > 0 and the power of ten of the first one.
 // The digits beyond the seventh are taken from the exact decimal expansion
-// of the single value; an exact half there rounds up (away from zero).
+// of the single value (120 digits hold every float exactly), so only a true
+// half is a tie. A tie rounds half up, that is the magnitude up and so away
+// from zero: -179.53125 gives -179.5313 and 1234566.5 gives 1234567.
 void SevenDigits(double a, std::string& digits, int& exp10) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%.120e", a);

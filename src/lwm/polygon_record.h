@@ -5,8 +5,19 @@
 
 namespace kav {
 
+// Most vertices one record holds; a longer piece goes on in the next record.
+constexpr int kMaxRecordVertices = 317;
+
+// Rounds the vertices to whole numbers and drops each vertex equal to the one
+// before it.
 void Strip(State& s);
+// Drops a last vertex equal to the first, unless the polygon is too long for
+// one record (then the repeated first vertex closes it in its last record).
+void DropClosingVertex(State& s);
+// Empty line, draw line and kind line of a record.
 void WritePolygonHead(State& s);
+// Polygon line and vertex lines; keeps the vertices beyond the record's limit
+// as the start of the next record.
 void WritePolygonBody(State& s);
 
 }  // namespace kav

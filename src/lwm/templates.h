@@ -6,6 +6,11 @@
 namespace kav {
 
 void InitTemplates(State& s);
+// LonEast, LonWest, LatLow and LatTop from the cell bounds that SortCells
+// found: the west edge of the easternmost and westernmost column and the
+// north edge of the southernmost and northernmost row.
+void SetHeaderValues(State& s);
+// Rule, includes, comment line with the covered position, BGLHeader line.
 void WriteFileHeader(State& s);
 void WriteLWMHeader(State& s);
 

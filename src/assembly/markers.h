@@ -1,0 +1,51 @@
+// Recognising the lines of the temporary files and reading their fields.
+//
+// Four marker words make a line a cell start line ("vtpstartcellid"), a
+// datamark line ("datamark"), a draw line ("lwmdataareadrawpolygons") or a
+// cell identifier line ("lwmcellid"), wherever the word stands and in any
+// case. Every line the tool writes itself holds at most the marker of its
+// kind; the one line it copies from the input is the kind line, and that
+// always stands right after its record's draw line. So the line after a
+// draw line is never taken for a marker, whatever words it holds: a kind
+// comment that mentions a datamark or a cell id cannot cut its cell short.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "lwm/whole_number.h"
+
+namespace kav {
+
+struct LineMarks {
+  bool cell_start = false;
+  bool datamark = false;
+  bool draw = false;
+  bool cell_id = false;
+};
+
+// Classifies the lines of one file, which must be fed in file order.
+class MarkerReader {
+ public:
+  LineMarks Classify(std::string_view line);
+
+ private:
+  bool after_draw_ = false;
+};
+
+// Column and row named by a cell start line: the numbers after its first
+// and after its second comma.
+double CellStartColumn(std::string_view line);
+double CellStartRow(std::string_view line);
+// Area column and row named by a draw line: the number after its third
+// comma, and the number in the four characters after its fourth comma.
+double DrawAreaColumn(std::string_view line);
+double DrawAreaRow(std::string_view line);
+
+// A cell or area given by two numbers read from a line, as a lookup key;
+// empty when the numbers are not both whole 16-bit values, so that they
+// cannot equal any entry of a cell or area list.
+std::optional<std::int32_t> ReadPairKey(double x, double y);
+
+}  // namespace kav

@@ -1,0 +1,228 @@
+#include "assembly/reference_assembly.h"
+
+#include <string>
+
+#include "assembly/assemble.h"
+#include "driver/text.h"
+#include "lwm/cells.h"
+#include "lwm/number_text.h"
+#include "lwm/templates.h"
+
+namespace kav::test {
+
+namespace {
+
+// A line as the procedures hold it: its text, and whether it is the kind
+// line of a record (the line right after a draw line), which holds no marker.
+struct Line {
+  std::string text;
+  bool kind = false;
+};
+
+bool Has(const Line& l, const char* word) { return !l.kind && HasKeyword(l.text, word); }
+
+// Reads file n from its start, knowing which lines are kind lines.
+class Reader {
+ public:
+  Reader(State& s, int n) : s_(s), n_(n) {}
+  bool AtEnd() { return s_.files.AtEnd(n_); }
+  Line Read() {
+    Line l{s_.files.ReadLine(n_), after_draw_};
+    after_draw_ = Has(l, "lwmdataareadrawpolygons");
+    return l;
+  }
+
+ private:
+  State& s_;
+  int n_;
+  bool after_draw_ = false;
+};
+
+// The n-th comma's position, 0 when there is none.
+std::size_t Comma(const std::string& t, int n) {
+  std::size_t p = 0;
+  for (int k = 0; k < n; ++k) {
+    p = Pos(t, ",", p + 1);
+    if (p == 0) return 0;
+  }
+  return p;
+}
+
+double Field(const std::string& t, int comma, std::size_t len = std::string::npos) {
+  std::size_t p = Comma(t, comma);
+  if (p == 0) return 0;
+  return ReadNumber(Mid(t, p + 1, len));
+}
+
+// Steps 2 and 3 of both sorts, on entries 1..n of (xs, ys) with row range
+// lo..hi.
+void RowsThenColumns(State& s, GrowList<std::int16_t>& xs, GrowList<std::int16_t>& ys, int n,
+                     float lo, float hi) {
+  int k = 0;
+  for (float r = lo; r <= hi; r += 1)
+    for (int j = 1; j <= n; ++j)
+      if (s.WorkY[j] == r) {
+        ++k;
+        xs[k] = s.WorkX[j];
+        ys[k] = s.WorkY[j];
+      }
+  for (int j = 1; j <= n; ++j) s.WorkX[j] = xs[j];
+  for (float r = lo; r <= hi; r += 1) {
+    int c = 0;
+    for (int j = 1; j <= n; ++j)
+      if (ys[j] == r) s.WorkY[++c] = xs[j];
+    for (int a = 1; a <= c; ++a) {
+      int smallest = 1000, at = a;
+      for (int b = a; b <= c; ++b)
+        if (s.WorkY[b] <= smallest) {
+          smallest = s.WorkY[b];
+          at = b;
+        }
+      std::swap(s.WorkY[a], s.WorkY[at]);
+    }
+    c = 0;
+    for (int j = 1; j <= n; ++j)
+      if (ys[j] == r) xs[j] = s.WorkY[++c];
+  }
+}
+
+}  // namespace
+
+void ReferenceSortCells(State& s) {
+  s.MinCellX = 800;
+  s.MinCellY = 520;
+  s.MaxCellX = 0;
+  s.MaxCellY = 0;
+  for (int j = 1; j <= s.CellCount; ++j) {
+    s.WorkX[j] = s.CellX[j];
+    s.WorkY[j] = s.CellY[j];
+    if (s.CellX[j] < s.MinCellX) s.MinCellX = s.CellX[j];
+    if (s.CellX[j] > s.MaxCellX) s.MaxCellX = s.CellX[j];
+    if (s.CellY[j] < s.MinCellY) s.MinCellY = s.CellY[j];
+    if (s.CellY[j] > s.MaxCellY) s.MaxCellY = s.CellY[j];
+  }
+  RowsThenColumns(s, s.CellX, s.CellY, s.CellCount, s.MinCellY, s.MaxCellY);
+}
+
+void ReferenceSortArea(State& s) {
+  float min_y = 32, max_y = 0;
+  for (int j = 1; j <= s.iArea; ++j) {
+    s.WorkX[j] = s.AreaX[j];
+    s.WorkY[j] = s.AreaY[j];
+    if (s.AreaY[j] < min_y) min_y = s.AreaY[j];
+    if (s.AreaY[j] > max_y) max_y = s.AreaY[j];
+  }
+  RowsThenColumns(s, s.AreaX, s.AreaY, s.iArea, min_y, max_y);
+  int k = 0;
+  for (int j = 1; j <= s.iArea; ++j) {
+    if (k > 0 && s.AreaX[j] == s.AreaX[k] && s.AreaY[j] == s.AreaY[k]) continue;
+    ++k;
+    s.AreaX[k] = s.AreaX[j];
+    s.AreaY[k] = s.AreaY[j];
+  }
+  s.iArea = k;
+}
+
+void ReferenceSortout2(State& s) {
+  ReferenceSortArea(s);
+  for (int j = 1; j <= s.iArea; ++j) {
+    s.files.OpenRead(kTempFile4, "TEMP$3.TMP");
+    Reader in(s, kTempFile4);
+    Line cur;
+    for (;;) {
+      if (in.AtEnd() || Has(cur, "datamark")) break;
+      if (!Has(cur, "lwmdataareadrawpolygons")) cur = in.Read();
+      if (!Has(cur, "lwmdataareadrawpolygons")) continue;
+      if (Field(cur.text, 3) == s.AreaX[j] && Field(cur.text, 4, 4) == s.AreaY[j]) {
+        s.files.WriteLine(kOutputFile, cur.text);
+        cur = Line{};
+        for (;;) {
+          if (Has(cur, "datamark") || Has(cur, "lwmdataareadrawpolygons") || in.AtEnd()) break;
+          cur = in.Read();
+          if (!Has(cur, "datamark") && !Has(cur, "lwmdataareadrawpolygons"))
+            s.files.WriteLine(kOutputFile, cur.text);
+        }
+      } else {
+        cur = Line{};
+      }
+    }
+    s.files.Close(kTempFile4);
+  }
+  s.files.OpenRead(kTempFile4, "TEMP$3.TMP");
+  Reader in(s, kTempFile4);
+  Line cur;
+  do cur = in.Read();
+  while (!Has(cur, "datamark") && !in.AtEnd());
+  s.files.WriteLine(kOutputFile, cur.text);
+  if (Has(cur, "datamark")) {
+    s.files.WriteLine(kOutputFile, in.Read().text);
+    s.files.WriteLine(kOutputFile, in.Read().text);
+    s.files.WriteLine(kOutputFile, "");
+    s.files.WriteLine(kOutputFile, "");
+  }
+  s.files.Close(kTempFile4);
+}
+
+void ReferenceAssembleOutput(State& s) {
+  ReferenceSortCells(s);
+  SetHeaderValues(s);
+  WriteFileHeader(s);
+  WriteLWMHeader(s);
+
+  s.files.Create(kTempFile4, "TEMP$2.TMP");
+  s.files.WriteLine(kTempFile4, "VTPStartCellID 0, ");
+  for (int j = 1; j <= s.CellCount; ++j) {
+    s.files.OpenRead(kTempFile, "TEMP.TMP");
+    Reader in(s, kTempFile);
+    while (!in.AtEnd()) {
+      Line cur = in.Read();
+      if (!Has(cur, "vtpstartcellid")) continue;
+      if (Field(cur.text, 1) != s.CellX[j] || Field(cur.text, 2) != s.CellY[j]) continue;
+      cur = Line{};
+      while (!Has(cur, "datamark") && !in.AtEnd()) {
+        cur = in.Read();
+        if (!Has(cur, "datamark")) s.files.WriteLine(kTempFile4, cur.text);
+      }
+    }
+    s.files.Close(kTempFile);
+    s.files.WriteLine(kTempFile4, DatamarkLine(j));
+    s.files.WriteLine(kTempFile4, s.TplRule);
+    s.files.WriteLine(kTempFile4, CellEquLine(s.CellX[j], s.CellY[j]));
+    s.files.WriteLine(kTempFile4, "");
+    s.files.WriteLine(kTempFile4, "vtpstartcellid");
+  }
+  s.files.Close(kTempFile4);
+
+  s.files.OpenRead(kTempFile, "TEMP$2.TMP");
+  Reader in(s, kTempFile);
+  while (!in.AtEnd()) {
+    Line cur = in.Read();
+    if (!Has(cur, "vtpstartcellid") || in.AtEnd()) continue;
+    s.files.Create(kTempFile4, "TEMP$3.TMP");
+    s.iArea = 0;
+    do {
+      cur = in.Read();
+      if (Has(cur, "lwmdataareadrawpolygons")) {
+        ++s.iArea;
+        s.AreaX[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
+        s.AreaY[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
+      }
+      s.files.WriteLine(kTempFile4, cur.text);
+    } while (!Has(cur, "lwmcellid") && !in.AtEnd());
+    s.files.WriteLine(kTempFile4, cur.text);
+    s.files.WriteLine(kTempFile4, "");
+    s.files.Close(kTempFile4);
+    ReferenceSortout2(s);
+  }
+}
+
+void ReferenceFinish(State& s) {
+  EndCell(s);
+  s.files.Close(kTempFile);
+  ReferenceAssembleOutput(s);
+  WriteIndex(s);
+  WriteTrailer(s);
+  s.files.CloseAll();
+}
+
+}  // namespace kav::test

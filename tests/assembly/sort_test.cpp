@@ -1,0 +1,129 @@
+// Sorting the cell list and the area list, against the row-by-row rebuild
+// with a selection sort of the columns.
+#include "assembly/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "assembly/reference_assembly.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+void SetCells(State& s, const Pairs& cells) {
+  s.CellCount = static_cast<int>(cells.size());
+  for (int j = 1; j <= s.CellCount; ++j) {
+    s.CellX[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].first);
+    s.CellY[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].second);
+  }
+}
+
+void SetAreas(State& s, const Pairs& areas) {
+  s.iArea = static_cast<int>(areas.size());
+  for (int j = 1; j <= s.iArea; ++j) {
+    s.AreaX[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].first);
+    s.AreaY[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].second);
+  }
+}
+
+Pairs Cells(State& s) {
+  Pairs p;
+  for (int j = 1; j <= s.CellCount; ++j) p.emplace_back(s.CellX[j], s.CellY[j]);
+  return p;
+}
+
+Pairs Areas(State& s) {
+  Pairs p;
+  for (int j = 1; j <= s.iArea; ++j) p.emplace_back(s.AreaX[j], s.AreaY[j]);
+  return p;
+}
+
+TEST(SortCells, RowsFirstThenColumns) {
+  test::StateFixture f;
+  SetCells(f.s, {{24, 208}, {23, 209}, {23, 208}});
+  SortCells(f.s);
+  EXPECT_EQ(Cells(f.s), (Pairs{{23, 208}, {24, 208}, {23, 209}}));
+  EXPECT_EQ(f.s.MinCellX, 23);
+  EXPECT_EQ(f.s.MaxCellX, 24);
+  EXPECT_EQ(f.s.MinCellY, 208);
+  EXPECT_EQ(f.s.MaxCellY, 209);
+}
+
+TEST(SortCells, EmptyListKeepsTheStartBounds) {
+  test::StateFixture f;
+  SortCells(f.s);
+  EXPECT_EQ(f.s.MinCellX, 800);
+  EXPECT_EQ(f.s.MinCellY, 520);
+  EXPECT_EQ(f.s.MaxCellX, 0);
+  EXPECT_EQ(f.s.MaxCellY, 0);
+}
+
+TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
+  std::mt19937 rng(11);
+  for (int size : {1, 2, 17, 300, 1500}) {
+    SCOPED_TRACE(size);
+    std::set<std::pair<int, int>> used;
+    Pairs cells;
+    while (static_cast<int>(cells.size()) < size) {
+      std::pair<int, int> c{std::uniform_int_distribution<int>(0, 767)(rng),
+                            std::uniform_int_distribution<int>(0, size < 100 ? 5 : 511)(rng)};
+      if (used.insert(c).second) cells.push_back(c);
+    }
+    test::StateFixture a, b;
+    SetCells(a.s, cells);
+    SetCells(b.s, cells);
+    SortCells(a.s);
+    test::ReferenceSortCells(b.s);
+    EXPECT_EQ(Cells(a.s), Cells(b.s));
+    EXPECT_EQ(a.s.MinCellX, b.s.MinCellX);
+    EXPECT_EQ(a.s.MaxCellX, b.s.MaxCellX);
+    EXPECT_EQ(a.s.MinCellY, b.s.MinCellY);
+    EXPECT_EQ(a.s.MaxCellY, b.s.MaxCellY);
+  }
+}
+
+TEST(SortArea, SortsAndKeepsEachAreaOnce) {
+  struct Case {
+    Pairs in, out;
+  };
+  const Case cases[] = {
+      {{{5, 7}, {2, 7}, {5, 7}}, {{2, 7}, {5, 7}}},
+      {{{9, 3}}, {{9, 3}}},
+      {{}, {}},
+      {{{0, 31}, {31, 0}, {0, 0}, {31, 31}, {0, 0}}, {{0, 0}, {31, 0}, {0, 31}, {31, 31}}},
+      {{{4, 4}, {4, 4}, {4, 4}}, {{4, 4}}},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture f;
+    SetAreas(f.s, c.in);
+    SortArea(f.s);
+    EXPECT_EQ(Areas(f.s), c.out);
+  }
+}
+
+TEST(SortArea, SameAsRowRebuildSelectionSortAndCollapse) {
+  std::mt19937 rng(5);
+  for (int size : {3, 40, 1100}) {
+    SCOPED_TRACE(size);
+    Pairs areas;
+    for (int k = 0; k < size; ++k)
+      areas.emplace_back(std::uniform_int_distribution<int>(0, 31)(rng),
+                         std::uniform_int_distribution<int>(0, size < 100 ? 3 : 31)(rng));
+    test::StateFixture a, b;
+    SetAreas(a.s, areas);
+    SetAreas(b.s, areas);
+    SortArea(a.s);
+    test::ReferenceSortArea(b.s);
+    EXPECT_EQ(Areas(a.s), Areas(b.s));
+  }
+}
+
+}  // namespace
+}  // namespace kav

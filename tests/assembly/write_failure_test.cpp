@@ -1,0 +1,159 @@
+// A file-size limit (as a full disk would) must stop the run with an error
+// naming the file, a non-zero status and no success report. Each case runs
+// in a child process that lowers its own limit; the size signal is ignored
+// there as the tool's main does, so the write itself reports the failure.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "assembly/assemble.h"
+#include "assembly/scenario.h"
+#include "driver/run_error.h"
+#include "driver/statement_loop.h"
+#include "lwm/cells.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+struct ChildResult {
+  int status = -1;
+  std::string report;
+};
+
+void LimitFileSize(rlim_t limit) {
+  rlimit rl{limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+// Runs body in a child process with a file-size limit of limit bytes; body
+// fills the report, which comes back through a pipe, and returns the status.
+ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    LimitFileSize(limit);
+    std::string report;
+    int status = 99;
+    try {
+      status = body(report);
+    } catch (...) {
+      report += "\nunexpected exception";
+    }
+    for (std::size_t done = 0; done < report.size();) {
+      ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(status);
+  }
+  ::close(fds[1]);
+  ChildResult r;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.report.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  return r;
+}
+
+TEST(WriteFailure, FileSizeLimitOnTheOutputStopsTheWholeTool) {
+  // The output of an empty run is about 1.2 kB; TEMP.TMP holds 190 bytes.
+  test::ScratchDir dir;
+  const ChildResult r = InLimitedChild(600, [&](std::string& report) {
+    test::RunResult run = test::RunConversion(dir, "");
+    for (const std::string& d : run.diagnostics) report += d + "\n";
+    report += "--- console:\n" + run.console;
+    return run.status;
+  });
+  EXPECT_EQ(r.status, 1) << r.report;
+  EXPECT_NE(r.report.find("kavelor: error: OUTPUT.ASM: "), std::string::npos) << r.report;
+  EXPECT_NE(r.report.find("File too large"), std::string::npos) << r.report;
+  EXPECT_EQ(r.report.find("Output is to"), std::string::npos) << r.report;
+  EXPECT_LE(dir.Read("OUTPUT.ASM").size(), 600u);
+}
+
+// A run with many cells, two records each.
+test::Scenario ManyCells() {
+  test::Scenario sc;
+  for (int c = 0; c < 1200; ++c)
+    sc.Enter(static_cast<float>(c % 700), static_cast<float>(c / 700)).Tri(3, 4, c).Tri(1, 4, c + 1);
+  return sc;
+}
+
+TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
+  // The output file is the largest one; with the limit between the work
+  // files' size and its own, it fails near its end, in the index.
+  const test::Scenario sc = ManyCells();
+  std::size_t work_size = 0, output_size = 0;
+  {
+    test::StateFixture free_run;
+    test::Play(free_run.s, sc);
+    FinishRun(free_run.s);
+    work_size = std::max(free_run.dir.Read("TEMP.TMP").size(), free_run.dir.Read("TEMP$2.TMP").size());
+    output_size = free_run.dir.Read("OUTPUT.ASM").size();
+  }
+  ASSERT_GT(output_size, work_size + 20000);
+  const rlim_t limit = work_size + (output_size - work_size) / 2;
+
+  test::StateFixture f;
+  const ChildResult r = InLimitedChild(limit, [&](std::string& report) {
+    test::Play(f.s, sc);
+    try {
+      FinishRun(f.s);
+    } catch (const RunError& e) {
+      report = std::string("error: ") + e.what() + "\n--- console:\n" + f.con.out;
+      return 1;
+    }
+    report = "finished\n--- console:\n" + f.con.out;
+    return 0;
+  });
+  EXPECT_EQ(r.status, 1) << r.report;
+  EXPECT_NE(r.report.find("error: OUTPUT.ASM: cannot write: File too large"), std::string::npos)
+      << r.report;
+  EXPECT_EQ(r.report.find("Output is to"), std::string::npos) << r.report;
+  // What was written until then stays on disk.
+  EXPECT_EQ(f.dir.Read("OUTPUT.ASM").size(), limit);
+}
+
+TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
+  // TEMP.TMP is complete and closed before the limit falls; the copies of
+  // the cell blocks into TEMP$2.TMP then pass it.
+  const test::Scenario sc = ManyCells();
+  test::StateFixture f;
+  const ChildResult r = InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
+    test::Play(f.s, sc);
+    EndCell(f.s);
+    f.s.files.Close(kTempFile);
+    LimitFileSize(100000);
+    try {
+      AssembleOutput(f.s);
+      WriteIndex(f.s);
+      WriteTrailer(f.s);
+      f.s.files.CloseAll();
+    } catch (const RunError& e) {
+      report = std::string("error: ") + e.what();
+      return 1;
+    }
+    report = "finished";
+    return 0;
+  });
+  EXPECT_EQ(r.status, 1) << r.report;
+  EXPECT_NE(r.report.find("error: TEMP$2.TMP: cannot write: File too large"), std::string::npos)
+      << r.report;
+  EXPECT_EQ(f.dir.Read("TEMP$2.TMP").size(), 100000u);
+  EXPECT_GT(f.dir.Read("TEMP.TMP").size(), 100000u);
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,62 @@
+// Number text: the one form of every number in an output or temporary line.
+#include "lwm/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace kav {
+namespace {
+
+struct TextCase {
+  float v;
+  const char* text;
+};
+
+TEST(NumberText, FormsOfWholeAndFractionalValues) {
+  const TextCase cases[] = {
+      {16.875f, " 16.875"},       {9.140625f, " 9.140625"}, {-169.21875f, "-169.2188"},
+      {0.3515625f, " .3515625"},  {5, " 5"},                {0, " 0"},
+      {-171, "-171"},             {-0.0f, " 0"},            {90, " 90"},
+      {-180, "-180"},             {19.6875f, " 19.6875"},   {-0.5f, "-.5"},
+      {1234567, " 1234567"},      {9999999, " 9999999"},    {0.1f, " .1"},
+      {1.0f / 3, " .3333333"},    {2.0f / 3, " .6666667"},  {-92.8125f, "-92.8125"},
+      {195.5f, " 195.5"},         {0.05f, " .05"},          {100.25f, " 100.25"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(NumberText(c.v), c.text) << c.v;
+}
+
+TEST(NumberText, ExactHalfBeyondTheSeventhDigitRoundsAwayFromZero) {
+  // Both values are exact in single precision and end in a 5 at the eighth
+  // digit; rounding half to even would give -179.5312 and 1234566.
+  EXPECT_EQ(NumberText(-179.53125f), "-179.5313");
+  EXPECT_EQ(NumberText(179.53125f), " 179.5313");
+  EXPECT_EQ(NumberText(1234566.5f), " 1234567");
+  // Just below and just above the half are decided by the exact value.
+  EXPECT_EQ(NumberText(0.12345674f), " .1234567");
+  EXPECT_EQ(NumberText(0.12345676f), " .1234568");
+}
+
+TEST(NumberText, EveryWholeNumberOfTheRecordsIsItsDigits) {
+  // Cell columns and rows, areas, vertex coordinates, counts and labels all
+  // lie within the 16-bit range.
+  for (int v = -32768; v <= 32767; ++v) {
+    const std::string digits = std::to_string(std::abs(v));
+    ASSERT_EQ(NumberText(static_cast<float>(v)), (v < 0 ? "-" : " ") + digits) << v;
+    ASSERT_EQ(TrimmedNumberText(static_cast<float>(v)), (v < 0 ? "-" : "") + digits) << v;
+  }
+}
+
+TEST(NumberText, TrimmedAndConsoleForms) {
+  EXPECT_EQ(TrimmedNumberText(7), "7");
+  EXPECT_EQ(TrimmedNumberText(-1), "-1");
+  EXPECT_EQ(TrimmedNumberText(0.3515625f), ".3515625");
+  EXPECT_EQ(TrimmedNumberText(-169.21875f), "-169.2188");
+  EXPECT_EQ(ConsoleNumber(0), " 0 ");
+  EXPECT_EQ(ConsoleNumber(12), " 12 ");
+  EXPECT_EQ(ConsoleNumber(-3), "-3 ");
+}
+
+}  // namespace
+}  // namespace kav

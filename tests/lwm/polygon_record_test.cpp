@@ -1,0 +1,237 @@
+// Polygon records: rounding and stripping of the vertices, the closing
+// vertex, the two polygon line forms and the split of long pieces.
+#include "lwm/polygon_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clip/finish.h"
+#include "driver/run_error.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Points = std::vector<std::pair<float, float>>;
+
+struct RecordFixture : test::StateFixture {
+  RecordFixture() { files.Create(kTempFile, "TEMP.TMP"); }
+  void Set(const Points& p) {
+    s.iStu2 = static_cast<int>(p.size());
+    for (int i = 1; i <= s.iStu2; ++i) {
+      s.PolyX[i] = p[static_cast<std::size_t>(i - 1)].first;
+      s.PolyY[i] = p[static_cast<std::size_t>(i - 1)].second;
+    }
+  }
+  Points Held() {
+    Points p;
+    for (int i = 1; i <= s.iStu2; ++i) p.emplace_back(s.PolyX[i], s.PolyY[i]);
+    return p;
+  }
+  void Pair() {
+    WritePolygonHead(s);
+    WritePolygonBody(s);
+  }
+  Lines Temp() {
+    files.Close(kTempFile);
+    return test::CrLfLines(dir.Read("TEMP.TMP"));
+  }
+};
+
+Points Distinct(int n) {
+  // n different vertices, no two neighbours equal and the last unlike the first.
+  Points p;
+  for (int i = 0; i < n; ++i) p.emplace_back(static_cast<float>(i % 256), static_cast<float>(i / 256));
+  return p;
+}
+
+std::string Point(float x, float y) {
+  auto t = [](float v) { return (v < 0 ? "" : " ") + std::to_string(static_cast<int>(v)); };
+  return "      LWMPoint " + t(x) + ", " + t(y);
+}
+
+TEST(Strip, RoundsHalvesToEvenAndDropsRepeatedNeighboursOnly) {
+  RecordFixture f;
+  f.Set({{10.5f, 3}, {10, 3.4f}, {11.5f, 2.5f}, {12, 2}, {12.4f, 1.6f}, {10, 3}, {10, 3}, {10.2f, 2.6f}});
+  Strip(f.s);
+  // (10,3) (10,3) collapse; (12,2) twice collapses; the later (10,3) is not
+  // next to the first one and stays; the last is not compared with the first.
+  EXPECT_EQ(f.Held(), (Points{{10, 3}, {12, 2}, {10, 3}}));
+}
+
+TEST(Strip, SingleVertexIsLeftAlone) {
+  RecordFixture f;
+  f.Set({{3.7f, 4.2f}});
+  Strip(f.s);
+  EXPECT_EQ(f.Held(), (Points{{3.7f, 4.2f}}));
+}
+
+TEST(Strip, VertexBeyondTheSixteenBitRangeStopsTheRun) {
+  RecordFixture f;
+  f.Set({{0, 0}, {40000, 0}, {0, 5}});
+  EXPECT_THROW(Strip(f.s), RunError);
+}
+
+TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
+  RecordFixture f;
+  f.s.KindCur = "; water";
+  f.s.CelAreaX = 5;
+  f.s.CelAreaY = 7;
+  f.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}, {0, 0}});
+  f.Pair();
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.Temp(), (Lines{"", "        LWMDataAreaDrawPolygons  1, 3, 1,  5,  7", "; water",
+                             "         LWMPoly2  4, 0, 0, -9999, 0", "", "      LWMPoint  0,  0",
+                             "      LWMPoint  255,  0", "      LWMPoint  255,  255",
+                             "      LWMPoint  0,  255", ""}));
+  EXPECT_EQ(f.s.Hoehe, "-9999");
+  EXPECT_EQ(f.s.Frakt, "0");
+}
+
+TEST(PolygonRecord, CollapsingToTwoVerticesWritesNothing) {
+  RecordFixture f;
+  f.Set({{10.5f, 3}, {10, 3.4f}, {12, 3}});
+  WritePolygonHead(f.s);
+  EXPECT_EQ(f.s.iStu2, 2);
+  WritePolygonBody(f.s);
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_TRUE(f.Temp().empty());
+}
+
+TEST(PolygonRecord, TriangleClosedOnItselfIsDropped) {
+  RecordFixture f;
+  f.Set({{1, 1}, {9, 1}, {1, 1}});
+  f.Pair();
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_TRUE(f.Temp().empty());
+}
+
+TEST(PolygonRecord, PolygonLineFormsBySize) {
+  struct Case {
+    int n;
+    const char* line;
+  };
+  const Case cases[] = {
+      {3, "         LWMPoly2  3, 0, 0, -9999, 0"},
+      {62, "         LWMPoly2  62, 0, 0, -9999, 0"},
+      {63, "         LWMPoly2Ex 63, 0, 0, -9999, 0,  0"},
+      {100, "         LWMPoly2Ex 63, 0, 0, -9999, 0,  37"},
+      {317, "         LWMPoly2Ex 63, 0, 0, -9999, 0,  254"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    RecordFixture f;
+    f.Set(Distinct(c.n));
+    f.Pair();
+    const Lines t = f.Temp();
+    ASSERT_EQ(t.size(), static_cast<std::size_t>(c.n) + 6);
+    EXPECT_EQ(t[3], c.line);
+    EXPECT_EQ(t[5], Point(0, 0));
+    EXPECT_EQ(t[static_cast<std::size_t>(c.n) + 4], Point(static_cast<float>((c.n - 1) % 256),
+                                                          static_cast<float>((c.n - 1) / 256)));
+  }
+}
+
+TEST(PolygonRecord, AttributesFollowTheKindLineAndAltitude) {
+  struct Case {
+    const char* kind_cur;
+    const char* kind_prev;
+    int kind_sel;
+    const char* hoehe;
+    const char* frakt;
+    const char* kind_line;
+    const char* poly_line;
+  };
+  const Case cases[] = {
+      {"; grassland", "", 0, "", "", "; grassland", "         LWMPoly2  3, 0, 1, -9999, 0"},
+      {"; water", "", 0, "", "", "; water", "         LWMPoly2  3, 0, 0, -9999, 0"},
+      {"; ISLAND Land", "", 0, "120", "64", "; ISLAND Land", "         LWMPoly2  3, 0, 1, 120, 64"},
+      {"; water", "; grass poly", 1, "7", "", "; grass poly", "         LWMPoly2  3, 0, 1, 7, 0"},
+      {"; water", "; grass poly", 0, "", "3", "; water", "         LWMPoly2  3, 0, 0, -9999, 3"},
+      {"", "", 0, "", "", "", "         LWMPoly2  3, 0, 0, -9999, 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind_line);
+    RecordFixture f;
+    f.s.KindCur = c.kind_cur;
+    f.s.KindPrev = c.kind_prev;
+    f.s.KindSel = c.kind_sel;
+    f.s.Hoehe = c.hoehe;
+    f.s.Frakt = c.frakt;
+    f.Set({{1, 1}, {9, 1}, {9, 9}});
+    f.Pair();
+    const Lines t = f.Temp();
+    ASSERT_EQ(t.size(), 9u);
+    EXPECT_EQ(t[2], c.kind_line);
+    EXPECT_EQ(t[3], c.poly_line);
+  }
+}
+
+TEST(PolygonRecord, ThreeHundredEighteenSplitsAfterVertex317) {
+  // 318 distinct vertices: a record of 317, then vertices 317 and 318 stay.
+  RecordFixture f;
+  const Points p = Distinct(318);
+  f.Set(p);
+  f.Pair();
+  EXPECT_EQ(f.s.Rest, 1);
+  EXPECT_EQ(f.Held(), (Points{p[316], p[317]}));
+  const Lines t = f.Temp();
+  ASSERT_EQ(t.size(), 317u + 6);
+  EXPECT_EQ(t[3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  254");
+  EXPECT_EQ(t[321], Point(p[316].first, p[316].second));
+}
+
+TEST(PolygonRecord, LongPieceKeepsItsClosingVertexAcrossTheSplit) {
+  // 320 vertices whose last equals the first: the closing vertex stays, and
+  // the remainder holds old vertices 317..320.
+  RecordFixture f;
+  Points p = Distinct(319);
+  p.push_back(p[0]);
+  f.Set(p);
+  f.Pair();
+  EXPECT_EQ(f.Held(), (Points{p[316], p[317], p[318], p[0]}));
+  // The remainder is short enough for the rule again: its closing vertex is
+  // not its own first one, so it is written as it is.
+  f.Pair();
+  EXPECT_EQ(f.s.iStu2, 0);
+  const Lines t = f.Temp();
+  ASSERT_EQ(t.size(), 317u + 6 + 4 + 6);
+  EXPECT_EQ(t.back(), "");
+  EXPECT_EQ(t[t.size() - 2], Point(0, 0));
+  EXPECT_EQ(t[t.size() - 5], Point(p[316].first, p[316].second));
+}
+
+TEST(PolygonRecord, ExactlyThreeHundredEighteenWithClosingVertexKeepsIt) {
+  RecordFixture f;
+  Points p = Distinct(317);
+  p.push_back(p[0]);
+  f.Set(p);
+  f.Pair();
+  // Vertex 318 repeats vertex 1, but the rule holds only below 318.
+  EXPECT_EQ(f.Held(), (Points{p[316], p[0]}));
+}
+
+TEST(PolygonRecord, RepeatedPairsWriteALongPieceAsJoinedRecords) {
+  // 700 vertices: records of 317, 317 and 68 vertices, each starting with
+  // the last vertex of the one before.
+  RecordFixture f;
+  const Points p = Distinct(700);
+  f.Set(p);
+  WriteOpenPolygon(f.s);
+  EXPECT_EQ(f.s.iStu2, 0);
+  const Lines t = f.Temp();
+  ASSERT_EQ(t.size(), (317u + 6) * 2 + 68 + 6);
+  EXPECT_EQ(t[3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  254");
+  EXPECT_EQ(t[323 + 3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  254");
+  EXPECT_EQ(t[323 + 5], Point(p[316].first, p[316].second));
+  EXPECT_EQ(t[646 + 3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  5");
+  EXPECT_EQ(t[646 + 5], Point(p[632].first, p[632].second));
+  EXPECT_EQ(t[t.size() - 2], Point(p[699].first, p[699].second));
+}
+
+}  // namespace
+}  // namespace kav
