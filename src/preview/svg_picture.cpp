@@ -272,6 +272,12 @@ std::string RenderSvg(const PictureInput& in) {
   }
   AppendCellLabels(out, f);
   out += "</g>\n";
+  const bool nothing = in.file->polygons.empty() && (!in.outlines || in.outlines->empty());
+  if (nothing)
+    out += "<text x=\"" + Num(m + f.MapWidth() / 2) + "\" y=\"" + Num(m + f.MapHeight() / 2) +
+           "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"16\" "
+           "fill=\"#505050\">" + std::string(in.file->cells.empty() ? "no cells and " : "") +
+           "no polygon records to draw</text>\n";
   out += "<rect x=\"" + Num(m) + "\" y=\"" + Num(m) + "\" width=\"" + Num(f.MapWidth()) +
          "\" height=\"" + Num(f.MapHeight()) + "\" fill=\"none\" stroke=\"#808080\"/>\n";
 

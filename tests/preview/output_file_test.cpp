@@ -174,6 +174,15 @@ TEST(OutputFile, RejectsWhatIsNotACompleteOutputFile) {
   }
 }
 
+TEST(OutputFile, ReadsTheToolsOutputOfARunWithoutOutlines) {
+  test::ScratchDir dir;
+  const test::RunResult run = test::RunConversion(dir, "; nothing to convert\r\n");
+  ASSERT_EQ(run.status, 0) << ::testing::PrintToString(run.diagnostics);
+  const LwmFile f = ReadOutputFile(dir.path() / "OUTPUT.ASM");
+  EXPECT_TRUE(f.polygons.empty());
+  EXPECT_TRUE(f.cells.empty());
+}
+
 TEST(OutputFile, MissingFileOrFolderIsReported) {
   EXPECT_THROW(ReadOutputFile("/nonexistent/OUTPUT.ASM"), PreviewError);
   EXPECT_THROW(ReadOutputFile(KAVELOR_FIXTURES), PreviewError);

@@ -149,6 +149,16 @@ TEST(SvgPicture, LabelsEveryVisibleCellAndCarriesLegendAndScale) {
   EXPECT_EQ(r.svg.find("source outline"), std::string::npos);
 }
 
+TEST(SvgPicture, AnEmptyOutputSaysSo) {
+  LwmFile empty;
+  PictureInput in;
+  in.file = &empty;
+  EXPECT_NE(RenderSvg(in).find(">no cells and no polygon records to draw<"), std::string::npos);
+  Rendered r;
+  RenderFixture(r);
+  EXPECT_EQ(r.svg.find("no polygon records"), std::string::npos);
+}
+
 TEST(SvgText, MakesAnyBytesValidXml) {
   struct Case {
     std::string in, out;
