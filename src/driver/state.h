@@ -68,6 +68,10 @@ struct State {
   float CelAreaX = 0, CelAreaY = 0;
   float CelAOldX = 0, CelAOldY = 0;
   float XCelOld = 0, YCelOld = 0;
+  // Whether continuations have an outline to extend: 1 after a start, 0
+  // before the first start of the run, -1 after a start that was refused
+  // (its continuations are dropped without a warning of their own).
+  int OutlineOpen = 0;
 
   // Values of one continuation.
   float Xcont = 0, YCont = 0, Xcont1 = 0, YCont1 = 0;

@@ -1,7 +1,86 @@
 #include "outline/continuation.h"
 
+#include "clip/clip.h"
+#include "driver/text.h"
+#include "lwm/polygon_record.h"
+#include "outline/densify.h"
+#include "outline/grid.h"
+#include "statements/complete_statement.h"
+#include "statements/input_lines.h"
+
 namespace kav {
 
-void ContinueOutline(State&) {}
+namespace {
+
+// A polygon record holds at most 317 vertices.
+constexpr int kRecordLimit = 317;
+
+// The x and y arguments (first and third) of a continuation statement.
+void ReadVertex(State& s) {
+  const std::size_t open = Pos(s.CurLine, "(");
+  std::size_t b0 = Pos(s.CurLine, " ", open + 1);
+  if (b0 > open + 1) b0 = open;
+  const std::size_t b1 = BlankAfter(s.CurLine, b0);
+  const std::size_t b2 = BlankAfter(s.CurLine, b1);
+  const std::size_t close = b2 == 0 ? 0 : Pos(s.CurLine, ")", b2 + 1);
+  s.Xcont = static_cast<float>(ReadNumber(Between(s.CurLine, b0, b1)));
+  s.YCont = static_cast<float>(ReadNumber(Between(s.CurLine, b2, close)));
+  s.Xcont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.Xcont);
+  s.YCont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.YCont);
+  s.XContPos = s.Xcont1 / s.MetPerDegLonRef + s.Lon;
+  s.YContPos = s.YCont1 / s.MetPerDegLat + s.Lat;
+}
+
+// Strictly between the two vertices in every coordinate in which they differ.
+bool StrictlyBetween(double from, double to, double v) {
+  if (from < to) return from < v && v < to;
+  if (from > to) return to < v && v < from;
+  return true;
+}
+
+// Measures a point against the record area, appends it to the polygon list
+// and hands it to the clipping.
+void PlacePoint(State& s, double lon, double lat, bool record_limit) {
+  PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
+  if (record_limit && s.iStu2 > kRecordLimit) {
+    WritePolygonHead(s);
+    WritePolygonBody(s);
+  }
+  s.iStu2 += 1;
+  s.PolyX[s.iStu2] = s.XCellP;
+  s.PolyY[s.iStu2] = s.YCellP;
+  ClipDispatch(s);
+}
+
+}  // namespace
+
+void ContinueOutline(State& s) {
+  const long line = InputLine(s);
+  CompleteStatement(s);
+  if (s.OutlineOpen != 1) {
+    if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
+    return;
+  }
+  ReadVertex(s);
+  if (!OnGlobe(s.XContPos, s.YContPos)) {
+    Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
+    return;
+  }
+
+  Densify(s);
+  for (int k = 1; k <= s.jj; ++k) {
+    if (!StrictlyBetween(s.XStaPos1, s.XContPos, s.XPunkt[k]) ||
+        !StrictlyBetween(s.YStaPos1, s.YContPos, s.YPunkt[k]))
+      continue;
+    PlacePoint(s, s.XPunkt[k], s.YPunkt[k], true);
+  }
+  // The vertex itself is appended without the record limit.
+  PlacePoint(s, s.XContPos, s.YContPos, false);
+
+  s.XStaPos1 = s.XContPos;
+  s.YStaPos1 = s.YContPos;
+  s.OutlineLon.push_back(s.XContPos);
+  s.OutlineLat.push_back(s.YContPos);
+}
 
 }  // namespace kav

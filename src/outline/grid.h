@@ -6,11 +6,19 @@
 namespace kav {
 
 // Cell, area in the cell and point coordinates (0..254) of a position.
-void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell,
-                  float& YCell, float& CelAreaX, float& CelAreaY);
+void LocateVertex(double lon, double lat, float& XCellP, float& YCellP, float& XCell, float& YCell,
+                  float& CelAreaX, float& CelAreaY);
 // Point coordinates of a position measured from the north-west corner of
 // the given area of the given cell; any sign and size.
 void PointInArea(double lon, double lat, float& XCellP, float& YCellP, float XCell, float YCell,
                  float CelAOldX, float CelAOldY);
+
+// Positions beyond one turn of the globe east or west, or half a turn north
+// or south, come only from nonsense offsets or scales; tracing towards them
+// would densify segments of unbounded length, so the outline handlers refuse
+// such vertices. Anything within these bounds is placed as the formulas give.
+constexpr double kMaxTracedLon = 360;
+constexpr double kMaxTracedLat = 180;
+bool OnGlobe(double lon, double lat);
 
 }  // namespace kav

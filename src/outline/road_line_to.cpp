@@ -1,7 +1,93 @@
 #include "outline/road_line_to.h"
 
+#include "driver/text.h"
+#include "outline/continuation.h"
+#include "statements/complete_statement.h"
+#include "statements/input_lines.h"
+
 namespace kav {
 
-void RoadLineTo(State&) {}
+namespace {
+
+// Reads the lines up to the one with ")", comments cut, and puts the
+// closing text in front of the ")".
+void Collect(State& s, long began, const std::string& closing) {
+  do {
+    s.NextLine = CutComment(ReadStatementLine(s, began));
+    s.CurLine += s.NextLine;
+  } while (Pos(s.NextLine, ")") == 0);
+  CompleteStatement(s);
+  const std::size_t close = Pos(s.CurLine, ")");
+  s.CurLine = Left(s.CurLine, close - 1) + closing + " ) ";
+}
+
+// Every vertex takes three blank-terminated fields; the middle one, the
+// altitude, is dropped. The scan ends at the first incomplete group.
+void SplitVertices(State& s) {
+  const std::string& line = s.NextLine;
+  std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
+  std::size_t b = BlankAfter(line, a);
+  std::size_t c = BlankAfter(line, b);
+  std::size_t d = BlankAfter(line, c);
+  s.nLineTo = 1;
+  s.XLineTo[1] = Between(line, a + 1, b + 1);
+  s.YLineTo[1] = Between(line, c + 1, d + 1);
+  while (d > 0) {
+    a = d;
+    b = BlankAfter(line, a);
+    c = BlankAfter(line, b);
+    d = BlankAfter(line, c);
+    if (d > 0) {
+      s.nLineTo += 1;
+      s.XLineTo[s.nLineTo] = Between(line, a + 1, b + 1);
+      s.YLineTo[s.nLineTo] = Between(line, c + 1, d + 1);
+    }
+  }
+}
+
+// No field at all between "(" and ")".
+bool WithoutVertex(const std::string& line) {
+  const std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
+  const std::size_t close = a == 0 ? 0 : Pos(line, ")", a + 1);
+  return BlankAfter(line, a) == 0 || close <= a + 1;
+}
+
+void Emit(State& s, int k) {
+  s.i = k;
+  s.CurLine = "RoadCont( " + s.XLineTo[k] + " 0 " + s.YLineTo[k] + " ) ";
+  CompleteStatement(s);
+  ContinueOutline(s);
+}
+
+}  // namespace
+
+void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s)); }
+
+void RoadLineToFrom(State& s, long began) {
+  const std::string closing = s.FirstPoint;
+  s.FirstPoint.clear();
+  if (Pos(s.CurLine, ")") == 0) Collect(s, began, closing);
+  CompleteStatement(s);
+  s.NextLine = s.CurLine;
+
+  if (s.OutlineOpen != 1 || WithoutVertex(s.NextLine)) {
+    if (s.OutlineOpen == 0) {
+      Warn(s, began, "RoadLineTo before any outline start is ignored");
+    } else if (s.OutlineOpen == 1) {
+      Warn(s, began, "RoadLineTo without vertices is ignored");
+    }
+    s.InvertFlag = 0;
+    return;
+  }
+
+  SplitVertices(s);
+  if (s.InvertFlag == 1) {
+    for (int k = s.nLineTo - 1; k >= 1; --k) Emit(s, k);
+    Emit(s, s.nLineTo);
+  } else {
+    for (int k = 1; k <= s.nLineTo; ++k) Emit(s, k);
+  }
+  s.InvertFlag = 0;
+}
 
 }  // namespace kav

@@ -1,8 +1,127 @@
 #include "outline/start.h"
 
+#include <cmath>
+
+#include "clip/finish.h"
+#include "driver/text.h"
+#include "lwm/cells.h"
+#include "outline/grid.h"
+#include "statements/complete_statement.h"
+#include "statements/input_lines.h"
+
 namespace kav {
 
-void RewriteStart(State&) {}
-void StartOutline(State&) {}
+namespace {
+
+// The RRStart fields kind, width, x, altitude and y end at the blanks
+// b1 .. b4 and the first ")" behind b4; b0 is the blank that opens them.
+struct StartFields {
+  std::size_t b[5] = {0, 0, 0, 0, 0};
+  std::size_t close = 0;
+
+  explicit StartFields(const std::string& line) {
+    const std::size_t open = Pos(line, "(");
+    b[0] = Pos(line, " ", open + 1);
+    // An argument written right behind the "(" is still the first field.
+    if (b[0] > open + 1) b[0] = open;
+    for (int k = 1; k <= 4; ++k) b[k] = BlankAfter(line, b[k - 1]);
+    close = b[4] == 0 ? 0 : Pos(line, ")", b[4] + 1);
+    complete = close > 0 && close == Pos(line, ")", open + 1) &&
+               Between(line, b[4] + 1, close).find_first_not_of(' ') != std::string::npos;
+  }
+  // All five fields stand before the first ")" of the argument list; with
+  // four, the fifth border would be the blank in front of the ")".
+  bool complete = false;
+};
+
+// Metres per degree of longitude vanish at the poles, where no east-west
+// offset can be turned into a longitude.
+bool AtPole(double lat) { return std::fabs(lat) >= 90; }
+
+void RefuseOutline(State& s, long line, const std::string& why) {
+  Warn(s, line, why + "; the outline is skipped");
+  s.OutlineOpen = -1;
+}
+
+// The flush of the pending outline: its records, its remainder, both lists empty.
+void FinishPending(State& s) {
+  FinishOutline(s, 0);
+  ResetExcursionState(s);
+  s.OutlineLon.clear();
+  s.OutlineLat.clear();
+}
+
+// Opens the block of the start vertex's cell, closing the record cell's
+// block when the outline starts in another cell.
+void SwitchRecordCell(State& s) {
+  if (s.XCelOld == -1) {
+    s.XCelOld = s.XCell;
+    s.YCelOld = s.YCell;
+    StartCell(s);
+  }
+  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
+    EndCell(s);
+    StartCell(s);
+    s.XCelOld = s.XCell;
+    s.YCelOld = s.YCell;
+  }
+}
+
+}  // namespace
+
+void RewriteStart(State& s) {
+  CompleteStatement(s);
+  const std::size_t open = Pos(s.CurLine, "(");
+  const std::string kind = HasKeyword(s.CurLine, "riverstart") ? "5" : "3";
+  s.CurLine = "     RRStart( " + kind + Mid(s.CurLine, open + 1);
+  StartOutline(s);
+}
+
+void StartOutline(State& s) {
+  const long line = InputLine(s);
+  CompleteStatement(s);
+  const StartFields f(s.CurLine);
+  if (!f.complete) {
+    RefuseOutline(s, line, "outline start with fewer than five arguments");
+    return;
+  }
+  const float x_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[2], f.b[3])));
+  const float y_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[4], f.close)));
+  if (AtPole(s.Lat)) {
+    RefuseOutline(s, line,
+                  "outline start with a reference latitude of 90 degrees or more north or south, "
+                  "where an east offset has no longitude");
+    return;
+  }
+  const double met_per_deg_lon_ref =
+      std::cos(static_cast<double>(s.Pi) * s.Lat / 180) * s.MetPerDegLon;
+  const double lon = static_cast<double>(x_sta) * s.SFaktor / met_per_deg_lon_ref + s.Lon;
+  const double lat = static_cast<double>(y_sta) * s.SFaktor / s.MetPerDegLat + s.Lat;
+  if (!OnGlobe(lon, lat)) {
+    RefuseOutline(s, line, "outline start vertex lies beyond the globe");
+    return;
+  }
+  s.XSta = x_sta;
+  s.YSta = y_sta;
+  s.MetPerDegLonRef = met_per_deg_lon_ref;
+  s.XStaPos1 = lon;
+  s.YStaPos1 = lat;
+
+  // The previous outline goes into the block of the record cell before that changes.
+  FinishPending(s);
+  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
+               s.CelAreaY);
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  SwitchRecordCell(s);
+
+  s.iStu2 = 1;
+  s.PolyX[1] = s.XCellP;
+  s.PolyY[1] = s.YCellP;
+  s.OutlineOpen = 1;
+  s.OutlineLine = InputLine(s);
+  s.OutlineLon.push_back(s.XStaPos1);
+  s.OutlineLat.push_back(s.YStaPos1);
+}
 
 }  // namespace kav

@@ -1,7 +1,57 @@
 #include "statements/complete_statement.h"
 
+#include "driver/run_error.h"
+#include "driver/text.h"
+#include "statements/input_lines.h"
+
 namespace kav {
 
-void CompleteStatement(State&) {}
+namespace {
+
+constexpr int kMaxJoinedLines = 5;
+
+// A ")" in the first column does not close anything: the statement goes on.
+bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
+
+[[noreturn]] void StopIncomplete(State& s, long began) {
+  PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
+  PrintLine(s.con, " Check your code and unwrap the lines!!");
+  Pause(s.con);
+  throw RunError(InputWhere(s, began) +
+                 ": no closing \")\" in this statement line or the five lines after it");
+}
+
+// One blank after the first "(", none of TAB or blank runs behind it.
+void NormaliseArguments(std::string& line) {
+  const std::size_t open = Pos(line, "(");
+  if (open == 0) {
+    if (line.empty() || line[0] != ' ') line.insert(0, " ");
+    return;
+  }
+  if (open == line.size() || line[open] != ' ') line.insert(open, " ");
+  for (std::size_t k = open; k < line.size(); ++k)
+    if (line[k] == '\t') line[k] = ' ';
+  std::string out = line.substr(0, open);
+  for (std::size_t k = open; k < line.size(); ++k) {
+    if (line[k] == ' ' && k + 1 < line.size() && line[k + 1] == ' ') continue;
+    out.push_back(line[k]);
+  }
+  line = std::move(out);
+}
+
+}  // namespace
+
+void CompleteStatement(State& s) {
+  long began = 0;
+  for (int joined = 0; !HasClosing(s.CurLine) && joined < kMaxJoinedLines; ++joined) {
+    if (joined == 0) began = InputLine(s);
+    s.CurLine += ReadStatementLine(s, began);
+  }
+  if (!HasClosing(s.CurLine)) StopIncomplete(s, began);
+
+  const std::size_t close = Pos(s.CurLine, ")");
+  if (s.CurLine[close - 2] != ' ') s.CurLine.insert(close - 1, " ");
+  NormaliseArguments(s.CurLine);
+}
 
 }  // namespace kav

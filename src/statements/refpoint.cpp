@@ -1,9 +1,120 @@
 #include "statements/refpoint.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "clip/finish.h"
+#include "driver/text.h"
+#include "lwm/number_text.h"
+#include "statements/complete_statement.h"
+#include "statements/input_lines.h"
+#include "statements/position_token.h"
+
 namespace kav {
 
-void ReadRefPoint(State&) {}
-void ParsePosition(State&) {}
-void FlushBlock(State&) {}
+namespace {
+
+// The blank-delimited tokens behind the label, found by position: the
+// blanks that end the label, the scale, the latitude and the longitude.
+struct TokenBorders {
+  std::size_t colon = 0;
+  std::size_t blank[5] = {0, 0, 0, 0, 0};  // blank[1] .. blank[4]
+  // The first ")" behind the label: tokens from there on are not arguments.
+  std::size_t close = 0;
+
+  explicit TokenBorders(const std::string& line) {
+    colon = Pos(line, ":");
+    blank[0] = colon;
+    for (int k = 1; k <= 4; ++k) blank[k] = BlankAfter(line, blank[k - 1]);
+    close = colon == 0 ? 0 : Pos(line, ")", colon + 1);
+    if (close == 0) close = line.size() + 1;
+  }
+  // Token k (1 = label end, 2 = scale, 3 = latitude, 4 = longitude) runs
+  // from behind blank[k - 1] up to and including blank[k].
+  bool Has(int k) const {
+    if (colon == 0 || blank[k] == 0) return false;
+    return k == 1 || blank[k - 1] + 1 < close;
+  }
+};
+
+void RotateKindLines(State& s) {
+  s.KindPrev = s.KindCur;
+  s.KindCur = s.KindPending;
+  if (s.KindPrev.empty()) s.KindPrev = s.KindPending;
+  s.KindPending.clear();
+}
+
+void ReadScale(State& s) {
+  s.SFaktor = 1.0f;
+  const std::size_t colon = Pos(s.CurLine, ":");
+  if (colon == 0) return;
+  const std::size_t label_end = Pos(s.CurLine, " ", colon + 1);
+  if (label_end == 0) return;
+  const std::size_t scale_end = Pos(s.CurLine, " ", label_end + 2);
+  if (scale_end > label_end)
+    s.SFaktor = static_cast<float>(ReadNumber(Between(s.CurLine, label_end + 1, scale_end)));
+}
+
+// The altitude follows "e=" after exactly one separator character; its
+// fraction is kept in units of 1/128 m.
+void ReadAltitude(State& s) {
+  s.Hoehe = "-9999";
+  s.Frakt = "0";
+  const std::size_t e = Pos(Lower(s.CurLine), "e=");
+  if (e == 0) return;
+  const std::size_t end = Pos(s.CurLine, " ", e + 3);
+  const std::string text = end == 0 ? Mid(s.CurLine, e + 3) : Between(s.CurLine, e + 3, end);
+  const float h = static_cast<float>(ReadNumber(text));
+  const double whole = std::floor(static_cast<double>(h));
+  s.Hoehe = NumberText(static_cast<float>(whole));
+  const float f = static_cast<float>(h - whole);
+  if (f > 0) s.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
+}
+
+void WarnMissingTokens(State& s, long line) {
+  const TokenBorders t(s.CurLine);
+  static const char* const kNames[] = {"", "label", "scale", "latitude", "longitude"};
+  std::vector<std::string> missing;
+  for (int k = 1; k <= 4; ++k)
+    if (!t.Has(k)) missing.emplace_back(kNames[k]);
+  if (missing.empty()) return;
+  std::string list;
+  for (std::size_t k = 0; k < missing.size(); ++k)
+    list += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
+  Warn(s, line,
+       "RefPoint statement without " + list +
+           "; a missing latitude or longitude reads as 0, a missing scale as 1");
+}
+
+}  // namespace
+
+void ReadRefPoint(State& s) {
+  const long line = InputLine(s);
+  RotateKindLines(s);
+  CompleteStatement(s);
+  ReadScale(s);
+  ParsePosition(s);
+  WarnMissingTokens(s, line);
+  // The closed block is written with its own altitude: before it changes.
+  FlushBlock(s);
+  ReadAltitude(s);
+}
+
+void ParsePosition(State& s) {
+  if (s.CurLine.empty() || s.CurLine.back() != ' ') s.CurLine += ' ';
+  const TokenBorders t(s.CurLine);
+  auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
+  s.Lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
+  s.Lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
+  s.con.Print(".");
+  s.BlockCount += 1;
+}
+
+void FlushBlock(State& s) {
+  FinishOutline(s, 1);
+  s.OutlineLon.clear();
+  s.OutlineLat.clear();
+}
 
 }  // namespace kav

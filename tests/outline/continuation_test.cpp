@@ -1,0 +1,387 @@
+#include "outline/continuation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "outline/densify.h"
+#include "outline/start.h"
+#include "statements/input_support.h"
+#include "statements/refpoint.h"
+
+namespace kav {
+namespace {
+
+using test::OpenInput;
+using test::ReadStatement;
+using test::SetReference;
+using test::StateFixture;
+
+// Fine-grid line positions: GridDiv x 24576 columns around the globe,
+// GridDiv x 16384 rows from pole to pole.
+double ColumnLon(double column) { return column * 360 / (8 * 24576.0); }
+double RowLat(double row) { return row * 180 / (8 * 16384.0); }
+
+struct Segment {
+  const char* name;
+  double col_from, row_from, col_to, row_to;
+  // Lines that get an intermediate point, in travel order.
+  std::vector<double> columns;  // points on column lines
+  std::vector<double> rows;     // points on row lines
+};
+
+TEST(Densify, AddsPointsOnTheDominantGridLines) {
+  const Segment cases[] = {
+      {"eastward 10.2 to 13.4", 10.2, 5.1, 13.4, 5.3, {11, 12}, {}},
+      {"eastward 10.6 to 13.4: one candidate is too few", 10.6, 5.1, 13.4, 5.3, {}, {}},
+      {"westward 13.4 to 10.2", 13.4, 5.1, 10.2, 5.3, {12, 11}, {}},
+      {"eastward onto line 13, which is not used", 10.2, 5.1, 13.0, 5.3, {11, 12}, {}},
+      {"northward along a meridian", 7.3, 10.2, 7.3, 15.4, {}, {11, 12, 13, 14}},
+      {"southward along a meridian", 7.3, 15.4, 7.3, 10.2, {}, {14, 13, 12, 11}},
+      {"as many columns as rows: the columns", 10.2, 20.2, 15.4, 25.4, {11, 12, 13, 14}, {}},
+      {"more rows than columns", 10.2, 20.2, 12.4, 26.4, {}, {21, 22, 23, 24, 25}},
+      {"south-westward, rows dominate", 12.4, 26.4, 10.2, 20.2, {}, {25, 24, 23, 22, 21}},
+      {"on the previous vertex", 10.2, 5.1, 10.2, 5.1, {}, {}},
+      {"across longitude 0 westward", 2.4, 1.1, -2.4, 1.2, {1, 0, -1}, {}},
+  };
+  for (const Segment& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateFixture f;
+    State& s = f.s;
+    s.XStaPos1 = ColumnLon(c.col_from);
+    s.YStaPos1 = RowLat(c.row_from);
+    s.XContPos = ColumnLon(c.col_to);
+    s.YContPos = RowLat(c.row_to);
+    Densify(s);
+    const std::size_t n = c.columns.size() + c.rows.size();
+    ASSERT_EQ(s.jj, static_cast<int>(n));
+    for (std::size_t k = 0; k < c.columns.size(); ++k) {
+      const double lon = s.XPunkt[static_cast<long>(k + 1)];
+      const double lat = s.YPunkt[static_cast<long>(k + 1)];
+      EXPECT_EQ(lon, ColumnLon(c.columns[k]));
+      // On the segment's line.
+      const double t = (lon - s.XStaPos1) / (s.XContPos - s.XStaPos1);
+      EXPECT_NEAR(lat, s.YStaPos1 + t * (s.YContPos - s.YStaPos1), 1e-12);
+    }
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+      const double lon = s.XPunkt[static_cast<long>(k + 1)];
+      const double lat = s.YPunkt[static_cast<long>(k + 1)];
+      EXPECT_EQ(lat, RowLat(c.rows[k]));
+      if (s.XContPos == s.XStaPos1) {
+        EXPECT_EQ(lon, s.XStaPos1);
+      } else {
+        const double t = (lat - s.YStaPos1) / (s.YContPos - s.YStaPos1);
+        EXPECT_NEAR(lon, s.XStaPos1 + t * (s.XContPos - s.XStaPos1), 1e-12);
+      }
+    }
+  }
+}
+
+TEST(OrderPoints, SelectionSortLetsTheLaterOfEqualKeysWin) {
+  StateFixture f;
+  State& s = f.s;
+  s.jj = 3;
+  // Eastward, equal longitudes: position 1 takes the last of the three,
+  // position 2 the later of the remaining two.
+  s.XStaPos1 = 0;
+  s.XContPos = 1;
+  for (int k = 1; k <= 3; ++k) s.XPunkt[k] = 0.5;
+  s.YPunkt[1] = 1;
+  s.YPunkt[2] = 2;
+  s.YPunkt[3] = 3;
+  OrderPoints(s);
+  EXPECT_EQ(s.YPunkt[1], 3);
+  EXPECT_EQ(s.YPunkt[2], 1);
+  EXPECT_EQ(s.YPunkt[3], 2);
+}
+
+TEST(OrderPoints, SortsByTheKeyOfTheTravelDirection) {
+  StateFixture f;
+  State& s = f.s;
+  s.jj = 3;
+  // Westward: largest longitude first, latitudes move along.
+  s.XStaPos1 = 1;
+  s.XContPos = 0;
+  const double lon[] = {0.2, 0.7, 0.5};
+  for (int k = 1; k <= 3; ++k) {
+    s.XPunkt[k] = lon[k - 1];
+    s.YPunkt[k] = 10 * lon[k - 1];
+  }
+  OrderPoints(s);
+  EXPECT_EQ(s.XPunkt[1], 0.7);
+  EXPECT_EQ(s.XPunkt[2], 0.5);
+  EXPECT_EQ(s.XPunkt[3], 0.2);
+  EXPECT_EQ(s.YPunkt[1], 7);
+  EXPECT_EQ(s.YPunkt[3], 2);
+
+  // Along a meridian northward: the latitudes alone are sorted.
+  s.XStaPos1 = s.XContPos = 4;
+  s.YStaPos1 = 0;
+  s.YContPos = 1;
+  const double lat[] = {0.6, 0.1, 0.3};
+  for (int k = 1; k <= 3; ++k) {
+    s.XPunkt[k] = 20 + k;
+    s.YPunkt[k] = lat[k - 1];
+  }
+  OrderPoints(s);
+  EXPECT_EQ(s.YPunkt[1], 0.1);
+  EXPECT_EQ(s.YPunkt[2], 0.3);
+  EXPECT_EQ(s.YPunkt[3], 0.6);
+  EXPECT_EQ(s.XPunkt[1], 21);
+  EXPECT_EQ(s.XPunkt[3], 23);
+
+  // Southward: largest latitude first.
+  s.YStaPos1 = 1;
+  s.YContPos = 0;
+  OrderPoints(s);
+  EXPECT_EQ(s.YPunkt[1], 0.6);
+  EXPECT_EQ(s.YPunkt[3], 0.1);
+}
+
+// A fixture with an outline started at the reference point.
+struct Traced {
+  StateFixture f;
+  State& s = f.s;
+  explicit Traced(const std::string& input, double lat = 47.4990, double lon = 8.5034,
+                  const std::string& start = "RRStart( 6 32 0 0 0 )") {
+    OpenInput(f, start + "\n" + input);
+    SetReference(s, lat, lon);
+    ReadStatement(f);
+    StartOutline(s);
+  }
+  void Continue() {
+    ReadStatement(f);
+    ContinueOutline(s);
+  }
+};
+
+TEST(ContinueOutline, ASegmentOfMoreThanOneDegreeGetsAllItsPoints) {
+  // 150 km eastward on the equator: about 1.35 degrees, over 700 columns.
+  Traced t("RoadCont( 150000 0 0 )\n", 0.0001, 0.001);
+  t.Continue();
+  State& s = t.s;
+  const double u_from = 8 * 0.001 * 24576 / 360;
+  const double u_to = 8 * s.XContPos * 24576 / 360;
+  const long first = static_cast<long>(std::floor(u_from + 0.5)) + 1;
+  const long last = static_cast<long>(std::floor(u_to)) - 1;
+  ASSERT_GT(last - first + 1, 500);
+  ASSERT_EQ(s.jj, last - first + 1);
+  for (long k = first; k <= last; ++k) {
+    ASSERT_EQ(s.XPunkt[k - first + 1], ColumnLon(static_cast<double>(k)));
+    ASSERT_EQ(s.YPunkt[k - first + 1], 0.0001);
+  }
+  EXPECT_EQ(s.XStaPos1, s.XContPos);
+  EXPECT_EQ(s.OutlineLon.size(), 2u);
+}
+
+TEST(ContinueOutline, AVertexOnThePreviousOneAddsADuplicate) {
+  Traced t("RoadCont( 0 5 0 )\n");
+  t.Continue();
+  State& s = t.s;
+  ASSERT_EQ(s.iStu2, 2);
+  EXPECT_EQ(s.PolyX[2], s.PolyX[1]);
+  EXPECT_EQ(s.PolyY[2], s.PolyY[1]);
+}
+
+TEST(ContinueOutline, ReadsTheFirstAndThirdArgument) {
+  // Two arguments: the second is the altitude, y reads as 0. Odd text reads as 0.
+  struct Case {
+    const char* line;
+    float x, y;
+  } cases[] = {
+      {"RoadCont( 120 7 -80 )", 120, -80},
+      {"RiverCont(120 7\t-80)", 120, -80},
+      {"RoadCont( 120 7 )", 120, 0},
+      {"RoadCont( abc 7 x1 )", 0, 0},
+      {"RoadCont( 1e999 7 -1e999 )", 0, 0},
+      {"RoadCont( )", 0, 0},
+      {"RoadCont( 12.5e1 0 -3 ) junk", 125, -3},
+  };
+  for (const Case& c : cases) {
+    Traced t(std::string(c.line) + "\n");
+    t.Continue();
+    EXPECT_EQ(t.s.Xcont, c.x) << c.line;
+    EXPECT_EQ(t.s.YCont, c.y) << c.line;
+    EXPECT_EQ(t.s.OutlineLon.size(), 2u) << c.line;
+    EXPECT_TRUE(t.f.con.diagnostics.empty()) << c.line;
+  }
+}
+
+TEST(ContinueOutline, UsesTheNewReferenceButTheStartsMetreScale) {
+  StateFixture f;
+  OpenInput(f,
+            "RefPoint( rel :a 1 N47.5 E8.5 )\n"
+            "RRStart( 6 32 0 0 0 )\n"
+            "RefPoint( rel :b 2 N47.5001 E8.5002 )\n"
+            "RoadCont( 10 0 5 )\n");
+  test::HandleAll(f);
+  const State& s = f.s;
+  const double ref = std::cos(static_cast<double>(3.1415927f) * 47.5 / 180) * s.MetPerDegLon;
+  EXPECT_EQ(s.MetPerDegLonRef, ref);
+  EXPECT_DOUBLE_EQ(s.XStaPos1, 20 / ref + 8.5002);
+  EXPECT_DOUBLE_EQ(s.YStaPos1, 10 / s.MetPerDegLat + 47.5001);
+  // The flush at the second RefPoint ended the first piece; the trace goes on.
+  ASSERT_EQ(s.OutlineLon.size(), 1u);
+  EXPECT_EQ(s.OutlineLon[0], s.XStaPos1);
+}
+
+TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
+  StateFixture f;
+  OpenInput(f, "; x\nRoadCont( 10 0 10 )\n");
+  SetReference(f.s, 47.5, 8.5);
+  ReadStatement(f);
+  ReadStatement(f);
+  ContinueOutline(f.s);
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.XStaPos1, 0);
+  EXPECT_TRUE(f.s.OutlineLon.empty());
+  ASSERT_EQ(f.con.diagnostics.size(), 1u);
+  EXPECT_NE(f.con.diagnostics[0].find("in.sca:2:"), std::string::npos) << f.con.diagnostics[0];
+}
+
+TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
+  Traced t("RoadCont( 3e38 0 3e38 )\nRoadCont( 1e30 0 0 )\nRoadCont( 10 0 10 )\n");
+  t.s.SFaktor = 10;  // 3e38 x 10 is beyond the single range
+  t.Continue();
+  t.Continue();
+  EXPECT_EQ(t.s.iStu2, 1);
+  EXPECT_EQ(t.f.con.diagnostics.size(), 2u);
+  // The trace goes on from the last vertex placed.
+  t.Continue();
+  EXPECT_EQ(t.s.OutlineLon.size(), 2u);
+  EXPECT_TRUE(std::isfinite(t.s.XStaPos1));
+}
+
+TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
+  // Inside the area around the reference point: 800 m east crosses several
+  // fine-grid columns, so intermediate points come before the vertex.
+  Traced t("RoadCont( 400 0 0 )\nRoadCont( 400 0 1 )\n", 47.4990, 8.5034,
+           "RRStart( 6 32 -400 0 0 )");
+  State& s = t.s;
+  for (int k = 2; k <= 318; ++k) {
+    s.PolyX[k] = static_cast<float>(100 + k % 2);
+    s.PolyY[k] = 100;
+  }
+  s.iStu2 = 318;
+  t.Continue();
+  ASSERT_GT(s.jj, 2);
+  EXPECT_LE(s.XCellP, 255);
+  // A record of the first 317 points went out before the first intermediate
+  // point; its last point and the one left over stay pending, then come the
+  // intermediate points and the vertex.
+  EXPECT_EQ(s.iStu2, 2 + s.jj + 1);
+  t.f.files.Close(kTempFile);
+  int written = 0;
+  for (const std::string& line : test::CrLfLines(t.f.dir.Read("TEMP.TMP")))
+    if (line.find("LWMPoint") != std::string::npos) ++written;
+  EXPECT_EQ(written, 317);
+}
+
+TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
+  Traced t("RoadCont( 0 0 1 )\n");
+  State& s = t.s;
+  s.iStu2 = 318;
+  t.Continue();
+  EXPECT_EQ(s.jj, 0);
+  EXPECT_EQ(s.iStu2, 319);
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// The selection sort as written: for each position the extreme key among
+// the rest, the later of equal keys, exchanged into place.
+std::vector<std::pair<double, double>> PlainSelectionSort(std::vector<std::pair<double, double>> v,
+                                                          bool smallest_first) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    std::size_t best = i;
+    for (std::size_t j = i + 1; j < v.size(); ++j) {
+      const bool better_or_equal =
+          smallest_first ? v[j].first <= v[best].first : v[j].first >= v[best].first;
+      if (better_or_equal) best = j;
+    }
+    std::swap(v[i], v[best]);
+  }
+  return v;
+}
+
+TEST(OrderPoints, MatchesThePlainSelectionSortOnKeysWithManyTies) {
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 6;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const bool eastward = round % 2 == 0;
+    StateFixture f;
+    State& s = f.s;
+    s.XStaPos1 = eastward ? 0 : 1;
+    s.XContPos = eastward ? 1 : 0;
+    s.jj = 5 + round * 3;
+    std::vector<std::pair<double, double>> points;
+    for (int k = 1; k <= s.jj; ++k) {
+      s.XPunkt[k] = 0.1 * static_cast<double>(next());
+      s.YPunkt[k] = k;
+      points.emplace_back(s.XPunkt[k], s.YPunkt[k]);
+    }
+    OrderPoints(s);
+    const auto want = PlainSelectionSort(points, eastward);
+    for (int k = 1; k <= s.jj; ++k) {
+      ASSERT_EQ(s.XPunkt[k], want[static_cast<std::size_t>(k - 1)].first) << round << " " << k;
+      ASSERT_EQ(s.YPunkt[k], want[static_cast<std::size_t>(k - 1)].second) << round << " " << k;
+    }
+  }
+}
+
+TEST(Densify, ALongNearlyNorthSouthSegmentStaysFast) {
+  // 180 degrees southward and 5e-11 degrees east: some 131 000 rows, whose
+  // longitudes differ by less than their last bit, so most of them are equal
+  // or out of order and the sort has to move them.
+  StateFixture f;
+  State& s = f.s;
+  s.XStaPos1 = 100;
+  s.YStaPos1 = 90;
+  s.XContPos = 100 + 5e-11;
+  s.YContPos = -90;
+  Densify(s);
+  ASSERT_GT(s.jj, 100000);
+  // In travel order: eastward, so the longitudes never decrease.
+  for (int k = 1; k < s.jj; ++k) ASSERT_LE(s.XPunkt[k], s.XPunkt[k + 1]) << k;
+  // The exchanges lose no point: every row from 65535 down to -65535 is there once.
+  ASSERT_EQ(s.jj, 131071);
+  std::vector<double> lats;
+  for (int k = 1; k <= s.jj; ++k) lats.push_back(s.YPunkt[k]);
+  std::sort(lats.begin(), lats.end());
+  for (int k = 0; k < s.jj; ++k) ASSERT_EQ(lats[static_cast<std::size_t>(k)], RowLat(k - 65535));
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(ContinueOutline, ThePolygonListGrowsBeyond500Vertices) {
+  // Short segments inside one area add vertices only, without the record
+  // limit, so the list runs past its former 500 elements.
+  std::string input = "RRStart( 6 32 0 0 0 )\n";
+  for (int k = 1; k <= 600; ++k) input += "RoadCont( " + std::to_string(k % 2 * 10) + " 0 0 )\n";
+  StateFixture f;
+  OpenInput(f, input);
+  SetReference(f.s, 47.4990, 8.5034);
+  test::HandleAll(f);
+  State& s = f.s;
+  ASSERT_EQ(s.iStu2, 601);
+  // Vertex 600 is 10 m east, vertex 601 back on the start.
+  EXPECT_EQ(s.PolyX[600], s.PolyX[2]);
+  EXPECT_EQ(s.PolyX[601], s.PolyX[1]);
+  EXPECT_GT(s.PolyX[600], s.PolyX[601]);
+}
+
+}  // namespace
+}  // namespace kav

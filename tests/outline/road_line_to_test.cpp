@@ -1,0 +1,157 @@
+#include "outline/road_line_to.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/run_error.h"
+#include "outline/start.h"
+#include "statements/input_support.h"
+
+namespace kav {
+namespace {
+
+using test::NextInputLine;
+using test::OpenInput;
+using test::ReadStatement;
+using test::SetReference;
+using test::StateFixture;
+
+// An outline started at the reference point on the equator, so that a
+// vertex x metres east lies at x / MetPerDegLon degrees.
+struct LineTo {
+  StateFixture f;
+  State& s = f.s;
+  explicit LineTo(const std::string& input) {
+    OpenInput(f, "RRStart( 6 32 0 0 0 )\n" + input);
+    SetReference(s, 0, 0);
+    ReadStatement(f);
+    StartOutline(s);
+  }
+  void Run() {
+    ReadStatement(f);
+    RoadLineTo(s);
+  }
+  // The x offsets in metres of the traced vertices after the start.
+  std::vector<double> TracedX() const {
+    std::vector<double> xs;
+    for (std::size_t k = 1; k < s.OutlineLon.size(); ++k)
+      xs.push_back(s.OutlineLon[k] * s.MetPerDegLon);
+    return xs;
+  }
+};
+
+void ExpectTraced(const LineTo& t, const std::vector<double>& want) {
+  std::vector<double> got = t.TracedX();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+}
+
+TEST(RoadLineTo, EmitsInWrittenOrderOrInvertOrder) {
+  struct Case {
+    int invert;
+    const char* line;
+    std::vector<double> want;
+  } cases[] = {
+      {0, "RoadLineTo( 10 0 1 20 0 2 30 0 3 )", {10, 20, 30}},
+      // Invert: B, A, then C.
+      {1, "RoadLineTo( 10 0 1 20 0 2 30 0 3 )", {20, 10, 30}},
+      {0, "RoadLineTo( 10 0 1 )", {10}},
+      {1, "RoadLineTo( 10 0 1 )", {10}},
+      {1, "RoadLineTo( 10 0 1 20 0 2 30 0 3 40 0 4 )", {30, 20, 10, 40}},
+      // A last incomplete group is dropped.
+      {0, "RoadLineTo( 10 0 1 20 0 2 30 0 )", {10, 20}},
+  };
+  for (const Case& c : cases) {
+    LineTo t(std::string(c.line) + "\n");
+    t.s.InvertFlag = c.invert;
+    t.Run();
+    SCOPED_TRACE(c.line);
+    ExpectTraced(t, c.want);
+    EXPECT_EQ(t.s.InvertFlag, 0);
+  }
+}
+
+TEST(RoadLineTo, GeneratesContinuationsWithAltitudeZero) {
+  LineTo t("RoadLineTo( 10 5 1 20 7 2 )\n");
+  t.Run();
+  EXPECT_EQ(t.s.CurLine, "RoadCont( 20 0 2 ) ");
+  EXPECT_EQ(t.s.nLineTo, 2);
+  EXPECT_EQ(t.s.XLineTo[1], "10 ");
+  EXPECT_EQ(t.s.YLineTo[1], "1 ");
+}
+
+TEST(RoadLineTo, ACompleteLineReadsNoFurtherLines) {
+  LineTo t("RoadLineTo( 10 0 1 )\nnext\n");
+  t.Run();
+  EXPECT_EQ(NextInputLine(t.f), "next");
+}
+
+TEST(RoadLineTo, CollectsUpToTheClosingLineOutsideComments) {
+  LineTo t(
+      "RoadLineTo( 10 0 1\n"
+      " 20 0 2 ; not yet )\n"
+      " 30 0 3\n"
+      " 40 0 4 )\n"
+      "next\n");
+  t.Run();
+  ExpectTraced(t, {10, 20, 30, 40});
+  EXPECT_EQ(NextInputLine(t.f), "next");
+}
+
+TEST(RoadLineTo, ThePointListsClosingTextGoesLast) {
+  LineTo t(" 20 0 2\n 30 0 3 )\n RoadLineTo( 50 0 5\n 60 0 6 )\n");
+  t.s.CurLine = " RoadLineTo( ";
+  t.s.FirstPoint = " 10 0 1";
+  RoadLineToFrom(t.s, 2);
+  ExpectTraced(t, {20, 30, 10});
+  EXPECT_EQ(t.s.FirstPoint, "");
+  // A statement of the source gets no closing text.
+  t.Run();
+  ExpectTraced(t, {20, 30, 10, 50, 60});
+}
+
+TEST(RoadLineTo, ListsGrowBeyond200Vertices) {
+  std::string line = "RoadLineTo(";
+  std::vector<double> want;
+  for (int k = 1; k <= 250; ++k) {
+    line += " " + std::to_string(k) + " 0 " + std::to_string(k % 7);
+    want.push_back(k);
+  }
+  LineTo t(line + " )\n");
+  t.Run();
+  EXPECT_EQ(t.s.nLineTo, 250);
+  ExpectTraced(t, want);
+}
+
+TEST(RoadLineTo, EndOfInputWhileCollectingNamesTheStatementLine) {
+  LineTo t("RoadLineTo( 10 0 1\n 20 0 2\n");
+  try {
+    t.Run();
+    ADD_FAILURE() << "no error at the end of the input";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("in.sca:2:"), std::string::npos) << e.what();
+  }
+}
+
+TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
+  StateFixture f;
+  OpenInput(f, "RoadLineTo( 10 0 1 20 0 2 )\n");
+  f.s.InvertFlag = 1;
+  ReadStatement(f);
+  RoadLineTo(f.s);
+  EXPECT_TRUE(f.s.OutlineLon.empty());
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.InvertFlag, 0);
+  ASSERT_EQ(f.con.diagnostics.size(), 1u);
+  EXPECT_NE(f.con.diagnostics[0].find("in.sca:1:"), std::string::npos);
+
+  LineTo t("RoadLineTo( )\n");
+  t.Run();
+  EXPECT_TRUE(t.TracedX().empty());
+  EXPECT_EQ(t.f.con.diagnostics.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,228 @@
+#include "statements/refpoint.h"
+
+#include <gtest/gtest.h>
+
+#include "statements/input_support.h"
+#include "statements/position_token.h"
+
+namespace kav {
+namespace {
+
+using test::OpenInput;
+using test::ReadStatement;
+using test::StateFixture;
+
+TEST(ReadPositionToken, ReadsTheThreeFormsAndHemispheres) {
+  struct Case {
+    const char* token;
+    bool latitude;
+    double want;
+  } cases[] = {
+      {"N47:30:36 ", true, 47.51},
+      {"S47:30:36 ", true, -47.51},
+      {"-47:30:36 ", true, -47.51},
+      {"n47:30:36 ", true, 47.51},
+      {"E8:30.5 ", false, 8 + 30.5 / 60},
+      {"W8:30.5 ", false, -(8 + 30.5 / 60)},
+      {"w8:30.5 ", false, -(8 + 30.5 / 60)},
+      {"8.5 ", false, 8.5},
+      {"N47.25 ", true, 47.25},
+      {"S0.5 ", true, -0.5},
+      // The letter only works in front of the number.
+      {"47.5N ", true, 0},
+      // A letter of the other axis is no hemisphere: read from the start.
+      {"E8:30:00 ", true, 0.5},
+      // More than two colons: the seconds run from the second colon on.
+      {"N1:2:3:4 ", true, 1 + 2 / 60.0 + 3 / 3600.0},
+      {"N ", true, 0},
+      {"Nabc:x:y ", true, 0},
+  };
+  for (const Case& c : cases) {
+    double got =
+        c.latitude ? ReadPositionToken(c.token, 'n', 's') : ReadPositionToken(c.token, 'e', 'w');
+    EXPECT_NEAR(got, c.want, 1e-12) << c.token;
+  }
+}
+
+struct RefPointRun {
+  StateFixture f;
+  explicit RefPointRun(const std::string& input) {
+    OpenInput(f, "; first line\n" + input);
+    ReadStatement(f);
+    ReadStatement(f);
+    ReadRefPoint(f.s);
+  }
+};
+
+TEST(ReadRefPoint, ReadsScalePositionAndAltitude) {
+  RefPointRun r("RefPoint( rel :lake 2.5 N47:30:00 E8:30:00 e= 420 )\n");
+  State& s = r.f.s;
+  EXPECT_EQ(s.SFaktor, 2.5f);
+  EXPECT_DOUBLE_EQ(s.Lat, 47.5);
+  EXPECT_DOUBLE_EQ(s.Lon, 8.5);
+  EXPECT_EQ(s.Hoehe, " 420");
+  EXPECT_EQ(s.Frakt, "0");
+  EXPECT_EQ(s.BlockCount, 1);
+  EXPECT_EQ(r.f.con.out, ".");
+  EXPECT_TRUE(r.f.con.diagnostics.empty());
+}
+
+TEST(ReadRefPoint, ReadsAltitudeAndItsFraction) {
+  struct Case {
+    const char* line;
+    const char* hoehe;
+    const char* frakt;
+  } cases[] = {
+      {"RefPoint( rel :a 1 N1 E1 e= 420 )", " 420", "0"},
+      {"RefPoint( rel :a 1 N1 E1 e= 420.5 )", " 420", " 64"},
+      {"RefPoint( rel :a 1 N1 E1 e= -3.5 )", "-4", " 64"},
+      {"RefPoint( rel :a 1 N1 E1 E= 12.25 )", " 12", " 32"},
+      {"RefPoint( rel :a 1 N1 E1 e= 0.0078125 )", " 0", " 1"},
+      {"RefPoint( rel :a 1 N1 E1 )", "-9999", "0"},
+      // Exactly one separator after "e=": the first digit is taken for it.
+      {"RefPoint( rel :a 1 N1 E1 e=420 )", " 20", "0"},
+  };
+  for (const Case& c : cases) {
+    RefPointRun r(std::string(c.line) + "\n");
+    EXPECT_EQ(r.f.s.Hoehe, c.hoehe) << c.line;
+    EXPECT_EQ(r.f.s.Frakt, c.frakt) << c.line;
+  }
+}
+
+TEST(ReadRefPoint, WithoutScaleTheReadingShifts) {
+  RefPointRun r("RefPoint( rel :lake N47:30:00 E8:30:00 e= 420 )\n");
+  State& s = r.f.s;
+  // The latitude token is taken as the scale, the longitude as the latitude.
+  EXPECT_EQ(s.SFaktor, 0.0f);
+  EXPECT_DOUBLE_EQ(s.Lat, 0.5);
+  EXPECT_DOUBLE_EQ(s.Lon, 0);
+  EXPECT_EQ(s.Hoehe, " 420");
+}
+
+TEST(ReadRefPoint, JoinsAStatementOverSeveralLines) {
+  RefPointRun r("RefPoint( rel :lake 1.0\n N47:30:36\n W8:30.5 e= 10 )\n");
+  EXPECT_NEAR(r.f.s.Lat, 47.51, 1e-12);
+  EXPECT_NEAR(r.f.s.Lon, -8.508333333333333, 1e-12);
+  EXPECT_EQ(r.f.s.Hoehe, " 10");
+}
+
+TEST(ReadRefPoint, MissingTokensReadAsZeroWithAWarning) {
+  struct Case {
+    const char* line;
+    float scale;
+    double lat, lon;
+    const char* missing;
+  } cases[] = {
+      {"RefPoint( rel )", 1, 0, 0, "label, scale, latitude and longitude"},
+      {"RefPoint( rel :x )", 1, 0, 0, "scale, latitude and longitude"},
+      {"RefPoint( rel :x 2 )", 2, 0, 0, "latitude and longitude"},
+      {"RefPoint( rel :x 2 N10 )", 2, 10, 0, "longitude"},
+  };
+  for (const Case& c : cases) {
+    // A ")" has to come within five lines; the last line gives it.
+    RefPointRun r(std::string(c.line) + "\n)\n");
+    const State& s = r.f.s;
+    EXPECT_EQ(s.SFaktor, c.scale) << c.line;
+    EXPECT_DOUBLE_EQ(s.Lat, c.lat) << c.line;
+    EXPECT_DOUBLE_EQ(s.Lon, c.lon) << c.line;
+    EXPECT_EQ(s.BlockCount, 1) << c.line;
+    ASSERT_EQ(r.f.con.diagnostics.size(), 1u) << c.line;
+    const std::string& w = r.f.con.diagnostics[0];
+    EXPECT_NE(w.find("in.sca:2:"), std::string::npos) << w;
+    EXPECT_NE(w.find(std::string("without ") + c.missing + ";"), std::string::npos) << w;
+  }
+}
+
+TEST(ReadRefPoint, RotatesTheKindLines) {
+  StateFixture f;
+  OpenInput(f,
+            "RefPoint( rel :a 1 N1 E1 )\n"
+            "RefPoint( rel :a 1 N1 E1 )\n"
+            "RefPoint( rel :a 1 N1 E1 )\n");
+  State& s = f.s;
+  s.KindPending = "; poly water";
+  ReadStatement(f);
+  ReadRefPoint(s);
+  // At the first RefPoint both take the pending comment.
+  EXPECT_EQ(s.KindCur, "; poly water");
+  EXPECT_EQ(s.KindPrev, "; poly water");
+  EXPECT_EQ(s.KindPending, "");
+
+  s.KindPending = "; poly land";
+  ReadStatement(f);
+  ReadRefPoint(s);
+  EXPECT_EQ(s.KindCur, "; poly land");
+  EXPECT_EQ(s.KindPrev, "; poly water");
+
+  ReadStatement(f);
+  ReadRefPoint(s);
+  EXPECT_EQ(s.KindCur, "");
+  EXPECT_EQ(s.KindPrev, "; poly land");
+  EXPECT_EQ(s.BlockCount, 3);
+  EXPECT_EQ(f.con.out, "...");
+}
+
+TEST(FlushBlock, FinishesTheOpenOutline) {
+  StateFixture f;
+  test::CreateTemp(f);
+  State& s = f.s;
+  int finished = 0;
+  s.OnOutlineFinished = [&](const State& st) {
+    ++finished;
+    EXPECT_EQ(st.OutlineLon.size(), 3u);
+  };
+  s.iStu2 = 3;
+  s.OutlineLon = {1, 2, 3};
+  s.OutlineLat = {1, 2, 3};
+  FlushBlock(s);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(s.iStu2, 0);
+  EXPECT_EQ(s.iStu3, 0);
+  EXPECT_EQ(s.KindSel, 0);
+  EXPECT_TRUE(s.OutlineLon.empty());
+  EXPECT_TRUE(s.OutlineLat.empty());
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
+  StateFixture f;
+  test::OpenInput(f,
+                  "; poly water\n"
+                  "RefPoint( rel :a 1 N47.5 E8.5 e= 100 )\n"
+                  "RRStart( 6 32 0 0 0 )\n"
+                  "RoadCont( 50 0 0 )\n"
+                  "RoadCont( 50 0 50 )\n"
+                  "; poly land\n"
+                  "RefPoint( rel :b 1 N10 E20 e= 200.5 )\n");
+  struct Seen {
+    std::string hoehe, frakt, kind_prev, kind_cur;
+    double lat;
+    std::size_t vertices;
+  };
+  std::vector<Seen> seen;
+  f.s.OnOutlineFinished = [&](const State& s) {
+    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, s.Lat, s.OutlineLon.size()});
+  };
+  test::HandleAll(f);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].vertices, 3u);
+  // Position and scale are already the new block's; altitude not yet.
+  EXPECT_EQ(seen[0].lat, 10);
+  EXPECT_EQ(seen[0].hoehe, " 100");
+  EXPECT_EQ(seen[0].frakt, "0");
+  // The records take KindPrev, the closed block's comment.
+  EXPECT_EQ(seen[0].kind_prev, "; poly water");
+  EXPECT_EQ(seen[0].kind_cur, "; poly land");
+  EXPECT_EQ(f.s.Hoehe, " 200");
+  EXPECT_EQ(f.s.Frakt, " 64");
+  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_TRUE(f.s.OutlineLon.empty());
+}
+
+}  // namespace
+}  // namespace kav
