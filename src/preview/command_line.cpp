@@ -125,6 +125,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
       return 0;
     }
     const LwmFile file = ReadOutputFile(o.output_file);
+    for (const std::string& w : OutsideVertexWarnings(file, o.output_file, 5)) err << w << "\n";
     SourceTrace trace;
     if (!o.source.empty()) {
       trace = TraceSourceOutlines(o.source);

@@ -241,4 +241,27 @@ LwmFile ReadOutputFile(const std::filesystem::path& path) {
   return ParseOutputFile(ss.str(), path.string());
 }
 
+std::vector<std::string> OutsideVertexWarnings(const LwmFile& file, const std::string& name,
+                                               std::size_t max) {
+  auto outside = [](double v) { return v < 0 || v > kPointsPerArea; };
+  std::vector<std::string> lines;
+  std::size_t found = 0;
+  for (const LwmPolygon& p : file.polygons) {
+    std::size_t k = 0;
+    while (k < p.x.size() && !outside(p.x[k]) && !outside(p.y[k])) ++k;
+    if (k == p.x.size()) continue;
+    if (++found > max) continue;
+    std::ostringstream w;
+    w << "kavelor-preview: warning: " << name << ":" << p.line << ": the record of cell "
+      << p.cell_col << ", " << p.cell_row << ", area " << p.area_col << ", " << p.area_row
+      << " has vertex " << k + 1 << " at " << p.x[k] << ", " << p.y[k]
+      << ", outside its area";
+    lines.push_back(w.str());
+  }
+  if (found > max)
+    lines.push_back("kavelor-preview: warning: " + name + ": " + std::to_string(found - max) +
+                    " more records with vertices outside their area");
+  return lines;
+}
+
 }  // namespace kav::preview

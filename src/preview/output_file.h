@@ -39,4 +39,10 @@ struct LwmFile {
 LwmFile ParseOutputFile(std::string_view text, const std::string& name);
 LwmFile ReadOutputFile(const std::filesystem::path& path);
 
+// Warnings for records with a vertex outside 0..255 of their area, which a
+// correct clipping never writes: one line for each of the first max such
+// records, then one line with the number of the others.
+std::vector<std::string> OutsideVertexWarnings(const LwmFile& file, const std::string& name,
+                                               std::size_t max);
+
 }  // namespace kav::preview

@@ -174,6 +174,25 @@ TEST(OutputFile, RejectsWhatIsNotACompleteOutputFile) {
   }
 }
 
+TEST(OutputFile, WarnsOfVerticesOutsideTheirArea) {
+  EXPECT_TRUE(OutsideVertexWarnings(ReadOutputFile(kFixture), "f.ASM", 5).empty());
+
+  std::string text = Edited(FixtureText(), "LWMPoint  200,  0", "LWMPoint  256,  0");
+  text = Edited(text, "LWMPoint  120,  200", "LWMPoint  120, -1");
+  text = Edited(text, "LWMPoint  255,  50", "LWMPoint -3,  50");
+  const LwmFile f = ParseOutputFile(text, "f.ASM");
+  const auto all = OutsideVertexWarnings(f, "f.ASM", 5);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], "kavelor-preview: warning: f.ASM:16: the record of cell 402, 120, area 30, 5 "
+                    "has vertex 2 at 256, 0, outside its area");
+  EXPECT_NE(all[1].find("area 31, 5 has vertex 2 at -3, 50"), std::string::npos) << all[1];
+  EXPECT_NE(all[2].find("cell 403, 120, area 0, 5 has vertex 3 at 120, -1"), std::string::npos)
+      << all[2];
+  const auto capped = OutsideVertexWarnings(f, "f.ASM", 1);
+  ASSERT_EQ(capped.size(), 2u);
+  EXPECT_EQ(capped[1], "kavelor-preview: warning: f.ASM: 2 more records with vertices outside their area");
+}
+
 TEST(OutputFile, ReadsTheToolsOutputOfARunWithoutOutlines) {
   test::ScratchDir dir;
   const test::RunResult run = test::RunConversion(dir, "; nothing to convert\r\n");
