@@ -1,12 +1,13 @@
 #include "clip/clip.h"
 
+#include "clip/area_border.h"
+
 namespace kav {
 
-void NewACell(State&) {}
-void NewACont(State&) {}
-void OldACell(State&) {}
+// The step for the point just appended to the polygon list, from where it
+// lies and whether the outline is outside.
 void ClipDispatch(State& s) {
-  const bool outside = s.XCellP > 255 || s.XCellP < 0 || s.YCellP > 255 || s.YCellP < 0;
+  const bool outside = IsOutsideArea(s.XCellP, s.YCellP);
   if (outside && s.Outside == 0) {
     NewACell(s);
   } else if (outside) {
@@ -15,6 +16,5 @@ void ClipDispatch(State& s) {
     OldACell(s);
   }
 }
-void ReclipRest(State&) {}
 
 }  // namespace kav

@@ -115,6 +115,9 @@ struct State {
   // Called by the finisher of every outline that has vertices, before its
   // records are written; lets a viewer collect the source outlines.
   std::function<void(const State&)> OnOutlineFinished;
+  // Whether the areas an outline encloses without touching them are filled;
+  // tests turn it off to compare with what the clipping alone writes.
+  bool FillEnclosed = true;
 
   // Cell and area lists.
   int CellCount = 0;
@@ -127,6 +130,10 @@ struct State {
   int iArea = 0;
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;
+  // ReclipRest's copy of the remainder list: whole numbers like WorkX and
+  // WorkY, but 32-bit, since the remainder of a wide outline lies further
+  // from its area than 16 bits reach.
+  GrowList<std::int32_t> ReclipX, ReclipY;
   float MinCellX = 0, MinCellY = 0, MaxCellX = 0, MaxCellY = 0;
   float LatTop = 0, LatLow = 0, LonEast = 0, LonWest = 0;
 

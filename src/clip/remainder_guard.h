@@ -1,0 +1,42 @@
+// A guard for the remainder loop: stops a loop that makes no progress, or
+// that takes more passes than any outline needs.
+#pragma once
+
+#include <vector>
+
+#include "driver/state.h"
+
+namespace kav {
+
+class RemainderGuard {
+ public:
+  // Passes allowed per point of the remainder the loop starts with, and at
+  // least. Every pass completes the piece of one area at least, and a traced
+  // outline has points at every eighth of an area, so a real remainder needs
+  // far fewer passes than it has points.
+  static constexpr long kPassesPerPoint = 64;
+  static constexpr long kPassesAtLeast = 4096;
+
+  explicit RemainderGuard(const State& s);
+  // Called before each pass with the state the pass starts from; returns
+  // why the loop must stop, or nullptr to go on.
+  const char* BeforePass(const State& s);
+
+ private:
+  // Everything a pass depends on. A pass that starts where the pass before
+  // it started would repeat it, and so on forever.
+  struct PassStart {
+    float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
+    int outside = 0, corner_set = 0;
+    float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
+    std::vector<float> rest_x, rest_y;
+    void Take(const State& s);
+    bool operator==(const PassStart&) const = default;
+  };
+
+  long max_passes_;
+  long passes_ = 0;
+  PassStart last_, now_;
+};
+
+}  // namespace kav

@@ -1,0 +1,159 @@
+#include "clip/clip_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "clip/clip.h"
+#include "lwm/cells.h"
+
+namespace kav::test {
+
+Pts PolygonList(const State& s) {
+  Pts p;
+  for (int k = 1; k <= s.iStu2; ++k) p.push_back({s.PolyX.Get(k), s.PolyY.Get(k)});
+  return p;
+}
+
+Pts RemainderList(const State& s) {
+  Pts p;
+  for (int k = 1; k <= s.iStu3; ++k) p.push_back({s.RestX.Get(k), s.RestY.Get(k)});
+  return p;
+}
+
+void SetPolygonList(State& s, const Pts& pts) {
+  s.iStu2 = static_cast<int>(pts.size());
+  for (int k = 1; k <= s.iStu2; ++k) {
+    s.PolyX[k] = pts[k - 1].x;
+    s.PolyY[k] = pts[k - 1].y;
+  }
+}
+
+void SetRemainderList(State& s, const Pts& pts) {
+  s.iStu3 = static_cast<int>(pts.size());
+  for (int k = 1; k <= s.iStu3; ++k) {
+    s.RestX[k] = pts[k - 1].x;
+    s.RestY[k] = pts[k - 1].y;
+  }
+}
+
+void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay) {
+  s.XCell = s.XCelOld = cx;
+  s.YCell = s.YCelOld = cy;
+  s.CelAreaX = s.CelAOldX = ax;
+  s.CelAreaY = s.CelAOldY = ay;
+}
+
+void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
+  s.XCell = cx;
+  s.YCell = cy;
+  s.CelAreaX = s.CelAOldX = ax;
+  s.CelAreaY = s.CelAOldY = ay;
+  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
+    EndCell(s);
+    StartCell(s);
+    s.XCelOld = s.XCell;
+    s.YCelOld = s.YCell;
+  }
+}
+
+void Trace(State& s, const Pts& outline) {
+  s.iStu2 = 1;
+  s.PolyX[1] = outline.front().x;
+  s.PolyY[1] = outline.front().y;
+  for (std::size_t k = 1; k < outline.size(); ++k) {
+    ++s.iStu2;
+    s.PolyX[s.iStu2] = s.XCellP = outline[k].x;
+    s.PolyY[s.iStu2] = s.YCellP = outline[k].y;
+    ClipDispatch(s);
+  }
+}
+
+std::ostream& operator<<(std::ostream& o, const Piece& p) {
+  o << "cell " << p.cell_x << "," << p.cell_y << " area " << p.area_x << "," << p.area_y << ":";
+  for (const Pt& q : p.points) o << " " << q;
+  return o;
+}
+
+std::vector<Piece> CompletePieces(State& s, int max_passes) {
+  std::vector<Piece> pieces;
+  for (int pass = 0; pass < max_passes && s.iStu3 > 2; ++pass) {
+    ReclipRest(s);
+    if (s.iStu2 > 2) pieces.push_back({s.XCell, s.YCell, s.CelAreaX, s.CelAreaY, PolygonList(s)});
+    s.iStu2 = 0;
+  }
+  return pieces;
+}
+
+std::ostream& operator<<(std::ostream& o, const Record& r) {
+  o << "cell " << r.cell_x << "," << r.cell_y << " area " << r.area_x << "," << r.area_y << " ["
+    << r.kind << "]:";
+  for (const Pt& q : r.points) o << " " << q;
+  return o;
+}
+
+void OpenTemp(State& s) {
+  s.files.Create(kTempFile, "TEMP.TMP");
+  StartCell(s);
+}
+
+TempContents ReadTemp(const std::string& bytes) {
+  const std::vector<std::string> lines = CrLfLines(bytes);
+  TempContents t;
+  Pt cell{-1, -1};
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    float a = 0, b = 0;
+    if (std::sscanf(l.c_str(), "VTPStartCellID 0, %f, %f", &a, &b) == 2) {
+      cell = {a, b};
+      t.blocks.push_back(cell);
+    } else if (std::sscanf(l.c_str(), " LWMDataAreaDrawPolygons 1, 3, 1, %f, %f", &a, &b) == 2) {
+      t.records.push_back({cell.x, cell.y, a, b, k + 1 < lines.size() ? lines[k + 1] : "", {}});
+    } else if (std::sscanf(l.c_str(), " LWMPoint %f, %f", &a, &b) == 2) {
+      if (t.records.empty()) {
+        ADD_FAILURE() << "vertex line before any record: " << l;
+        continue;
+      }
+      t.records.back().points.push_back({a, b});
+    }
+  }
+  return t;
+}
+
+std::vector<Record> OutputRecords(const std::string& bytes) {
+  // In the output file a cell's data ends with its Cellv EQU line.
+  const std::vector<std::string> lines = CrLfLines(bytes);
+  std::vector<Record> all;
+  std::size_t open_from = 0;
+  Record* cur = nullptr;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    float a = 0, b = 0;
+    char label[64];
+    if (std::sscanf(l.c_str(), " LWMDataAreaDrawPolygons 1, 3, 1, %f, %f", &a, &b) == 2) {
+      all.push_back({-1, -1, a, b, k + 1 < lines.size() ? lines[k + 1] : "", {}});
+      cur = &all.back();
+    } else if (std::sscanf(l.c_str(), " LWMPoint %f, %f", &a, &b) == 2) {
+      if (!cur) {
+        ADD_FAILURE() << "vertex line before any record: " << l;
+        continue;
+      }
+      cur->points.push_back({a, b});
+    } else if (std::sscanf(l.c_str(), "%63s EQU LWMCellID 0, 0, 3, %f, %f", label, &a, &b) == 3) {
+      for (; open_from < all.size(); ++open_from) {
+        all[open_from].cell_x = a;
+        all[open_from].cell_y = b;
+      }
+      cur = nullptr;
+    }
+  }
+  return all;
+}
+
+TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
+  EndCell(s);
+  s.files.Close(kTempFile);
+  return ReadTemp(dir.Read("TEMP.TMP"));
+}
+
+}  // namespace kav::test
