@@ -37,7 +37,7 @@ namespace {
 constexpr rlim_t kFileSizeLimit = 8u << 20;
 // Points one run may hand to the clipping: the traced points of every
 // outline and those of every pass of their remainder loops.
-constexpr long long kClipPointBudget = 150'000;
+constexpr long long kClipPointBudget = 60'000;
 
 const char* const kInput = "in.sca";
 const char* const kOutput = "OUTPUT.ASM";

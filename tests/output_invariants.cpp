@@ -30,6 +30,9 @@ std::vector<std::string> Lines(const std::string& bytes, std::vector<std::string
       break;
     }
     lines.push_back(bytes.substr(start, p - start));
+    // Input lines end at LF, so not even a copied kind line holds one.
+    if (lines.back().find('\n') != std::string::npos)
+      faults.push_back("line " + std::to_string(lines.size()) + ": LF without CR");
     start = p + 2;
   }
   return lines;
@@ -114,8 +117,7 @@ std::vector<std::string> CheckOutputInvariants(const std::string& bytes) {
           fault(q, "vertex outside 0..255");
       }
       if (n >= 3 && count != n)
-        fault(pl, "count " + std::to_string(n) + " but " + std::to_string(count) +
-                      " vertex lines");
+        fault(pl, "count " + std::to_string(n) + " but " + std::to_string(count) + " vertex lines");
       if (q >= lines.size() || !lines[q].empty()) fault(q, "no empty line after the vertices");
       k = q - 1;
     } else if (StartsWith(line, kVertex) || StartsWith(line, kPoly2) ||
