@@ -1,5 +1,21 @@
 // Runs the whole conversion on arbitrary input bytes in a private scratch
-// folder and checks the output invariants of every run that finishes.
+// folder, the dialogue answers scripted, and checks how every run ends:
+//   - no internal error (an exception other than the tool's own RunError);
+//   - a run that reports success has written a complete output file that
+//     passes CheckOutputInvariants, and has no error on the diagnostic
+//     channel;
+//   - a run that fails says why on the diagnostic channel and shows no
+//     success report;
+//   - either way the input file is unchanged and no file but the work files
+//     and the output is created.
+// Each run is bounded: files written in it stop at a size limit (the write
+// then fails as on a full disk), and a run that hands more points to the
+// clipping than a budget allows is abandoned unchecked. Outlines thousands
+// of kilometres across are legitimate, but their tracing and the passes of
+// their remainder loop cost seconds to hours; the budget keeps the search
+// on inputs it can judge within about a second.
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,13 +23,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "driver/run_error.h"
 #include "driver/startup.h"
 #include "output_invariants.h"
 #include "test_support.h"
 
 namespace {
+
+// Largest file one run may write, in bytes.
+constexpr rlim_t kFileSizeLimit = 8u << 20;
+// Points one run may hand to the clipping: the traced points of every
+// outline and those of every pass of their remainder loops.
+constexpr long long kClipPointBudget = 60'000;
+
+const char* const kInput = "in.sca";
+const char* const kOutput = "OUTPUT.ASM";
+
+// Thrown by the budget hook; deliberately no std::exception, so that it
+// passes the tool's own handlers and ends the run at once.
+struct OverBudget {};
 
 std::filesystem::path ScratchFolder() {
   static std::filesystem::path dir = [] {
@@ -27,23 +58,104 @@ std::filesystem::path ScratchFolder() {
   return dir;
 }
 
+// Lowers the soft file-size limit for the lifetime of the object.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit rl = saved_;
+    if (rl.rlim_max == RLIM_INFINITY || rl.rlim_max > limit) rl.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+[[noreturn]] void Fault(const std::string& what, const kav::test::ScriptConsole& con) {
+  std::fprintf(stderr, "fault: %s\n", what.c_str());
+  for (const auto& d : con.diagnostics) std::fprintf(stderr, "  diagnostic: %s\n", d.c_str());
+  std::fprintf(stderr, "  console (last 400 bytes): %s\n",
+               con.out.substr(con.out.size() > 400 ? con.out.size() - 400 : 0).c_str());
+  std::abort();
+}
+
+bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefix) {
+  for (const auto& d : con.diagnostics)
+    if (d.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// The tool's handlers, each of which installs the budget hook on the state
+// it is given before doing its work.
+kav::Handlers BudgetedHandlers(long long& points) {
+  kav::Handlers h = kav::DefaultHandlers();
+  auto hook = [&points](const kav::State&) {
+    if (++points > kClipPointBudget) throw OverBudget{};
+  };
+  for (auto* handler : {&h.coast_comment, &h.kind_comment, &h.ref_point, &h.rr_start, &h.points,
+                        &h.rewrite_start, &h.cont, &h.road_line_to}) {
+    auto inner = *handler;
+    *handler = [inner, hook](kav::State& s) {
+      if (!s.OnClipPoint) s.OnClipPoint = hook;
+      inner(s);
+    };
+  }
+  return h;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A write beyond the size limit must fail with an error, as in the tool.
+  ::signal(SIGXFSZ, SIG_IGN);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto dir = ScratchFolder();
+  const auto dir = ScratchFolder();
   for (auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry);
+  const std::string input(reinterpret_cast<const char*>(data), size);
   {
-    std::ofstream in(dir / "in.sca", std::ios::binary);
-    in.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream in(dir / kInput, std::ios::binary);
+    in.write(input.data(), static_cast<std::streamsize>(input.size()));
   }
-  kav::test::ScriptConsole con({"y", "in.sca", ""});
-  kav::FileTable files(dir);
-  int status = kav::RunTool(con, files);
-  if (status != 0) return 0;
-  auto faults = kav::test::CheckOutputInvariants(kav::test::ReadFile(dir / "OUTPUT.ASM"));
-  if (!faults.empty()) {
-    for (const auto& f : faults) std::fprintf(stderr, "invariant: %s\n", f.c_str());
-    std::abort();
+
+  kav::test::ScriptConsole con({"y", kInput, ""});
+  long long points = 0;
+  int status = -1;
+  {
+    FileSizeLimit limit(kFileSizeLimit);
+    kav::FileTable files(dir);
+    try {
+      status = kav::RunTool(con, files, BudgetedHandlers(points));
+    } catch (const OverBudget&) {
+      return 0;
+    }
   }
+
+  if (HasDiagnostic(con, "kavelor: internal error")) Fault("internal error", con);
+  const bool reported = con.out.find("Output is to: " + std::string(kOutput)) != std::string::npos;
+  if (status == 0) {
+    if (!reported) Fault("success without the run report", con);
+    if (HasDiagnostic(con, "kavelor: error")) Fault("success with an error message", con);
+    auto faults = kav::test::CheckOutputInvariants(kav::test::ReadFile(dir / kOutput));
+    if (!faults.empty()) {
+      std::string all;
+      for (const auto& f : faults) all += "\n  invariant: " + f;
+      Fault("output invariants:" + all, con);
+    }
+  } else {
+    if (!HasDiagnostic(con, "kavelor: error: ")) Fault("failure without an error message", con);
+    if (reported) Fault("failure with the success report", con);
+  }
+
+  static const std::set<std::string> kAllowed = {kInput, "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP",
+                                                 kOutput};
+  for (auto& entry : std::filesystem::directory_iterator(dir))
+    if (!kAllowed.count(entry.path().filename().string()))
+      Fault("unexpected file " + entry.path().filename().string(), con);
+  if (kav::test::ReadFile(dir / kInput) != input) Fault("input file changed", con);
   return 0;
 }

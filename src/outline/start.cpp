@@ -69,6 +69,18 @@ void SwitchRecordCell(State& s) {
 
 }  // namespace
 
+void ResumeOutline(State& s) {
+  ResetExcursionState(s);
+  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
+               s.CelAreaY);
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  SwitchRecordCell(s);
+  s.iStu2 = 1;
+  s.PolyX[1] = s.XCellP;
+  s.PolyY[1] = s.YCellP;
+}
+
 void RewriteStart(State& s) {
   CompleteStatement(s);
   const std::size_t open = Pos(s.CurLine, "(");
