@@ -4,6 +4,7 @@
 // read or write throws RunError naming the file and the cause.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,8 @@ class FileTable {
   // Reads the next line; reading past the end throws.
   std::string ReadLine(int n);
   void ReadLine(int n, std::string& line);
+  // The same, without a copy: the text stays valid until the next call on file n.
+  std::string_view ReadLineView(int n);
   void WriteLine(int n, std::string_view line);
 
   // Byte offset of the next unread line of a file open for reading, and a
@@ -51,16 +54,26 @@ class FileTable {
   const std::string& NameOf(int n);
   // Number of lines read so far from file n (the line just read has this number).
   long LineNumber(int n);
-  bool IsOpen(int n) const { return files_.count(n) != 0; }
+  bool IsOpen(int n) const;
 
  private:
   struct File;
+  // Numbers below kSlots (all the tool uses) are found without a search.
+  static constexpr int kSlots = 8;
+
   File& Get(int n);
-  void Fill(File& f);
+  std::unique_ptr<File>& Slot(int n);
+  const File* Find(int n) const;
+  // Reads the next piece of a reading file, at most at_most bytes.
+  void Fill(File& f, std::size_t at_most);
+  // Writes out what waits in the buffer of a writing file.
+  void Flush(File& f);
+  void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
 
   std::filesystem::path dir_;
-  std::map<int, std::unique_ptr<File>> files_;
+  std::array<std::unique_ptr<File>, kSlots> slots_;
+  std::map<int, std::unique_ptr<File>> others_;
 };
 
 }  // namespace kav
