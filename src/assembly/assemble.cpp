@@ -1,5 +1,8 @@
 #include "assembly/assemble.h"
 
+#include <string>
+
+#include "assembly/cell_records.h"
 #include "assembly/cell_sections.h"
 #include "assembly/markers.h"
 #include "assembly/sort.h"
@@ -10,12 +13,57 @@ namespace kav {
 
 namespace {
 
+// A cell's part of TEMP$3.TMP up to this size is also kept in memory, so
+// that its records need not be read back; a larger one is read back.
+constexpr std::size_t kHeldCellBytes = std::size_t{4} << 20;
+
+// What the split of one cell leaves for its output: the records as a
+// reading of TEMP$3.TMP finds them, and the file's text while it is small.
+struct SplitCell {
+  CellRecords records;
+  std::string text;
+  bool held = true;
+};
+
+// Notes the lines written to TEMP$3.TMP: their records, as a reader that
+// starts at the file's first line classifies them, and their text.
+class ThirdTempLines {
+ public:
+  explicit ThirdTempLines(SplitCell& cell) : cell_(cell) {
+    cell_.text.clear();
+    cell_.held = true;
+  }
+  void Keep(std::string_view line, const LineMarks& m) {
+    indexer_.Take(line, at_, m);
+    at_ += line.size() + 2;
+    if (!cell_.held) return;
+    if (cell_.text.size() + line.size() + 2 > kHeldCellBytes) {
+      cell_.held = false;
+      cell_.text.clear();
+      return;
+    }
+    cell_.text.append(line);
+    cell_.text.append("\r\n");
+  }
+  void Finish() { cell_.records = indexer_.Finish(at_); }
+
+ private:
+  SplitCell& cell_;
+  RecordIndexer indexer_;
+  std::uint64_t at_ = 0;
+};
+
 // Copies the next cell's section of TEMP$2.TMP (file 3) into TEMP$3.TMP:
 // its lines up to and including its Cellv EQU line, that line once more and
 // an empty line, noting the area of every record on the way.
-void SplitOffCell(State& s, MarkerReader& marks) {
+void SplitOffCell(State& s, MarkerReader& marks, SplitCell& cell) {
   s.files.Create(kTempFile4, kThirdTemp);
   s.iArea = 0;
+  ThirdTempLines third(cell);
+  // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long
+  // as this reader stands where a fresh one does, its marks serve both.
+  const bool fresh = !marks.AfterDraw();
+  MarkerReader own;
   LineMarks m;
   do {
     s.files.ReadLine(kTempFile, s.CurLine);
@@ -26,10 +74,67 @@ void SplitOffCell(State& s, MarkerReader& marks) {
       s.AreaY[s.iArea] = WholePartToInt16(DrawAreaRow(s.CurLine), "area row");
     }
     s.files.WriteLine(kTempFile4, s.CurLine);
+    third.Keep(s.CurLine, fresh ? m : own.Classify(s.CurLine));
   } while (!m.cell_id && !s.files.AtEnd(kTempFile));
+  if (fresh) own = marks;
   s.files.WriteLine(kTempFile4, s.CurLine);
+  third.Keep(s.CurLine, own.Classify(s.CurLine));
   s.files.WriteLine(kTempFile4, "");
+  third.Keep("", own.Classify(""));
   s.files.Close(kTempFile4);
+  third.Finish();
+}
+
+// The first three lines of text from byte offset at, read as the file
+// table reads lines; false when it holds fewer.
+bool ThreeLines(const std::string& text, std::size_t at, std::string_view out[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) return false;
+    std::string_view line(text.data() + at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out[k] = line;
+    at = nl + 1;
+  }
+  return true;
+}
+
+// Sortout2 for a cell split by SplitOffCell, which has already found its
+// records; the text of TEMP$3.TMP is read back only when it was not kept.
+void WriteSplitCell(State& s, const SplitCell& cell) {
+  const CellRecords& rec = cell.records;
+  std::string_view closing[3];
+  if (!cell.held || (rec.datamark_at && !ThreeLines(cell.text, *rec.datamark_at, closing))) {
+    SortArea(s);
+    s.files.OpenRead(kTempFile4, kThirdTemp);
+    WriteRecordsByArea(s, rec, nullptr);
+    if (rec.datamark_at) {
+      s.files.Seek(kTempFile4, *rec.datamark_at);
+      for (int k = 0; k < 3; ++k) {
+        s.files.ReadLine(kTempFile4, s.CurLine);
+        s.files.WriteLine(kOutputFile, s.CurLine);
+      }
+      s.files.WriteLine(kOutputFile, "");
+      s.files.WriteLine(kOutputFile, "");
+    } else {
+      s.CurLine.clear();
+      s.files.WriteLine(kOutputFile, s.CurLine);
+    }
+    s.files.Close(kTempFile4);
+    return;
+  }
+  SortArea(s);
+  WriteRecordsByArea(s, rec, &cell.text);
+  if (rec.datamark_at) {
+    for (const std::string_view line : closing) s.files.WriteLine(kOutputFile, line);
+    s.CurLine.assign(closing[2]);
+    s.files.WriteLine(kOutputFile, "");
+    s.files.WriteLine(kOutputFile, "");
+  } else {
+    // No datamark line at all: the last line of the file, the empty one.
+    s.CurLine.clear();
+    s.files.WriteLine(kOutputFile, s.CurLine);
+  }
 }
 
 }  // namespace
@@ -44,11 +149,12 @@ void AssembleOutput(State& s) {
   // Each cell of TEMP$2.TMP in turn goes through TEMP$3.TMP into the output.
   s.files.OpenRead(kTempFile, kSecondTemp);
   MarkerReader marks;
+  SplitCell cell;
   while (!s.files.AtEnd(kTempFile)) {
     s.files.ReadLine(kTempFile, s.CurLine);
     if (marks.Classify(s.CurLine).cell_start && !s.files.AtEnd(kTempFile)) {
-      SplitOffCell(s, marks);
-      Sortout2(s);
+      SplitOffCell(s, marks, cell);
+      WriteSplitCell(s, cell);
     }
   }
 }

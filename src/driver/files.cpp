@@ -173,6 +173,7 @@ void FileTable::Flush(File& f) {
 }
 
 void FileTable::Put(File& f, const char* data, std::size_t n) {
+  if (!f.writing) Fail(f, "cannot write", EBADF);
   if (f.len + n <= f.buf.size()) {
     std::memcpy(f.buf.data() + f.len, data, n);
     f.len += n;
@@ -238,7 +239,7 @@ std::string FileTable::ReadLine(int n) { return std::string(ReadLineView(n)); }
 
 void FileTable::WriteLine(int n, std::string_view line) {
   File& f = Get(n);
-  if (f.len + line.size() + 2 <= f.buf.size()) {
+  if (f.writing && f.len + line.size() + 2 <= f.buf.size()) {
     char* at = f.buf.data() + f.len;
     std::memcpy(at, line.data(), line.size());
     at[line.size()] = '\r';
@@ -248,6 +249,10 @@ void FileTable::WriteLine(int n, std::string_view line) {
   }
   Put(f, line.data(), line.size());
   Put(f, "\r\n", 2);
+}
+
+void FileTable::WriteBytes(int n, std::string_view bytes) {
+  Put(Get(n), bytes.data(), bytes.size());
 }
 
 std::uint64_t FileTable::Tell(int n) {

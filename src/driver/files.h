@@ -43,6 +43,8 @@ class FileTable {
   // The same, without a copy: the text stays valid until the next call on file n.
   std::string_view ReadLineView(int n);
   void WriteLine(int n, std::string_view line);
+  // Writes bytes as they are, without a line end.
+  void WriteBytes(int n, std::string_view bytes);
 
   // Byte offset of the next unread line of a file open for reading, and a
   // jump back to such an offset.

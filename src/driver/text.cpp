@@ -1,6 +1,7 @@
 #include "driver/text.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,8 +65,18 @@ double ReadNumber(std::string_view text) {
       end = j;
     }
   }
-  std::string number(text.substr(start, end - start));
-  double v = std::strtod(number.c_str(), nullptr);
+  // from_chars reads the same text to the same nearest value as strtod, but
+  // takes no sign "+" and reports values beyond the double range; those
+  // few go through strtod.
+  const char* first = text.data() + start;
+  const char* last = text.data() + end;
+  if (*first == '+') ++first;
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last) {
+    std::string number(text.substr(start, end - start));
+    v = std::strtod(number.c_str(), nullptr);
+  }
   if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return 0;
   return v;
 }

@@ -22,8 +22,8 @@ void Strip(State& s) {
   if (s.iStu2 < 2) return;
   const int m = s.iStu2;
   for (int i = 1; i <= m; ++i) {
-    s.WorkX[i] = RoundToInt16(s.PolyX[i], "polygon vertex x");
-    s.WorkY[i] = RoundToInt16(s.PolyY[i], "polygon vertex y");
+    s.WorkX[i] = RoundedInt16(s.PolyX[i], "polygon vertex x");
+    s.WorkY[i] = RoundedInt16(s.PolyY[i], "polygon vertex y");
   }
   int kept = 0;
   for (int i = 1; i <= m; ++i) {
@@ -80,8 +80,14 @@ void WritePolygonBody(State& s) {
   else
     Temp(s, "         LWMPoly2 " + NumberText(static_cast<float>(n)) + ", 0, " + s.PolyAttr);
   Temp(s, "");
-  for (int i = 1; i <= n; ++i)
-    Temp(s, "      LWMPoint " + NumberText(s.PolyX[i]) + ", " + NumberText(s.PolyY[i]));
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    line.assign("      LWMPoint ");
+    AppendNumberText(line, s.PolyX[i]);
+    line.append(", ");
+    AppendNumberText(line, s.PolyY[i]);
+    Temp(s, line);
+  }
   Temp(s, "");
 
   if (s.Rest > 0) {

@@ -31,12 +31,13 @@ void NormaliseArguments(std::string& line) {
   if (open == line.size() || line[open] != ' ') line.insert(open, " ");
   for (std::size_t k = open; k < line.size(); ++k)
     if (line[k] == '\t') line[k] = ' ';
-  std::string out = line.substr(0, open);
+  // Each blank followed by another one goes; the text closes up in place.
+  std::size_t kept = open;
   for (std::size_t k = open; k < line.size(); ++k) {
     if (line[k] == ' ' && k + 1 < line.size() && line[k + 1] == ' ') continue;
-    out.push_back(line[k]);
+    line[kept++] = line[k];
   }
-  line = std::move(out);
+  line.resize(kept);
 }
 
 }  // namespace
