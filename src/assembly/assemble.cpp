@@ -57,7 +57,13 @@ class ThirdTempLines {
 // its lines up to and including its Cellv EQU line, that line once more and
 // an empty line, noting the area of every record on the way.
 void SplitOffCell(State& s, MarkerReader& marks, SplitCell& cell) {
-  s.files.Create(kTempFile4, kThirdTemp);
+  // The file stays open from one cell to the next while nothing reads it
+  // back: emptying an open file is much cheaper for the file system than
+  // creating it again and closing it for every cell.
+  if (s.files.IsWriting(kTempFile4))
+    s.files.Rewrite(kTempFile4);
+  else
+    s.files.Create(kTempFile4, kThirdTemp);
   s.iArea = 0;
   ThirdTempLines third(cell);
   // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long
@@ -81,7 +87,7 @@ void SplitOffCell(State& s, MarkerReader& marks, SplitCell& cell) {
   third.Keep(s.CurLine, own.Classify(s.CurLine));
   s.files.WriteLine(kTempFile4, "");
   third.Keep("", own.Classify(""));
-  s.files.Close(kTempFile4);
+  s.files.Flush(kTempFile4);
   third.Finish();
 }
 
@@ -157,6 +163,7 @@ void AssembleOutput(State& s) {
       WriteSplitCell(s, cell);
     }
   }
+  s.files.Close(kTempFile4);
 }
 
 void WriteTrailer(State& s) {

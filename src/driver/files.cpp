@@ -68,6 +68,11 @@ const FileTable::File* FileTable::Find(int n) const {
 
 bool FileTable::IsOpen(int n) const { return Find(n) != nullptr; }
 
+bool FileTable::IsWriting(int n) const {
+  const File* f = Find(n);
+  return f && f->writing;
+}
+
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (IsOpen(n)) Close(n);
   auto path = PathOf(name);
@@ -132,6 +137,18 @@ void FileTable::Close(int n) {
   f->fp = nullptr;
   if (rc != 0 && f->writing) Fail(*f, "cannot finish writing", errno);
 }
+
+void FileTable::Rewrite(int n) {
+  File& f = Get(n);
+  if (!f.writing) Fail(f, "cannot write", EBADF);
+  f.len = 0;
+  std::error_code ec;
+  std::filesystem::resize_file(PathOf(f.name), 0, ec);
+  if (ec) throw RunError(f.name + ": cannot create: " + ec.message());
+  if (std::fseek(f.fp, 0, SEEK_SET) != 0) Fail(f, "cannot seek", errno);
+}
+
+void FileTable::Flush(int n) { Flush(Get(n)); }
 
 void FileTable::CloseAll() {
   for (int n = 0; n < kSlots; ++n)

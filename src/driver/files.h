@@ -35,6 +35,12 @@ class FileTable {
   void Create(int n, const std::string& name);
   void Close(int n);
   void CloseAll();
+  // Empties a file open for writing, as Create would, without closing it:
+  // the writing goes on from its first byte.
+  void Rewrite(int n);
+  // Writes out what a writing file holds back in its buffer.
+  void Flush(int n);
+  bool IsWriting(int n) const;
 
   bool AtEnd(int n);
   // Reads the next line; reading past the end throws.
