@@ -115,6 +115,9 @@ struct State {
   // Called by the finisher of every outline that has vertices, before its
   // records are written; lets a viewer collect the source outlines.
   std::function<void(const State&)> OnOutlineFinished;
+  // Whether the areas an outline encloses without touching them are filled;
+  // tests turn it off to compare with what the clipping alone writes.
+  bool FillEnclosed = true;
 
   // Cell and area lists.
   int CellCount = 0;

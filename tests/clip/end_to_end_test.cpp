@@ -39,10 +39,12 @@ TEST(EndToEnd, LakeAcrossCellBorderGivesRecordsInBothCells) {
     }
   }
   EXPECT_EQ(cells, (std::set<std::pair<float, float>>{{402, 120}, {403, 120}}));
-  // The outline passes 11 of the 4 x 3 areas it spans; the one it does not
-  // touch gets no record.
-  EXPECT_EQ(records.size(), 11u);
-  EXPECT_EQ(areas.size(), 11u);
+  // The outline spans 4 x 3 areas and touches 10 of them. The clipping
+  // writes pieces in those and, by a border walk, a full square in area
+  // (0, 28) of cell 403; the two areas it encloses without touching them,
+  // (31, 28) of cell 402 and (0, 28) of cell 403, get a full square each.
+  EXPECT_EQ(records.size(), 13u);
+  EXPECT_EQ(areas.size(), 12u);
 }
 
 TEST(EndToEnd, BundledSampleConvertsWithoutWarning) {
