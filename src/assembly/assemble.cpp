@@ -4,6 +4,7 @@
 
 #include "assembly/cell_records.h"
 #include "assembly/cell_sections.h"
+#include "assembly/line_scan.h"
 #include "assembly/markers.h"
 #include "assembly/sort.h"
 #include "lwm/templates.h"
@@ -25,38 +26,48 @@ struct SplitCell {
   bool held = true;
 };
 
-// Notes the lines written to TEMP$3.TMP: their records, as a reader that
-// starts at the file's first line classifies them, and their text.
-class ThirdTempLines {
+// Writes the lines of one cell into TEMP$3.TMP (file 4, open for writing)
+// and notes them: their records, as a reader that starts at the file's
+// first line classifies them, and their text while it is small.
+class ThirdTemp {
  public:
-  explicit ThirdTempLines(SplitCell& cell) : cell_(cell) {
+  ThirdTemp(State& s, SplitCell& cell) : s_(s), cell_(cell) {
     cell_.text.clear();
     cell_.held = true;
   }
+  // A line as WriteLine writes it, with its marks.
   void Keep(std::string_view line, const LineMarks& m) {
     indexer_.Take(line, at_, m);
     at_ += line.size() + 2;
-    if (!cell_.held) return;
-    if (cell_.text.size() + line.size() + 2 > kHeldCellBytes) {
-      cell_.held = false;
-      cell_.text.clear();
-      return;
-    }
     cell_.text.append(line);
     cell_.text.append("\r\n");
+    if (cell_.text.size() >= kHeldCellBytes) {
+      // Too large to keep: the text goes on to the file as it comes.
+      cell_.held = false;
+      s_.files.WriteBytes(kTempFile4, cell_.text);
+      cell_.text.clear();
+    }
   }
-  void Finish() { cell_.records = indexer_.Finish(at_); }
+  void Finish() {
+    s_.files.WriteBytes(kTempFile4, cell_.text);
+    if (!cell_.held) cell_.text.clear();
+    s_.files.Flush(kTempFile4);
+    cell_.records = indexer_.Finish(at_);
+  }
 
  private:
+  State& s_;
   SplitCell& cell_;
   RecordIndexer indexer_;
   std::uint64_t at_ = 0;
 };
 
-// Copies the next cell's section of TEMP$2.TMP (file 3) into TEMP$3.TMP:
-// its lines up to and including its Cellv EQU line, that line once more and
-// an empty line, noting the area of every record on the way.
-void SplitOffCell(State& s, MarkerReader& marks, SplitCell& cell) {
+// Copies the next cell's section of TEMP$2.TMP (file 3, read through scan;
+// line is the first line after the cell start line) into TEMP$3.TMP: its
+// lines up to and including its Cellv EQU line, that line once more and an
+// empty line, noting the area of every record on the way.
+void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_view line,
+                  SplitCell& cell) {
   // The file stays open from one cell to the next while nothing reads it
   // back: emptying an open file is much cheaper for the file system than
   // creating it again and closing it for every cell.
@@ -65,29 +76,26 @@ void SplitOffCell(State& s, MarkerReader& marks, SplitCell& cell) {
   else
     s.files.Create(kTempFile4, kThirdTemp);
   s.iArea = 0;
-  ThirdTempLines third(cell);
+  ThirdTemp third(s, cell);
   // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long
   // as this reader stands where a fresh one does, its marks serve both.
   const bool fresh = !marks.AfterDraw();
   MarkerReader own;
-  LineMarks m;
-  do {
-    s.files.ReadLine(kTempFile, s.CurLine);
-    m = marks.Classify(s.CurLine);
+  for (;;) {
+    const LineMarks m = marks.Classify(line);
     if (m.draw) {
       ++s.iArea;
-      s.AreaX[s.iArea] = WholePartToInt16(DrawAreaColumn(s.CurLine), "area column");
-      s.AreaY[s.iArea] = WholePartToInt16(DrawAreaRow(s.CurLine), "area row");
+      s.AreaX[s.iArea] = WholePartToInt16(DrawAreaColumn(line), "area column");
+      s.AreaY[s.iArea] = WholePartToInt16(DrawAreaRow(line), "area row");
     }
-    s.files.WriteLine(kTempFile4, s.CurLine);
-    third.Keep(s.CurLine, fresh ? m : own.Classify(s.CurLine));
-  } while (!m.cell_id && !s.files.AtEnd(kTempFile));
+    third.Keep(line, fresh ? m : own.Classify(line));
+    // The Cellv EQU line ends the cell, and so does the end of the file.
+    if (m.cell_id || !scan.Next(line)) break;
+  }
   if (fresh) own = marks;
-  s.files.WriteLine(kTempFile4, s.CurLine);
+  s.CurLine.assign(line);
   third.Keep(s.CurLine, own.Classify(s.CurLine));
-  s.files.WriteLine(kTempFile4, "");
   third.Keep("", own.Classify(""));
-  s.files.Flush(kTempFile4);
   third.Finish();
 }
 
@@ -156,13 +164,16 @@ void AssembleOutput(State& s) {
   s.files.OpenRead(kTempFile, kSecondTemp);
   MarkerReader marks;
   SplitCell cell;
-  while (!s.files.AtEnd(kTempFile)) {
-    s.files.ReadLine(kTempFile, s.CurLine);
-    if (marks.Classify(s.CurLine).cell_start && !s.files.AtEnd(kTempFile)) {
-      SplitOffCell(s, marks, cell);
-      WriteSplitCell(s, cell);
-    }
+  LineScan scan(s.files, kTempFile);
+  std::string_view line;
+  while (scan.Next(line)) {
+    // A cell start line opens a cell, unless it is the file's last line.
+    if (!marks.Classify(line).cell_start) continue;
+    if (!scan.Next(line)) break;
+    SplitOffCell(s, scan, marks, line, cell);
+    WriteSplitCell(s, cell);
   }
+  scan.Sync();
   s.files.Close(kTempFile4);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "driver/text.h"
 
@@ -15,46 +14,61 @@ constexpr std::string_view kDatamark = "datamark";
 constexpr std::string_view kDraw = "lwmdataareadrawpolygons";
 constexpr std::string_view kCellId = "lwmcellid";
 constexpr std::string_view kMarkers[] = {kCellStart, kDatamark, kDraw, kCellId};
-// No marker word is shorter than this, so every occurrence of one covers a
-// position that is a multiple of it less one.
-constexpr std::size_t kStride = 8;
+// No marker word is shorter than this.
+constexpr std::size_t kShortest = 8;
 
-char LowerByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// The bytes whose lower-case form can be a letter of a marker word.
+bool IsLetter(char c) { return static_cast<unsigned>((static_cast<unsigned char>(c) | 0x20) - 'a') < 26; }
 
-// For every byte, the places where it stands in the marker words.
-struct Places {
-  struct Place {
-    std::uint8_t word, at;
-  };
-  std::vector<Place> of[256];
-  Places() {
-    for (std::size_t w = 0; w < std::size(kMarkers); ++w)
-      for (std::size_t i = 0; i < kMarkers[w].size(); ++i) {
-        const auto c = static_cast<unsigned char>(kMarkers[w][i]);
-        of[c].push_back({static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(i)});
-        of[c - 'a' + 'A'].push_back({static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(i)});
-      }
-  }
-};
-
-bool WordAt(std::string_view line, std::size_t start, std::string_view word) {
+// Whether the letters at the start of run spell word (lower case), in any case.
+bool Spells(std::string_view run, std::string_view word) {
+  if (run.size() < word.size()) return false;
   for (std::size_t k = 0; k < word.size(); ++k)
-    if (LowerByte(line[start + k]) != word[k]) return false;
+    if ((run[k] | 0x20) != word[k]) return false;
   return true;
 }
 
-// Which marker words the line holds, the same as a keyword test for each
-// word: only the positions kStride - 1, 2 * kStride - 1, ... are looked at
-// first, and a word is compared only where one of them can be its letter.
-void FindMarkers(std::string_view line, bool found[4]) {
-  static const Places places;
-  for (std::size_t p = kStride - 1; p < line.size(); p += kStride) {
-    for (const Places::Place& pl : places.of[static_cast<unsigned char>(line[p])]) {
-      if (found[pl.word] || p < pl.at) continue;
-      const std::size_t start = p - pl.at;
-      const std::string_view word = kMarkers[pl.word];
-      if (start + word.size() <= line.size() && WordAt(line, start, word)) found[pl.word] = true;
+// Notes the marker words in a run of letters.
+void SearchRun(std::string_view run, bool found[4]) {
+  // The usual run is a marker word and nothing else; no marker word holds another.
+  for (std::size_t w = 0; w < std::size(kMarkers); ++w)
+    if (run.size() == kMarkers[w].size() && Spells(run, kMarkers[w])) {
+      found[w] = true;
+      return;
     }
+  for (std::size_t i = 0; i + kShortest <= run.size(); ++i) {
+    const std::string_view rest = run.substr(i);
+    switch (rest[0] | 0x20) {
+      case 'v':
+        if (Spells(rest, kCellStart)) found[0] = true;
+        break;
+      case 'd':
+        if (Spells(rest, kDatamark)) found[1] = true;
+        break;
+      case 'l':
+        if (Spells(rest, kDraw)) found[2] = true;
+        if (Spells(rest, kCellId)) found[3] = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Which marker words the line holds, the same as a keyword test for each
+// word. A marker word stands inside a run of at least kShortest letters, so
+// only every kShortest-th byte behind the last run looked at needs a test:
+// each run of letters that one of them meets is searched as a whole.
+void FindMarkers(std::string_view line, bool found[4]) {
+  const std::size_t n = line.size();
+  for (std::size_t p = kShortest - 1; p < n; p += kShortest) {
+    if (!IsLetter(line[p])) continue;
+    std::size_t a = p, b = p + 1;
+    while (a > 0 && IsLetter(line[a - 1])) --a;
+    while (b < n && IsLetter(line[b])) ++b;
+    if (b - a >= kShortest) SearchRun(line.substr(a, b - a), found);
+    // A word after this run starts behind its end at b.
+    p = b;
   }
 }
 

@@ -247,6 +247,18 @@ std::string_view FileTable::ReadLineView(int n) {
   return line;
 }
 
+std::string_view FileTable::Buffered(int n) {
+  if (AtEnd(n)) return {};
+  File& f = Get(n);
+  return std::string_view(f.buf.data() + f.pos, f.len - f.pos);
+}
+
+void FileTable::Consume(int n, std::size_t bytes, long lines) {
+  File& f = Get(n);
+  f.pos += std::min(bytes, f.len - f.pos);
+  f.line += lines;
+}
+
 void FileTable::ReadLine(int n, std::string& line) {
   const std::string_view v = ReadLineView(n);
   line.assign(v.data(), v.size());

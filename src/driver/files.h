@@ -48,6 +48,11 @@ class FileTable {
   void ReadLine(int n, std::string& line);
   // The same, without a copy: the text stays valid until the next call on file n.
   std::string_view ReadLineView(int n);
+  // For readers that split lines themselves: the unread bytes the buffer of
+  // file n holds (read in first when it holds none; empty at the end), and
+  // the mark of the first `bytes` of them as read, `lines` lines in all.
+  std::string_view Buffered(int n);
+  void Consume(int n, std::size_t bytes, long lines);
   void WriteLine(int n, std::string_view line);
   // Writes bytes as they are, without a line end.
   void WriteBytes(int n, std::string_view bytes);
