@@ -81,6 +81,7 @@ void ResetExcursionState(State& s) {
   s.iStu3alt = 0;
   s.XCelOut = s.YCelOut = 0;
   s.XCelIn2 = s.YCelIn2 = 0;
+  s.TurnSum = 0;
 }
 
 }  // namespace kav

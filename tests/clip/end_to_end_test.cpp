@@ -83,11 +83,12 @@ TEST(EndToEnd, EveryFinisherCompletesTheRemainder) {
   EXPECT_EQ(got[2], got[0]) << "finished by a RefPoint";
 }
 
-// A line that ends just beyond an area border leaves the clipping outside
-// after its remainder loop. The outline after it gives the records it
-// gives as the only outline of its file.
+// A line that ends 20 m beyond an area border leaves the clipping outside:
+// its remainder, the exit point and the last vertex, is too short to be
+// completed. The outline after it gives the records it gives as the only
+// outline of its file.
 TEST(EndToEnd, OutlineDoesNotDependOnTheOneBefore) {
-  const std::string line = "RoadStart( 12 -30 0 0 )\nRoadCont( 1130 0 0 )\n";
+  const std::string line = "RoadStart( 12 -1000 0 0 )\nRoadCont( 20 0 0 )\n";
   {
     StateFixture f;
     OpenInput(f, kRefPoint + line);

@@ -142,13 +142,10 @@ TEST(ConversionPicture, SampleLakeIsDrawnAsItsOutline) {
   ExpectPictureFollowsSource(std::string(KAVELOR_EXAMPLES) + "/lake.sca");
 }
 
-// Disabled while the clipping closes the pieces of the areas that this
-// outline crosses with a straight chord from exit to entry point instead of
-// the walk along the area border through the corners on the water side
-// (for example cell 401, 119, area 30, 30: vertices from (255, 94) to
-// (0, 207) and nothing on the south border), which leaves background
-// between the outline and the filled areas inside it.
-TEST(ConversionPicture, DISABLED_LakeOverACellCornerWithAnIslandJoinsWithoutGaps) {
+// A lake over a cell corner with an island: the pieces in the areas the
+// coast crosses close along the area border on the water side, so no
+// background shows between the coast and the filled areas inside it.
+TEST(ConversionPicture, LakeOverACellCornerWithAnIslandJoinsWithoutGaps) {
   ExpectPictureFollowsSource(std::string(KAVELOR_FIXTURES) + "/corner_lake.sca");
 }
 
