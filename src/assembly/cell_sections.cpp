@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assembly/line_scan.h"
 #include "assembly/markers.h"
 #include "lwm/cells.h"
 
@@ -30,11 +31,12 @@ BlockIndex IndexBlocks(State& s) {
   BlockIndex index;
   MarkerReader marks;
   std::vector<std::size_t> waiting;  // blocks whose datamark line is still ahead
-  while (!s.files.AtEnd(kTempFile)) {
-    const std::uint64_t at = s.files.Tell(kTempFile);
-    s.files.ReadLine(kTempFile, s.CurLine);
-    const LineMarks m = marks.Classify(s.CurLine);
-    const std::uint64_t next = s.files.Tell(kTempFile);
+  LineScan scan(s.files, kTempFile);
+  std::string_view line;
+  while (scan.Next(line)) {
+    const std::uint64_t at = scan.LineStart();
+    const LineMarks m = marks.Classify(line);
+    const std::uint64_t next = scan.NextStart();
     if (m.datamark) {
       for (std::size_t b : waiting) {
         index.blocks[b].to = at;
@@ -48,10 +50,11 @@ BlockIndex IndexBlocks(State& s) {
       b.from = next;
       index.blocks.push_back(b);
       waiting.push_back(index.blocks.size() - 1);
-      if (auto key = ReadPairKey(CellStartColumn(s.CurLine), CellStartRow(s.CurLine)))
+      if (auto key = ReadPairKey(CellStartColumn(line), CellStartRow(line)))
         index.by_cell[*key].push_back(index.blocks.size() - 1);
     }
   }
+  scan.Sync();
   const std::uint64_t end = s.files.Tell(kTempFile);
   for (std::size_t b : waiting) index.blocks[b].to = index.blocks[b].resume = end;
   return index;

@@ -29,6 +29,8 @@ struct LineMarks {
 class MarkerReader {
  public:
   LineMarks Classify(std::string_view line);
+  // Whether the next line is taken as the kind line of a record.
+  bool AfterDraw() const { return after_draw_; }
 
  private:
   bool after_draw_ = false;
@@ -47,5 +49,7 @@ double DrawAreaRow(std::string_view line);
 // empty when the numbers are not both whole 16-bit values, so that they
 // cannot equal any entry of a cell or area list.
 std::optional<std::int32_t> ReadPairKey(double x, double y);
+// The same test, giving the two values.
+bool ReadWholePair(double x, double y, std::int16_t& x16, std::int16_t& y16);
 
 }  // namespace kav

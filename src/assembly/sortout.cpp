@@ -1,8 +1,8 @@
-#include <optional>
-#include <unordered_map>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "assembly/assemble.h"
+#include "assembly/cell_records.h"
 #include "assembly/markers.h"
 #include "assembly/sort.h"
 
@@ -10,54 +10,69 @@ namespace kav {
 
 const char* const kThirdTemp = "TEMP$3.TMP";
 
+void RecordIndexer::Take(std::string_view line, std::uint64_t at, const LineMarks& m) {
+  if (Done()) return;
+  if (m.draw || m.datamark) {
+    if (open_) cell_.records[*open_].to = at;
+    open_.reset();
+  }
+  if (m.datamark) {
+    cell_.datamark_at = at;
+    return;
+  }
+  if (m.draw) {
+    cell_.records.push_back({at, at});
+    open_ = cell_.records.size() - 1;
+    std::int16_t col = 0, row = 0;
+    if (ReadWholePair(DrawAreaColumn(line), DrawAreaRow(line), col, row))
+      cell_.placed.push_back({row, col, *open_});
+  }
+}
+
+CellRecords RecordIndexer::Finish(std::uint64_t end) {
+  if (!Done() && open_) cell_.records[*open_].to = end;
+  open_.reset();
+  std::stable_sort(cell_.placed.begin(), cell_.placed.end(),
+                   [](const CellRecords::Placed& a, const CellRecords::Placed& b) {
+                     if (a.row != b.row) return a.row < b.row;
+                     return a.col < b.col;
+                   });
+  return std::move(cell_);
+}
+
 namespace {
-
-// A record of TEMP$3.TMP: its draw line and every line after it up to the
-// next draw line or the datamark line.
-struct RecordRange {
-  std::uint64_t from = 0;
-  std::uint64_t to = 0;
-};
-
-struct CellRecords {
-  std::vector<RecordRange> records;
-  // Records of each area, in file order; records whose draw line names no
-  // whole area are in none and so never written.
-  std::unordered_map<std::int32_t, std::vector<std::size_t>> by_area;
-  std::optional<std::uint64_t> datamark_at;
-};
 
 // One pass over TEMP$3.TMP (file 4) up to its first datamark line.
 CellRecords IndexRecords(State& s) {
-  CellRecords cell;
+  RecordIndexer indexer;
   MarkerReader marks;
-  std::optional<std::size_t> open;
-  while (!s.files.AtEnd(kTempFile4)) {
+  while (!s.files.AtEnd(kTempFile4) && !indexer.Done()) {
     const std::uint64_t at = s.files.Tell(kTempFile4);
     s.files.ReadLine(kTempFile4, s.CurLine);
-    const LineMarks m = marks.Classify(s.CurLine);
-    if (m.draw || m.datamark) {
-      if (open) cell.records[*open].to = at;
-      open.reset();
-    }
-    if (m.datamark) {
-      cell.datamark_at = at;
-      return cell;
-    }
-    if (m.draw) {
-      cell.records.push_back({at, at});
-      open = cell.records.size() - 1;
-      if (auto key = ReadPairKey(DrawAreaColumn(s.CurLine), DrawAreaRow(s.CurLine)))
-        cell.by_area[*key].push_back(*open);
-    }
+    indexer.Take(s.CurLine, at, marks.Classify(s.CurLine));
   }
-  if (open) cell.records[*open].to = s.files.Tell(kTempFile4);
-  return cell;
+  return indexer.Finish(s.files.Tell(kTempFile4));
 }
 
 void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
 
 }  // namespace
+
+void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* text) {
+  // Both lists run by row, then column: one walk along each.
+  auto p = cell.placed.begin();
+  for (int j = 1; j <= s.iArea; ++j) {
+    const std::int16_t row = s.AreaY[j], col = s.AreaX[j];
+    while (p != cell.placed.end() && (p->row < row || (p->row == row && p->col < col))) ++p;
+    for (; p != cell.placed.end() && p->row == row && p->col == col; ++p) {
+      const RecordRange& r = cell.records[p->record];
+      if (text)
+        s.files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
+      else
+        s.files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
+    }
+  }
+}
 
 void Sortout2(State& s) {
   SortArea(s);
@@ -66,12 +81,7 @@ void Sortout2(State& s) {
 
   // The records area by area in sorted order; those of one area keep their
   // order in the file.
-  for (int j = 1; j <= s.iArea; ++j) {
-    auto it = cell.by_area.find(PairKey(s.AreaX[j], s.AreaY[j]));
-    if (it == cell.by_area.end()) continue;
-    for (std::size_t r : it->second)
-      s.files.CopyRange(kOutputFile, kTempFile4, cell.records[r].from, cell.records[r].to);
-  }
+  WriteRecordsByArea(s, cell, nullptr);
 
   // The cell's closing lines: its datamark line, the rule line and the
   // Cellv EQU line, then two empty lines.

@@ -15,5 +15,8 @@ void OldACell(State& s);
 void ClipDispatch(State& s);
 // Moves the record area to the neighbour and traces the remainder there.
 void ReclipRest(State& s);
+// The same, with the turns of segments far outside the area left pending
+// (clip/turn_sum.h) for the remainder loop, which settles them at its end.
+void TraceRemainderPass(State& s);
 
 }  // namespace kav

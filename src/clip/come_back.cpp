@@ -8,6 +8,7 @@
 #include "clip/area_border.h"
 #include "clip/clip.h"
 #include "clip/turn.h"
+#include "clip/turn_sum.h"
 
 namespace kav {
 
@@ -155,7 +156,7 @@ void OldACell(State& s) {
 
   // The last step of the excursion completes its turn, whose sense gives
   // the corner the walk starts from.
-  s.TurnSum += Turn(ox, oy, s.XCelIn, s.YCelIn);
+  AddTurn(s, Turn(ox, oy, s.XCelIn, s.YCelIn));
   RecordTurnCorner(s);
 
   // Leaving and coming back over the same border passes no corner.

@@ -10,6 +10,7 @@
 #include "clip/area_border.h"
 #include "clip/clip.h"
 #include "clip/turn.h"
+#include "clip/turn_sum.h"
 #include "driver/console.h"
 #include "lwm/number_text.h"
 
@@ -146,7 +147,7 @@ void NewACont(State& s) {
     return;
   }
   // The segment stays outside the area: it only adds to the turn.
-  s.TurnSum += Turn(s.X1, s.Y1, s.X2, s.Y2);
+  AddTurn(s, Turn(s.X1, s.Y1, s.X2, s.Y2));
 }
 
 }  // namespace kav

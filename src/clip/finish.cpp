@@ -5,6 +5,7 @@
 #include "clip/clip.h"
 #include "clip/enclosed_areas.h"
 #include "clip/remainder_guard.h"
+#include "clip/turn_sum.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {
@@ -28,10 +29,11 @@ bool CompleteRemainder(State& s, int kind_sel) {
   do {
     if (s.iStu3 > 2) {
       if (const char* why = guard.BeforePass(s)) {
+        SettleTurn(s);
         GiveUp(s, why);
         return false;
       }
-      ReclipRest(s);
+      TraceRemainderPass(s);
     } else {
       s.iStu3 = 0;
     }
@@ -42,6 +44,7 @@ bool CompleteRemainder(State& s, int kind_sel) {
       s.iStu2 = 0;
     }
   } while (s.iStu3 >= 2);
+  SettleTurn(s);
   return true;
 }
 
@@ -81,7 +84,7 @@ void ResetExcursionState(State& s) {
   s.iStu3alt = 0;
   s.XCelOut = s.YCelOut = 0;
   s.XCelIn2 = s.YCelIn2 = 0;
-  s.TurnSum = 0;
+  SetTurn(s, 0);
 }
 
 }  // namespace kav

@@ -5,6 +5,7 @@
 #include "clip/area_border.h"
 #include "clip/clip.h"
 #include "clip/turn.h"
+#include "clip/turn_sum.h"
 
 namespace kav {
 
@@ -43,7 +44,7 @@ void NewACell(State& s) {
   s.iStu3 += 2;
   s.iStu3alt = s.iStu3;
   // The excursion's turn about the area centre starts with its first step.
-  s.TurnSum = Turn(ex, ey, vx, vy);
+  SetTurn(s, Turn(ex, ey, vx, vy));
 }
 
 }  // namespace kav

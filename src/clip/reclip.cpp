@@ -1,10 +1,12 @@
 // Completing a polygon across areas: the remainder list becomes a new
 // outline in the neighbouring area in which it starts, and is traced there
 // with the same steps as any outline.
+#include <algorithm>
 #include <cmath>
 
 #include "clip/area_border.h"
 #include "clip/clip.h"
+#include "clip/turn_sum.h"
 #include "lwm/cells.h"
 
 namespace kav {
@@ -25,23 +27,42 @@ bool Representable(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthe
 // Copies the remainder list into the work list, dropping a point equal to
 // the one kept just before it; returns the number of work points, or 0 when
 // a value cannot be a point position.
+// The nearest whole number, halves to even; remainder values are nearly
+// always whole already.
+std::int32_t Whole(float v) {
+  const auto w = static_cast<std::int32_t>(v);
+  return static_cast<float>(w) == v ? w : static_cast<std::int32_t>(std::nearbyint(v));
+}
+
 int CopyRemainder(State& s) {
   int n = 0;
-  for (int k = 1; k <= s.iStu3; ++k) {
-    const float x = s.RestX[k], y = s.RestY[k];
-    if (!Representable(x) || !Representable(y)) return 0;
-    if (n > 0 && x == s.X1 && y == s.Y1) continue;
+  float last_x = s.X1, last_y = s.Y1;  // the last kept point
+  const int count = s.iStu3;
+  const float* rest_x = s.RestX.Reach(count);
+  const float* rest_y = s.RestY.Reach(count);
+  std::int32_t* work_x = s.ReclipX.Reach(count);
+  std::int32_t* work_y = s.ReclipY.Reach(count);
+  for (int k = 1; k <= count; ++k) {
+    const float x = rest_x[k], y = rest_y[k];
+    if (!Representable(x) || !Representable(y)) {
+      n = 0;
+      break;
+    }
+    if (n > 0 && x == last_x && y == last_y) continue;
     ++n;
-    s.ReclipX[n] = static_cast<std::int32_t>(std::nearbyint(x));
-    s.ReclipY[n] = static_cast<std::int32_t>(std::nearbyint(y));
-    s.X1 = x;  // the last kept point
-    s.Y1 = y;
+    work_x[n] = Whole(x);
+    work_y[n] = Whole(y);
+    last_x = x;
+    last_y = y;
   }
+  s.X1 = last_x;
+  s.Y1 = last_y;
   return n;
 }
 
 void ShiftWork(GrowList<std::int32_t>& v, int n, int by) {
-  for (int k = 1; k <= n; ++k) v[k] += by;
+  std::int32_t* w = v.Reach(n);
+  for (int k = 1; k <= n; ++k) w[k] += by;
 }
 
 // Brings an area index that left 0..31 back into range through its cell.
@@ -96,9 +117,69 @@ void AppendAndDispatch(State& s, std::int32_t x, std::int32_t y) {
   ClipDispatch(s);
 }
 
+// How far from the area a remainder point may lie for the shortcut below.
+constexpr float kFarReach = 1 << 20;
+
+// The segment keeps at least one point unit clear of the area on one side
+// (so the crossing test of NewACont cannot find it inside, whatever its
+// rounding), both ends within kFarReach.
+bool ClearOfArea(float x1, float y1, float x2, float y2) {
+  if (!(std::fabs(x1) <= kFarReach && std::fabs(y1) <= kFarReach && std::fabs(x2) <= kFarReach &&
+        std::fabs(y2) <= kFarReach))
+    return false;
+  return std::max(x1, x2) <= kAreaMin - 1 || std::min(x1, x2) >= kAreaMax + 1 ||
+         std::max(y1, y2) <= kAreaMin - 1 || std::min(y1, y2) >= kAreaMax + 1;
+}
+
+// Traces the remainder points k, k + 1, ... of xs, ys (up to n) that lie
+// far outside the area; returns how many. Most of a long remainder lies far
+// from the area and passes through NewACont, which only moves each point
+// from the polygon list into the remainder list and adds its segment's
+// turn: for segments clear of the area that is done here at once, the turns
+// left pending. NewACont's crossing scratch values (Steig, Achsab, the Snit
+// values) are then left as they were; every step that reads them sets them
+// first.
+int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k, int n) {
+  if (s.Outside != 1 || s.iStu2 < 1 || s.iStu3 < 1) return 0;
+  const int top = s.iStu3;
+  float* rest_x = s.RestX.Reach(top + (n - k + 1));
+  float* rest_y = s.RestY.Reach(top + (n - k + 1));
+  const float x0 = rest_x[top], y0 = rest_y[top];
+  float lx = x0, ly = y0;
+  int j = k;
+  for (; j <= n; ++j) {
+    const float fx = static_cast<float>(xs[j]), fy = static_cast<float>(ys[j]);
+    if (!ClearOfArea(lx, ly, fx, fy)) break;
+    rest_x[top + 1 + (j - k)] = fx;
+    rest_y[top + 1 + (j - k)] = fy;
+    lx = fx;
+    ly = fy;
+  }
+  const int taken = j - k;
+  if (taken == 0) return 0;
+  AddFarRun(s, x0, y0, rest_x + top + 1, rest_y + top + 1, static_cast<std::size_t>(taken));
+  s.iStu3 = top + taken;
+  s.iStu3alt = s.iStu3;
+  // The last point was appended to the polygon list and taken out again.
+  s.PolyX[s.iStu2 + 1] = lx;
+  s.PolyY[s.iStu2 + 1] = ly;
+  s.XCellP = lx;
+  s.YCellP = ly;
+  s.X1 = s.RestX[s.iStu3 - 1];
+  s.Y1 = s.RestY[s.iStu3 - 1];
+  s.X2 = lx;
+  s.Y2 = ly;
+  return taken;
+}
+
 }  // namespace
 
 void ReclipRest(State& s) {
+  TraceRemainderPass(s);
+  SettleTurn(s);
+}
+
+void TraceRemainderPass(State& s) {
   const int n = CopyRemainder(s);
   s.iStu3 = 0;
   s.iStu3alt = 0;
@@ -120,7 +201,16 @@ void ReclipRest(State& s) {
   s.YCelOld = s.YCell;
   s.XCelOld = s.XCell;
 
-  for (int k = 1; k <= n; ++k) AppendAndDispatch(s, s.ReclipX[k], s.ReclipY[k]);
+  const std::int32_t* xs = s.ReclipX.Reach(n);
+  const std::int32_t* ys = s.ReclipY.Reach(n);
+  for (int k = 1; k <= n;) {
+    if (const int far = TraceFarRun(s, xs, ys, k, n)) {
+      k += far;
+    } else {
+      AppendAndDispatch(s, xs[k], ys[k]);
+      ++k;
+    }
+  }
   // The remainder is a closed loop: when it ends outside, its last
   // excursion comes back to the first point. A piece with no point off the
   // area's border is left open: nothing of it was traced inside the area,

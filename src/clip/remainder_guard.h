@@ -2,6 +2,7 @@
 // that takes more passes than any outline needs.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "driver/state.h"
@@ -31,10 +32,15 @@ class RemainderGuard {
     float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
     int outside = 0, corner_set = 0;
     float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
+    // TurnSum and what is still to be added to it: the first turn_terms
+    // terms of turn_pending, which stays as it is while shared.
     double turn = 0;
+    std::shared_ptr<const PendingTurns> turn_pending;
+    std::size_t turn_terms = 0;
     std::vector<float> rest_x, rest_y;
     void Take(const State& s);
-    bool operator==(const PassStart&) const = default;
+    // Equal in every value, the turn worked out when all else is equal.
+    bool Same(const PassStart& o) const;
   };
 
   long max_passes_;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "clip/area_border.h"
+#include "clip/turn_sum.h"
 
 namespace kav {
 
@@ -43,21 +44,38 @@ bool BorderDistance(float x, float y, double& at) {
   return true;
 }
 
+// The tangent of a point about the centre. The segments of an outline
+// follow one another, so the end point of one is the start of the next:
+// the last tangent worked out is kept and used again for the same point.
+double Angle(float x, float y) {
+  struct Last {
+    float x = 0, y = 0;
+    double angle = 0;
+    bool set = false;
+  };
+  thread_local Last last;
+  if (last.set && last.x == x && last.y == y) return last.angle;
+  last = {x, y, std::atan2(y - kCentre, x - kCentre), true};
+  return last.angle;
+}
+
 }  // namespace
 
 double Turn(float px, float py, float qx, float qy) {
-  double t = std::atan2(qy - kCentre, qx - kCentre) - std::atan2(py - kCentre, px - kCentre);
+  const double from = Angle(px, py);
+  double t = Angle(qx, qy) - from;
   if (t > std::numbers::pi) t -= 2 * std::numbers::pi;
   if (t <= -std::numbers::pi) t += 2 * std::numbers::pi;
   return t;
 }
 
 void RecordTurnCorner(State& s) {
-  if (s.TurnSum == 0) return;
   double from;
   if (!BorderDistance(s.XCelOut, s.YCelOut, from)) return;  // no exit to walk from
+  const int sign = TurnSign(s);
+  if (sign == 0) return;
   // The corner reached first in the sense of turn, the exit itself excluded.
-  const bool clockwise = s.TurnSum > 0;
+  const bool clockwise = sign > 0;
   const Corner* best = nullptr;
   double best_way = kPerimeter + 1;
   for (const Corner& c : kCorners) {

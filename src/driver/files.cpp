@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,26 +11,39 @@
 namespace kav {
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
-}
+// Bytes moved per read or write call. Large enough that the calls cost
+// little next to the copying; small enough to keep memory flat.
+constexpr std::size_t kBufferSize = 1 << 18;
+// The first read behind a jump: a jump is usually followed by a short copy
+// or a few lines, so it fetches little and the reads after it grow again.
+constexpr std::size_t kFirstReadAfterSeek = 1 << 12;
+}  // namespace
 
 struct FileTable::File {
   std::string name;
   std::FILE* fp = nullptr;
   bool writing = false;
-  // Read buffer: bytes [pos, len) of buf are unread; base is the file offset of buf[0].
   std::vector<char> buf;
+  // Reading: bytes [pos, len) of buf are unread; base is the file offset of
+  // buf[0]; the stream stands at base + len unless a jump is pending.
+  // Writing: bytes [0, len) of buf wait to be written.
   std::size_t pos = 0;
   std::size_t len = 0;
   std::uint64_t base = 0;
   bool eof = false;
+  bool seek_pending = false;
+  std::size_t next_read = kBufferSize;
   long line = 0;
+  // A line that runs over the end of the buffer is put together here.
+  std::string joined;
 };
 
 FileTable::FileTable(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
 FileTable::~FileTable() {
-  for (auto& [n, f] : files_)
+  for (auto& f : slots_)
+    if (f && f->fp) std::fclose(f->fp);
+  for (auto& [n, f] : others_)
     if (f->fp) std::fclose(f->fp);
 }
 
@@ -39,6 +53,24 @@ std::filesystem::path FileTable::PathOf(const std::string& name) const {
 
 void FileTable::Fail(const File& f, const std::string& what, int err) {
   throw RunError(f.name + ": " + what + ": " + (err ? std::strerror(err) : "unknown error"));
+}
+
+std::unique_ptr<FileTable::File>& FileTable::Slot(int n) {
+  if (n >= 0 && n < kSlots) return slots_[static_cast<std::size_t>(n)];
+  return others_[n];
+}
+
+const FileTable::File* FileTable::Find(int n) const {
+  if (n >= 0 && n < kSlots) return slots_[static_cast<std::size_t>(n)].get();
+  auto it = others_.find(n);
+  return it == others_.end() ? nullptr : it->second.get();
+}
+
+bool FileTable::IsOpen(int n) const { return Find(n) != nullptr; }
+
+bool FileTable::IsWriting(int n) const {
+  const File* f = Find(n);
+  return f && f->writing;
 }
 
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
@@ -58,11 +90,13 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
     if (err) *err = std::strerror(errno);
     return false;
   }
+  // The table buffers itself; the stream passes every call straight through.
+  std::setvbuf(fp, nullptr, _IONBF, 0);
   auto f = std::make_unique<File>();
   f->name = name;
   f->fp = fp;
   f->buf.resize(kBufferSize);
-  files_[n] = std::move(f);
+  Slot(n) = std::move(f);
   return true;
 }
 
@@ -76,87 +110,178 @@ void FileTable::Create(int n, const std::string& name) {
   auto path = PathOf(name);
   std::FILE* fp = std::fopen(path.c_str(), "wb");
   if (!fp) throw RunError(name + ": cannot create: " + std::strerror(errno));
+  std::setvbuf(fp, nullptr, _IONBF, 0);
   auto f = std::make_unique<File>();
   f->name = name;
   f->fp = fp;
   f->writing = true;
-  std::setvbuf(fp, nullptr, _IOFBF, kBufferSize);
-  files_[n] = std::move(f);
+  f->buf.resize(kBufferSize);
+  Slot(n) = std::move(f);
 }
 
 void FileTable::Close(int n) {
-  auto it = files_.find(n);
-  if (it == files_.end()) return;
-  std::unique_ptr<File> f = std::move(it->second);
-  files_.erase(it);
+  std::unique_ptr<File>& slot = Slot(n);
+  std::unique_ptr<File> f = std::move(slot);
+  if (n < 0 || n >= kSlots) others_.erase(n);
+  if (!f) return;
+  if (f->writing && f->len > 0) {
+    try {
+      Flush(*f);
+    } catch (...) {
+      std::fclose(f->fp);
+      throw;
+    }
+  }
   errno = 0;
   int rc = std::fclose(f->fp);
   f->fp = nullptr;
   if (rc != 0 && f->writing) Fail(*f, "cannot finish writing", errno);
 }
 
+void FileTable::Rewrite(int n) {
+  File& f = Get(n);
+  if (!f.writing) Fail(f, "cannot write", EBADF);
+  f.len = 0;
+  std::error_code ec;
+  std::filesystem::resize_file(PathOf(f.name), 0, ec);
+  if (ec) throw RunError(f.name + ": cannot create: " + ec.message());
+  if (std::fseek(f.fp, 0, SEEK_SET) != 0) Fail(f, "cannot seek", errno);
+}
+
+void FileTable::Flush(int n) { Flush(Get(n)); }
+
 void FileTable::CloseAll() {
-  while (!files_.empty()) Close(files_.begin()->first);
+  for (int n = 0; n < kSlots; ++n)
+    if (slots_[static_cast<std::size_t>(n)]) Close(n);
+  while (!others_.empty()) Close(others_.begin()->first);
 }
 
 FileTable::File& FileTable::Get(int n) {
-  auto it = files_.find(n);
-  if (it == files_.end()) throw RunError("file number " + std::to_string(n) + " is not open");
-  return *it->second;
+  if (n >= 0 && n < kSlots) {
+    if (File* f = slots_[static_cast<std::size_t>(n)].get()) return *f;
+  } else if (auto it = others_.find(n); it != others_.end()) {
+    return *it->second;
+  }
+  throw RunError("file number " + std::to_string(n) + " is not open");
 }
 
-void FileTable::Fill(File& f) {
+void FileTable::Fill(File& f, std::size_t at_most) {
   if (f.eof) return;
   f.base += f.len;
-  f.pos = 0;
-  f.len = std::fread(f.buf.data(), 1, f.buf.size(), f.fp);
+  f.pos = f.len = 0;
+  if (f.seek_pending) {
+    if (std::fseek(f.fp, static_cast<long>(f.base), SEEK_SET) != 0) Fail(f, "cannot seek", errno);
+    f.seek_pending = false;
+  }
+  const std::size_t want = std::min({f.buf.size(), f.next_read, std::max<std::size_t>(at_most, 1)});
+  f.next_read = std::min(f.buf.size(), f.next_read * 2);
+  f.len = std::fread(f.buf.data(), 1, want, f.fp);
   if (f.len == 0) {
     if (std::ferror(f.fp)) Fail(f, "cannot read", errno);
     f.eof = true;
   }
 }
 
+void FileTable::Flush(File& f) {
+  if (f.len == 0) return;
+  const std::size_t n = f.len;
+  f.len = 0;
+  if (std::fwrite(f.buf.data(), 1, n, f.fp) != n) Fail(f, "cannot write", errno);
+}
+
+void FileTable::Put(File& f, const char* data, std::size_t n) {
+  if (!f.writing) Fail(f, "cannot write", EBADF);
+  if (f.len + n <= f.buf.size()) {
+    std::memcpy(f.buf.data() + f.len, data, n);
+    f.len += n;
+    return;
+  }
+  Flush(f);
+  if (n >= f.buf.size() / 2) {
+    if (std::fwrite(data, 1, n, f.fp) != n) Fail(f, "cannot write", errno);
+    return;
+  }
+  std::memcpy(f.buf.data(), data, n);
+  f.len = n;
+}
+
 bool FileTable::AtEnd(int n) {
   File& f = Get(n);
   if (f.writing) return true;
   if (f.pos < f.len) return false;
-  Fill(f);
+  Fill(f, f.buf.size());
   return f.pos >= f.len;
 }
 
-void FileTable::ReadLine(int n, std::string& line) {
+std::string_view FileTable::ReadLineView(int n) {
   File& f = Get(n);
-  line.clear();
-  if (AtEnd(n)) throw RunError(f.name + ": read past the end of the file after line " +
-                               std::to_string(f.line));
-  for (;;) {
-    const char* start = f.buf.data() + f.pos;
-    const char* nl = static_cast<const char*>(std::memchr(start, '\n', f.len - f.pos));
-    if (nl) {
-      line.append(start, nl);
-      f.pos += static_cast<std::size_t>(nl - start) + 1;
-      break;
-    }
-    line.append(start, f.len - f.pos);
-    f.pos = f.len;
-    Fill(f);
-    if (f.pos >= f.len) break;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (AtEnd(n))
+    throw RunError(f.name + ": read past the end of the file after line " + std::to_string(f.line));
   ++f.line;
-}
-
-std::string FileTable::ReadLine(int n) {
-  std::string line;
-  ReadLine(n, line);
+  const char* start = f.buf.data() + f.pos;
+  const std::size_t avail = f.len - f.pos;
+  std::string_view line;
+  if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
+    line = std::string_view(start, static_cast<std::size_t>(nl - start));
+    f.pos += line.size() + 1;
+  } else {
+    // The line goes on in the next buffer (or ends with the file).
+    f.joined.assign(start, avail);
+    f.pos = f.len;
+    for (;;) {
+      Fill(f, f.buf.size());
+      if (f.pos >= f.len) break;
+      const char* s2 = f.buf.data();
+      const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
+      if (nl2) {
+        f.joined.append(s2, nl2);
+        f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
+        break;
+      }
+      f.joined.append(s2, f.len);
+      f.pos = f.len;
+    }
+    line = f.joined;
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
+std::string_view FileTable::Buffered(int n) {
+  if (AtEnd(n)) return {};
+  File& f = Get(n);
+  return std::string_view(f.buf.data() + f.pos, f.len - f.pos);
+}
+
+void FileTable::Consume(int n, std::size_t bytes, long lines) {
+  File& f = Get(n);
+  f.pos += std::min(bytes, f.len - f.pos);
+  f.line += lines;
+}
+
+void FileTable::ReadLine(int n, std::string& line) {
+  const std::string_view v = ReadLineView(n);
+  line.assign(v.data(), v.size());
+}
+
+std::string FileTable::ReadLine(int n) { return std::string(ReadLineView(n)); }
+
 void FileTable::WriteLine(int n, std::string_view line) {
   File& f = Get(n);
-  if (std::fwrite(line.data(), 1, line.size(), f.fp) != line.size() ||
-      std::fwrite("\r\n", 1, 2, f.fp) != 2)
-    Fail(f, "cannot write", errno);
+  if (f.writing && f.len + line.size() + 2 <= f.buf.size()) {
+    char* at = f.buf.data() + f.len;
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    f.len += line.size() + 2;
+    return;
+  }
+  Put(f, line.data(), line.size());
+  Put(f, "\r\n", 2);
+}
+
+void FileTable::WriteBytes(int n, std::string_view bytes) {
+  Put(Get(n), bytes.data(), bytes.size());
 }
 
 std::uint64_t FileTable::Tell(int n) {
@@ -170,11 +295,13 @@ void FileTable::Seek(int n, std::uint64_t offset) {
     f.pos = static_cast<std::size_t>(offset - f.base);
     return;
   }
-  if (std::fseek(f.fp, static_cast<long>(offset), SEEK_SET) != 0) Fail(f, "cannot seek", errno);
-  std::clearerr(f.fp);
+  // The jump is made by the next read, which fetches only a little.
   f.base = offset;
   f.pos = f.len = 0;
   f.eof = false;
+  f.seek_pending = true;
+  f.next_read = kFirstReadAfterSeek;
+  std::clearerr(f.fp);
 }
 
 void FileTable::CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to) {
@@ -184,13 +311,14 @@ void FileTable::CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to
   std::uint64_t left = to - from;
   while (left > 0) {
     if (in.pos >= in.len) {
-      Fill(in);
+      // Only what the range still needs is read.
+      in.next_read = in.buf.size();
+      Fill(in, left < in.buf.size() ? static_cast<std::size_t>(left) : in.buf.size());
       if (in.pos >= in.len) Fail(in, "file ended before the expected data", 0);
     }
     std::size_t chunk = in.len - in.pos;
     if (chunk > left) chunk = static_cast<std::size_t>(left);
-    if (std::fwrite(in.buf.data() + in.pos, 1, chunk, out.fp) != chunk)
-      Fail(out, "cannot write", errno);
+    Put(out, in.buf.data() + in.pos, chunk);
     in.pos += chunk;
     left -= chunk;
   }

@@ -4,6 +4,7 @@
 // read or write throws RunError naming the file and the cause.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -34,12 +35,27 @@ class FileTable {
   void Create(int n, const std::string& name);
   void Close(int n);
   void CloseAll();
+  // Empties a file open for writing, as Create would, without closing it:
+  // the writing goes on from its first byte.
+  void Rewrite(int n);
+  // Writes out what a writing file holds back in its buffer.
+  void Flush(int n);
+  bool IsWriting(int n) const;
 
   bool AtEnd(int n);
   // Reads the next line; reading past the end throws.
   std::string ReadLine(int n);
   void ReadLine(int n, std::string& line);
+  // The same, without a copy: the text stays valid until the next call on file n.
+  std::string_view ReadLineView(int n);
+  // For readers that split lines themselves: the unread bytes the buffer of
+  // file n holds (read in first when it holds none; empty at the end), and
+  // the mark of the first `bytes` of them as read, `lines` lines in all.
+  std::string_view Buffered(int n);
+  void Consume(int n, std::size_t bytes, long lines);
   void WriteLine(int n, std::string_view line);
+  // Writes bytes as they are, without a line end.
+  void WriteBytes(int n, std::string_view bytes);
 
   // Byte offset of the next unread line of a file open for reading, and a
   // jump back to such an offset.
@@ -51,16 +67,26 @@ class FileTable {
   const std::string& NameOf(int n);
   // Number of lines read so far from file n (the line just read has this number).
   long LineNumber(int n);
-  bool IsOpen(int n) const { return files_.count(n) != 0; }
+  bool IsOpen(int n) const;
 
  private:
   struct File;
+  // Numbers below kSlots (all the tool uses) are found without a search.
+  static constexpr int kSlots = 8;
+
   File& Get(int n);
-  void Fill(File& f);
+  std::unique_ptr<File>& Slot(int n);
+  const File* Find(int n) const;
+  // Reads the next piece of a reading file, at most at_most bytes.
+  void Fill(File& f, std::size_t at_most);
+  // Writes out what waits in the buffer of a writing file.
+  void Flush(File& f);
+  void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
 
   std::filesystem::path dir_;
-  std::map<int, std::unique_ptr<File>> files_;
+  std::array<std::unique_ptr<File>, kSlots> slots_;
+  std::map<int, std::unique_ptr<File>> others_;
 };
 
 }  // namespace kav

@@ -13,10 +13,10 @@ template <typename T>
 class GrowList {
  public:
   T& operator[](long i) {
-    if (i < 0) throw std::out_of_range("negative list index");
-    auto n = static_cast<std::size_t>(i);
-    if (n >= items_.size()) items_.resize(n < 16 ? 32 : 2 * n, T{});
-    return items_[n];
+    // A negative index turns into a huge one here and takes the slow way.
+    const auto n = static_cast<std::size_t>(i);
+    if (n < items_.size()) return items_[n];
+    return Grow(i);
   }
   // Reads without growing; an element never stored reads as T{}.
   T Get(long i) const {
@@ -25,8 +25,23 @@ class GrowList {
     return n < items_.size() ? items_[n] : T{};
   }
   std::size_t Capacity() const { return items_.size(); }
+  // For loops over many elements: makes indices up to last usable and
+  // returns the elements (index 0 first), valid until the list grows again.
+  // The elements stored so far (index 0 first), Capacity() of them.
+  const T* Data() const { return items_.data(); }
+  T* Reach(long last) {
+    if (static_cast<std::size_t>(last) >= items_.size()) Grow(last);
+    return items_.data();
+  }
 
  private:
+  T& Grow(long i) {
+    if (i < 0) throw std::out_of_range("negative list index");
+    auto n = static_cast<std::size_t>(i);
+    items_.resize(n < 16 ? 32 : 2 * n, T{});
+    return items_[n];
+  }
+
   std::vector<T> items_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "driver/grow_list.h"
 
 namespace kav {
+
+struct PendingTurns;
 
 // File numbers.
 constexpr int kInputFile = 1;
@@ -105,8 +108,10 @@ struct State {
   float XCelIn = 0, YCelIn = 0;
   float ISnitX1 = 0, ISnitY1 = 0, ISnitX2 = 0, ISnitY2 = 0;
   float SnitX0 = 0, SnitX255 = 0, SnitY0 = 0, SnitY255 = 0;
-  // Sum of the turns around the area centre over the current excursion.
+  // Sum of the turns around the area centre over the current excursion,
+  // and the turns still to be added to it (clip/turn_sum.h).
   double TurnSum = 0;
+  std::shared_ptr<PendingTurns> TurnPending;
 
   // The outline being traced, for warnings and the filling of enclosed areas:
   // the input line of its start statement and its vertices in degrees.

@@ -1,7 +1,9 @@
 #include "driver/text.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kav {
@@ -47,25 +49,69 @@ double ReadNumber(std::string_view text) {
   std::size_t i = 0, n = text.size();
   while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::size_t start = i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // The digits are gathered into a whole number on the way; below 2^53 it
+  // holds them exactly.
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  std::uint64_t whole = 0;
+  bool exact = true;
+  int scale = 0;  // power of ten the whole number is to be taken with
   std::size_t digits = 0;
-  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  auto take = [&](char c) {
+    if (whole < (kExactLimit - 9) / 10)
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    else
+      exact = false;
+    ++digits;
+  };
+  while (i < n && IsDigit(text[i])) take(text[i++]);
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && IsDigit(text[i])) ++i, ++digits;
+    while (i < n && IsDigit(text[i])) {
+      take(text[i++]);
+      --scale;
+    }
   }
   if (digits == 0) return 0;
   std::size_t end = i;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
-    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    bool down = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) down = text[j++] == '-';
     if (j < n && IsDigit(text[j])) {
-      while (j < n && IsDigit(text[j])) ++j;
+      int power = 0;
+      while (j < n && IsDigit(text[j])) {
+        if (power < 10000) power = power * 10 + (text[j] - '0');
+        ++j;
+      }
+      scale += down ? -power : power;
       end = j;
     }
   }
-  std::string number(text.substr(start, end - start));
-  double v = std::strtod(number.c_str(), nullptr);
+  double v = 0;
+  if (exact && scale >= -22 && scale <= 22) {
+    // Both factors are exact doubles, so one multiplication or division
+    // gives the nearest value, as strtod does.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double w = static_cast<double>(whole);
+    v = scale >= 0 ? w * kPowers[scale] : w / kPowers[-scale];
+    if (negative) v = -v;
+  } else {
+    // from_chars reads the same text to the same nearest value as strtod,
+    // but takes no sign "+" and reports values beyond the double range;
+    // those few go through strtod.
+    const char* first = text.data() + start;
+    const char* last = text.data() + end;
+    if (*first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last) {
+      std::string number(text.substr(start, end - start));
+      v = std::strtod(number.c_str(), nullptr);
+    }
+  }
   if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return 0;
   return v;
 }

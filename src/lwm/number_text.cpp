@@ -67,6 +67,24 @@ std::string NumberText(float v) {
   return sign + "." + StripTrailingZeros(frac);
 }
 
+void AppendNumberText(std::string& out, float v) {
+  const float mag = std::fabs(v);
+  if (!(mag < 1e7f) || mag != std::floor(mag)) {
+    out += NumberText(v);
+    return;
+  }
+  char digits[8];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  long whole = static_cast<long>(mag);
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  out.push_back(v < 0 ? '-' : ' ');
+  out.append(p, end);
+}
+
 std::string TrimmedNumberText(float v) {
   std::string t = NumberText(v);
   return t[0] == ' ' ? t.substr(1) : t;

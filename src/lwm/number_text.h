@@ -10,6 +10,9 @@ namespace kav {
 // a negative value, then up to seven significant digits; no 0 before the
 // decimal point below 1, trailing fraction zeros dropped.
 std::string NumberText(float v);
+// Appends the number text of v to out, as out += NumberText(v) does; whole
+// values, the usual case, are written without building a string first.
+void AppendNumberText(std::string& out, float v);
 // Number text without its leading blank (a minus sign stays).
 std::string TrimmedNumberText(float v);
 // A number as an item of a console line: number text and one trailing blank.

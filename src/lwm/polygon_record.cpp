@@ -12,7 +12,14 @@ namespace {
 constexpr int kShortFormVertices = 62;
 constexpr int kExtendedFormBase = 63;
 
-void Temp(State& s, const std::string& line) { s.files.WriteLine(kTempFile, line); }
+void Temp(State& s, std::string_view line) { s.files.WriteLine(kTempFile, line); }
+
+// The lines of a record are put together here, so that writing them needs
+// no new string each time.
+std::string& Scratch() {
+  thread_local std::string line;
+  return line;
+}
 
 bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
 
@@ -22,8 +29,8 @@ void Strip(State& s) {
   if (s.iStu2 < 2) return;
   const int m = s.iStu2;
   for (int i = 1; i <= m; ++i) {
-    s.WorkX[i] = RoundToInt16(s.PolyX[i], "polygon vertex x");
-    s.WorkY[i] = RoundToInt16(s.PolyY[i], "polygon vertex y");
+    s.WorkX[i] = RoundedInt16(s.PolyX[i], "polygon vertex x");
+    s.WorkY[i] = RoundedInt16(s.PolyY[i], "polygon vertex y");
   }
   int kept = 0;
   for (int i = 1; i <= m; ++i) {
@@ -48,8 +55,12 @@ void WritePolygonHead(State& s) {
   if (TooFewToDraw(s)) return;
 
   Temp(s, "");
-  s.TplDrawPolygons = "        LWMDataAreaDrawPolygons " + NumberText(1) + ", 3, 1, " +
-                      NumberText(s.CelAreaX) + ", " + NumberText(s.CelAreaY);
+  s.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons ");
+  AppendNumberText(s.TplDrawPolygons, 1);
+  s.TplDrawPolygons.append(", 3, 1, ");
+  AppendNumberText(s.TplDrawPolygons, s.CelAreaX);
+  s.TplDrawPolygons.append(", ");
+  AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
   Temp(s, s.TplDrawPolygons);
   s.KindLine = s.KindSel == 1 ? s.KindPrev : s.KindCur;
   Temp(s, s.KindLine);
@@ -72,16 +83,33 @@ void WritePolygonBody(State& s) {
   }
   if (s.Hoehe.empty()) s.Hoehe = "-9999";
   if (s.Frakt.empty()) s.Frakt = "0";
-  s.PolyAttr = s.LandFlag + ", " + s.Hoehe + ", " + s.Frakt;
+  s.PolyAttr.assign(s.LandFlag);
+  s.PolyAttr.append(", ");
+  s.PolyAttr.append(s.Hoehe);
+  s.PolyAttr.append(", ");
+  s.PolyAttr.append(s.Frakt);
 
-  if (n > kShortFormVertices)
-    Temp(s, "         LWMPoly2Ex 63, 0, " + s.PolyAttr + ", " +
-                NumberText(static_cast<float>(n - kExtendedFormBase)));
-  else
-    Temp(s, "         LWMPoly2 " + NumberText(static_cast<float>(n)) + ", 0, " + s.PolyAttr);
+  std::string& line = Scratch();
+  if (n > kShortFormVertices) {
+    line.assign("         LWMPoly2Ex 63, 0, ");
+    line.append(s.PolyAttr);
+    line.append(", ");
+    AppendNumberText(line, static_cast<float>(n - kExtendedFormBase));
+  } else {
+    line.assign("         LWMPoly2 ");
+    AppendNumberText(line, static_cast<float>(n));
+    line.append(", 0, ");
+    line.append(s.PolyAttr);
+  }
+  Temp(s, line);
   Temp(s, "");
-  for (int i = 1; i <= n; ++i)
-    Temp(s, "      LWMPoint " + NumberText(s.PolyX[i]) + ", " + NumberText(s.PolyY[i]));
+  for (int i = 1; i <= n; ++i) {
+    line.assign("      LWMPoint ");
+    AppendNumberText(line, s.PolyX[i]);
+    line.append(", ");
+    AppendNumberText(line, s.PolyY[i]);
+    Temp(s, line);
+  }
   Temp(s, "");
 
   if (s.Rest > 0) {

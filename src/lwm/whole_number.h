@@ -1,6 +1,7 @@
 // Storing a computed value into a 16-bit list element.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kav {
@@ -11,6 +12,12 @@ namespace kav {
 // coordinates that went wrong earlier, and a wrapped value would put the
 // data silently into the wrong place.
 std::int16_t RoundToInt16(double v, const char* what);
+// The same for the usual case of a value in range, without a call.
+inline std::int16_t RoundedInt16(double v, const char* what) {
+  const double whole = std::nearbyint(v);
+  if (whole >= INT16_MIN && whole <= INT16_MAX) return static_cast<std::int16_t>(whole);
+  return RoundToInt16(v, what);
+}
 // The whole part of v (the fraction dropped), with the same range check.
 std::int16_t WholePartToInt16(double v, const char* what);
 

@@ -24,8 +24,8 @@ void ReadVertex(State& s) {
   const std::size_t b1 = BlankAfter(s.CurLine, b0);
   const std::size_t b2 = BlankAfter(s.CurLine, b1);
   const std::size_t close = b2 == 0 ? 0 : Pos(s.CurLine, ")", b2 + 1);
-  s.Xcont = static_cast<float>(ReadNumber(Between(s.CurLine, b0, b1)));
-  s.YCont = static_cast<float>(ReadNumber(Between(s.CurLine, b2, close)));
+  s.Xcont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b0, b1)));
+  s.YCont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b2, close)));
   s.Xcont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.Xcont);
   s.YCont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.YCont);
   s.XContPos = s.Xcont1 / s.MetPerDegLonRef + s.Lon;

@@ -13,12 +13,14 @@ namespace {
 // closing text in front of the ")".
 void Collect(State& s, long began, const std::string& closing) {
   do {
-    s.NextLine = CutComment(ReadStatementLine(s, began));
+    ReadStatementText(s, began, s.NextLine);
     s.CurLine += s.NextLine;
   } while (Pos(s.NextLine, ")") == 0);
   CompleteStatement(s);
   const std::size_t close = Pos(s.CurLine, ")");
-  s.CurLine = Left(s.CurLine, close - 1) + closing + " ) ";
+  s.CurLine.resize(close - 1);
+  s.CurLine += closing;
+  s.CurLine += " ) ";
 }
 
 // Every vertex takes three blank-terminated fields; the middle one, the
@@ -30,8 +32,8 @@ void SplitVertices(State& s) {
   std::size_t c = BlankAfter(line, b);
   std::size_t d = BlankAfter(line, c);
   s.nLineTo = 1;
-  s.XLineTo[1] = Between(line, a + 1, b + 1);
-  s.YLineTo[1] = Between(line, c + 1, d + 1);
+  s.XLineTo[1] = BetweenView(line, a + 1, b + 1);
+  s.YLineTo[1] = BetweenView(line, c + 1, d + 1);
   while (d > 0) {
     a = d;
     b = BlankAfter(line, a);
@@ -39,8 +41,8 @@ void SplitVertices(State& s) {
     d = BlankAfter(line, c);
     if (d > 0) {
       s.nLineTo += 1;
-      s.XLineTo[s.nLineTo] = Between(line, a + 1, b + 1);
-      s.YLineTo[s.nLineTo] = Between(line, c + 1, d + 1);
+      s.XLineTo[s.nLineTo] = BetweenView(line, a + 1, b + 1);
+      s.YLineTo[s.nLineTo] = BetweenView(line, c + 1, d + 1);
     }
   }
 }
@@ -54,7 +56,11 @@ bool WithoutVertex(const std::string& line) {
 
 void Emit(State& s, int k) {
   s.i = k;
-  s.CurLine = "RoadCont( " + s.XLineTo[k] + " 0 " + s.YLineTo[k] + " ) ";
+  s.CurLine.assign("RoadCont( ");
+  s.CurLine += s.XLineTo[k];
+  s.CurLine += " 0 ";
+  s.CurLine += s.YLineTo[k];
+  s.CurLine += " ) ";
   CompleteStatement(s);
   ContinueOutline(s);
 }

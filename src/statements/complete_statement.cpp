@@ -29,14 +29,18 @@ void NormaliseArguments(std::string& line) {
     return;
   }
   if (open == line.size() || line[open] != ' ') line.insert(open, " ");
-  for (std::size_t k = open; k < line.size(); ++k)
-    if (line[k] == '\t') line[k] = ' ';
-  std::string out = line.substr(0, open);
-  for (std::size_t k = open; k < line.size(); ++k) {
-    if (line[k] == ' ' && k + 1 < line.size() && line[k + 1] == ' ') continue;
-    out.push_back(line[k]);
+  // TABs count as blanks; each blank followed by another one goes, and the
+  // text closes up in place.
+  char* const text = line.data();
+  const std::size_t n = line.size();
+  auto blank = [text](std::size_t k) { return text[k] == ' ' || text[k] == '\t'; };
+  std::size_t kept = open;
+  for (std::size_t k = open; k < n; ++k) {
+    const bool is_blank = blank(k);
+    if (is_blank && k + 1 < n && blank(k + 1)) continue;
+    text[kept++] = is_blank ? ' ' : text[k];
   }
-  line = std::move(out);
+  line.resize(kept);
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ std::string ReadStatementLine(State& s, long began) {
   return s.files.ReadLine(kInputFile);
 }
 
+void ReadStatementText(State& s, long began, std::string& line) {
+  if (!s.files.IsOpen(kInputFile) || s.files.AtEnd(kInputFile))
+    throw RunError(InputWhere(s, began) +
+                   ": the input ends before the closing \")\" of the statement that begins here");
+  s.files.ReadLine(kInputFile, line);
+  if (const std::size_t semicolon = line.find(';'); semicolon != std::string::npos)
+    line.resize(semicolon);
+}
+
 std::string CutComment(const std::string& line) {
   const std::size_t semicolon = Pos(line, ";");
   return semicolon == 0 ? line : Left(line, semicolon - 1);
@@ -30,8 +39,12 @@ std::size_t BlankAfter(std::string_view line, std::size_t pos) {
 }
 
 std::string Between(std::string_view line, std::size_t from, std::size_t to) {
-  if (from == 0 || to <= from) return {};
-  return Mid(line, from, to - from);
+  return std::string(BetweenView(line, from, to));
+}
+
+std::string_view BetweenView(std::string_view line, std::size_t from, std::size_t to) {
+  if (from == 0 || to <= from || from > line.size()) return {};
+  return line.substr(from - 1, to - from);
 }
 
 }  // namespace kav

@@ -17,6 +17,8 @@ std::string InputWhere(State& s, long line);
 // Reads the next input line of a statement that began in line began; the
 // end of the input there stops the run with an error naming that line.
 std::string ReadStatementLine(State& s, long began);
+// The same into line, with the text from the first ";" on cut off.
+void ReadStatementText(State& s, long began, std::string& line);
 // The text before the first ";" (all of it when there is none).
 std::string CutComment(const std::string& line);
 
@@ -26,5 +28,7 @@ std::size_t BlankAfter(std::string_view line, std::size_t pos);
 // The text from position from up to, not including, position to; empty
 // when either border is missing (0) or to does not lie behind from.
 std::string Between(std::string_view line, std::size_t from, std::size_t to);
+// The same text as a view into line.
+std::string_view BetweenView(std::string_view line, std::size_t from, std::size_t to);
 
 }  // namespace kav

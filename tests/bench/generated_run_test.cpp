@@ -1,0 +1,72 @@
+// A whole conversion of a generated input of medium size (20 000 vertices
+// in about 200 polygons over 3 x 2 degrees, many of them across areas and
+// cells), checked byte for byte through checksums of the output file and
+// the three work files. The expected values were taken from the tool
+// before its speed-ups, so they hold every shortcut to the same bytes.
+//
+// They change only when the conversion changes on purpose. Then run
+//   KAVELOR_PRINT_CHECKSUMS=1 kavelor_tests --gtest_filter='GeneratedRun.*'
+// which prints the new values in the form of kExpected below, and commit
+// them with the change that explains them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "scasm_gen.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+// FNV-1a, 64 bits.
+std::uint64_t Fnv1a(const std::string& bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+struct FileSum {
+  const char* name;
+  std::size_t size;
+  std::uint64_t fnv;
+};
+
+constexpr FileSum kExpected[] = {
+    {"OUTPUT.ASM", 4527978, 0x6d335183e78911dcull},
+    {"TEMP.TMP", 4786094, 0xf7199938af03932bull},
+    {"TEMP$2.TMP", 4523950, 0x309efbea7972e65bull},
+    {"TEMP$3.TMP", 56888, 0xcc37491e60b9783bull},
+};
+
+TEST(GeneratedRun, MediumInputGivesTheRecordedFiles) {
+  kavbench::GenOptions opt;
+  opt.seed = 7;
+  opt.vertices = 20000;
+  std::ostringstream input;
+  kavbench::GenerateScasm(opt, input);
+
+  test::ScratchDir dir;
+  const test::RunResult run = test::RunConversion(dir, input.str());
+  ASSERT_EQ(run.status, 0) << run.console;
+
+  const bool print = std::getenv("KAVELOR_PRINT_CHECKSUMS") != nullptr;
+  for (const FileSum& want : kExpected) {
+    const std::string bytes = dir.Read(want.name);
+    const std::uint64_t fnv = Fnv1a(bytes);
+    if (print)
+      std::printf("    {\"%s\", %zu, 0x%016llxull},\n", want.name, bytes.size(),
+                  static_cast<unsigned long long>(fnv));
+    EXPECT_EQ(bytes.size(), want.size) << want.name;
+    EXPECT_EQ(fnv, want.fnv) << want.name << " differs from the recorded conversion";
+  }
+}
+
+}  // namespace
+}  // namespace kav
