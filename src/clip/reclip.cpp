@@ -194,12 +194,7 @@ void TraceRemainderPass(State& s) {
   s.iStu2 = 0;
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  if (s.YCell != s.YCelOld || s.XCell != s.XCelOld) {
-    EndCell(s);
-    StartCell(s);
-  }
-  s.YCelOld = s.YCell;
-  s.XCelOld = s.XCell;
+  MoveRecordCell(s);
 
   const std::int32_t* xs = s.ReclipX.Reach(n);
   const std::int32_t* ys = s.ReclipY.Reach(n);

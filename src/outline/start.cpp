@@ -59,12 +59,7 @@ void SwitchRecordCell(State& s) {
     s.YCelOld = s.YCell;
     StartCell(s);
   }
-  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
-    EndCell(s);
-    StartCell(s);
-    s.XCelOld = s.XCell;
-    s.YCelOld = s.YCell;
-  }
+  MoveRecordCell(s);
 }
 
 }  // namespace
