@@ -62,10 +62,10 @@ void SwitchRecordCell(State& s) {
   MoveRecordCell(s);
 }
 
-}  // namespace
-
-void ResumeOutline(State& s) {
-  ResetExcursionState(s);
+// Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
+// record area and its cell the record cell, and opens a polygon list that
+// holds this one point.
+void PlaceFirstVertex(State& s) {
   LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
@@ -74,6 +74,13 @@ void ResumeOutline(State& s) {
   s.iStu2 = 1;
   s.PolyX[1] = s.XCellP;
   s.PolyY[1] = s.YCellP;
+}
+
+}  // namespace
+
+void ResumeOutline(State& s) {
+  ResetExcursionState(s);
+  PlaceFirstVertex(s);
 }
 
 void RewriteStart(State& s) {
@@ -116,15 +123,7 @@ void StartOutline(State& s) {
 
   // The previous outline goes into the block of the record cell before that changes.
   FinishPending(s);
-  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
-               s.CelAreaY);
-  s.CelAOldX = s.CelAreaX;
-  s.CelAOldY = s.CelAreaY;
-  SwitchRecordCell(s);
-
-  s.iStu2 = 1;
-  s.PolyX[1] = s.XCellP;
-  s.PolyY[1] = s.YCellP;
+  PlaceFirstVertex(s);
   s.OutlineOpen = 1;
   s.OutlineLine = InputLine(s);
   s.OutlineLon.push_back(s.XStaPos1);
