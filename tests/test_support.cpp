@@ -69,12 +69,13 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 
 namespace kav::test {
 
-RunResult RunConversion(const ScratchDir& dir, const std::string& input) {
+RunResult RunConversion(const ScratchDir& dir, const std::string& input,
+                        const std::function<void(State&)>& prepare) {
   dir.Write("in.sca", input);
   ScriptConsole con({"y", "in.sca", ""});
   FileTable files(dir.path());
   RunResult r;
-  r.status = RunTool(con, files);
+  r.status = RunTool(con, files, DefaultHandlers(), prepare);
   r.console = con.out;
   r.diagnostics = con.diagnostics;
   return r;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,6 +79,8 @@ struct RunResult {
   std::string console;
   std::vector<std::string> diagnostics;
 };
-RunResult RunConversion(const ScratchDir& dir, const std::string& input);
+// prepare, when given, is called on the run's state before it starts.
+RunResult RunConversion(const ScratchDir& dir, const std::string& input,
+                        const std::function<void(State&)>& prepare = {});
 
 }  // namespace kav::test

@@ -7,6 +7,7 @@
 
 #include "clip/area_border.h"
 #include "clip/clip.h"
+#include "clip/turn.h"
 
 namespace kav {
 
@@ -151,6 +152,11 @@ void OldACell(State& s) {
   ++s.iStu3;
   s.RestX[s.iStu3] = s.XCelIn;
   s.RestY[s.iStu3] = s.YCelIn;
+
+  // The last step of the excursion completes its turn, whose sense gives
+  // the corner the walk starts from.
+  s.TurnSum += Turn(ox, oy, s.XCelIn, s.YCelIn);
+  RecordTurnCorner(s);
 
   // Leaving and coming back over the same border passes no corner.
   if (OnBorderLine(s.XCelOut) && s.XCelIn == s.XCelOut) s.CornerSet = 0;

@@ -2,13 +2,14 @@
 // from the polygon list into the remainder list. When the segment from the
 // previous outside point cuts through the area (a chord), one point of the
 // chord goes into the polygon list and counts as a return into the area;
-// otherwise the corner that the excursion passes is recorded for the border
-// walk of the return.
+// otherwise the segment's turn about the area centre is added to the
+// excursion's, which decides the border walk of the return.
 #include <cmath>
 #include <string>
 
 #include "clip/area_border.h"
 #include "clip/clip.h"
+#include "clip/turn.h"
 #include "driver/console.h"
 #include "lwm/number_text.h"
 
@@ -113,26 +114,6 @@ void ReturnThroughChord(State& s) {
   }
 }
 
-// The corner passed by an excursion, from its exit border and the newest
-// outside point B; a later hit overwrites an earlier one.
-void RecordCorner(State& s) {
-  if (s.CornerSet != 0) return;
-  const float bx = s.X2, by = s.Y2;
-  auto hit = [&s](float x, float y) {
-    s.XCelIn2 = x;
-    s.YCelIn2 = y;
-    s.CornerSet = 1;
-  };
-  if (s.XCelOut == kAreaMax && by <= kAreaMin) hit(kAreaMax, kAreaMin);
-  if (s.XCelOut == kAreaMax && by >= kAreaMax) hit(kAreaMax, kAreaMax);
-  if (s.XCelOut == kAreaMin && by <= kAreaMin) hit(kAreaMin, kAreaMin);
-  if (s.XCelOut == kAreaMin && by >= kAreaMax) hit(kAreaMin, kAreaMax);
-  if (s.YCelOut == kAreaMax && bx <= kAreaMin) hit(kAreaMin, kAreaMax);
-  if (s.YCelOut == kAreaMax && bx >= kAreaMax) hit(kAreaMax, kAreaMax);
-  if (s.YCelOut == kAreaMin && bx <= kAreaMin) hit(kAreaMin, kAreaMin);
-  if (s.YCelOut == kAreaMin && bx >= kAreaMax) hit(kAreaMax, kAreaMin);
-}
-
 }  // namespace
 
 void NewACont(State& s) {
@@ -164,7 +145,8 @@ void NewACont(State& s) {
     ReturnThroughChord(s);
     return;
   }
-  RecordCorner(s);
+  // The segment stays outside the area: it only adds to the turn.
+  s.TurnSum += Turn(s.X1, s.Y1, s.X2, s.Y2);
 }
 
 }  // namespace kav

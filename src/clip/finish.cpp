@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clip/clip.h"
+#include "clip/enclosed_areas.h"
 #include "clip/remainder_guard.h"
 #include "lwm/polygon_record.h"
 
@@ -20,14 +21,15 @@ void GiveUp(State& s, const char* why) {
 }
 
 // Traces the remainder area by area and writes each piece, until nothing is
-// left; guarded against a remainder that never comes to an end.
-void CompleteRemainder(State& s, int kind_sel) {
+// left; guarded against a remainder that never comes to an end. False when
+// the rest of the outline had to be dropped.
+bool CompleteRemainder(State& s, int kind_sel) {
   RemainderGuard guard(s);
   do {
     if (s.iStu3 > 2) {
       if (const char* why = guard.BeforePass(s)) {
         GiveUp(s, why);
-        break;
+        return false;
       }
       ReclipRest(s);
     } else {
@@ -40,6 +42,7 @@ void CompleteRemainder(State& s, int kind_sel) {
       s.iStu2 = 0;
     }
   } while (s.iStu3 >= 2);
+  return true;
 }
 
 }  // namespace
@@ -59,9 +62,12 @@ void FinishOutline(State& s, int kind_sel) {
   // Also a polygon list too short for a record leaves its remainder to be
   // completed: what lies beyond the first area must not depend on what
   // statement ends the outline.
-  if (s.iStu3 > 2) CompleteRemainder(s, kind_sel);
+  bool complete = s.iStu3 <= 2 || CompleteRemainder(s, kind_sel);
   s.iStu2 = 0;
   s.iStu3 = 0;
+  // The clipping writes pieces only where the outline passes; the areas it
+  // encloses without touching them get their full square here.
+  if (complete && s.FillEnclosed) FillEnclosedAreas(s, kind_sel);
   s.KindSel = 0;
 }
 
@@ -75,6 +81,7 @@ void ResetExcursionState(State& s) {
   s.iStu3alt = 0;
   s.XCelOut = s.YCelOut = 0;
   s.XCelIn2 = s.YCelIn2 = 0;
+  s.TurnSum = 0;
 }
 
 }  // namespace kav

@@ -1,8 +1,10 @@
 // Leaving the record area: the newest vertex V lies outside while the outline
-// was inside. V is replaced in the polygon list by the exit point E, and the
-// excursion's loop in the remainder list starts with E and V.
+// was inside. V is replaced in the polygon list by the exit point E, the
+// excursion's loop in the remainder list starts with E and V, and so does
+// the excursion's turn about the area centre.
 #include "clip/area_border.h"
 #include "clip/clip.h"
+#include "clip/turn.h"
 
 namespace kav {
 
@@ -40,6 +42,8 @@ void NewACell(State& s) {
   s.RestY[s.iStu3 + 2] = vy;
   s.iStu3 += 2;
   s.iStu3alt = s.iStu3;
+  // The excursion's turn about the area centre starts with its first step.
+  s.TurnSum = Turn(ex, ey, vx, vy);
 }
 
 }  // namespace kav

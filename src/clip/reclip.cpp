@@ -80,6 +80,22 @@ void MoveToNeighbour(State& s, int n) {
   Carry(s.CelAreaX, s.XCell);
 }
 
+// A point of the polygon list strictly inside the area, off its border.
+bool PieceReachesInside(const State& s) {
+  for (int k = 1; k <= s.iStu2; ++k)
+    if (AlongBorder(s.PolyX.Get(k)) && AlongBorder(s.PolyY.Get(k))) return true;
+  return false;
+}
+
+void AppendAndDispatch(State& s, std::int32_t x, std::int32_t y) {
+  ++s.iStu2;
+  s.PolyX[s.iStu2] = static_cast<float>(x);
+  s.PolyY[s.iStu2] = static_cast<float>(y);
+  s.XCellP = s.PolyX[s.iStu2];
+  s.YCellP = s.PolyY[s.iStu2];
+  ClipDispatch(s);
+}
+
 }  // namespace
 
 void ReclipRest(State& s) {
@@ -104,14 +120,13 @@ void ReclipRest(State& s) {
   s.YCelOld = s.YCell;
   s.XCelOld = s.XCell;
 
-  for (int k = 1; k <= n; ++k) {
-    ++s.iStu2;
-    s.PolyX[s.iStu2] = static_cast<float>(s.ReclipX[k]);
-    s.PolyY[s.iStu2] = static_cast<float>(s.ReclipY[k]);
-    s.XCellP = s.PolyX[s.iStu2];
-    s.YCellP = s.PolyY[s.iStu2];
-    ClipDispatch(s);
-  }
+  for (int k = 1; k <= n; ++k) AppendAndDispatch(s, s.ReclipX[k], s.ReclipY[k]);
+  // The remainder is a closed loop: when it ends outside, its last
+  // excursion comes back to the first point. A piece with no point off the
+  // area's border is left open: nothing of it was traced inside the area,
+  // and a remainder running along area borders would otherwise be traced
+  // round and round.
+  if (s.Outside == 1 && PieceReachesInside(s)) AppendAndDispatch(s, s.ReclipX[1], s.ReclipY[1]);
 }
 
 }  // namespace kav

@@ -15,6 +15,7 @@ void RemainderGuard::PassStart::Take(const State& s) {
   out_y = s.YCelOut;
   corner_x = s.XCelIn2;
   corner_y = s.YCelIn2;
+  turn = s.TurnSum;
   rest_x.resize(s.iStu3);
   rest_y.resize(s.iStu3);
   for (int k = 1; k <= s.iStu3; ++k) {

@@ -23,12 +23,15 @@ class RemainderGuard {
   const char* BeforePass(const State& s);
 
  private:
-  // Everything a pass depends on. A pass that starts where the pass before
-  // it started would repeat it, and so on forever.
+  // Everything a pass depends on: the remainder, the area it is traced in,
+  // and the excursion fields that the steps read before they set them. A
+  // pass that starts where the pass before it started would repeat it, and
+  // so on forever.
   struct PassStart {
     float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
     int outside = 0, corner_set = 0;
     float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
+    double turn = 0;
     std::vector<float> rest_x, rest_y;
     void Take(const State& s);
     bool operator==(const PassStart&) const = default;

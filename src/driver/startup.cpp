@@ -91,8 +91,10 @@ bool ChooseOutputName(State& s) {
   return false;
 }
 
-int RunTool(Console& con, FileTable& files, const Handlers& handlers) {
+int RunTool(Console& con, FileTable& files, const Handlers& handlers,
+            const std::function<void(State&)>& prepare) {
   State s(con, files);
+  if (prepare) prepare(s);
   try {
     return StartUp(s, handlers);
   } catch (const RunError& e) {

@@ -13,7 +13,10 @@ bool ChooseOutputName(State& s);
 
 // The whole run; returns the exit status. Failures are reported on the
 // diagnostic channel.
-int RunTool(Console& con, FileTable& files, const Handlers& handlers);
+// prepare, when given, is called on the run's State before anything else
+// (a viewer sets its hooks there).
+int RunTool(Console& con, FileTable& files, const Handlers& handlers,
+            const std::function<void(State&)>& prepare = {});
 int RunTool(Console& con, FileTable& files);
 
 }  // namespace kav

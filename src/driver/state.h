@@ -119,6 +119,9 @@ struct State {
   // the remainder loop alike; lets a test harness bound the work it spends
   // on one input.
   std::function<void(const State&)> OnClipPoint;
+  // Whether the areas an outline encloses without touching them are filled;
+  // tests turn it off to compare with what the clipping alone writes.
+  bool FillEnclosed = true;
 
   // Cell and area lists.
   int CellCount = 0;

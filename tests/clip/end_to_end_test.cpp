@@ -39,10 +39,12 @@ TEST(EndToEnd, LakeAcrossCellBorderGivesRecordsInBothCells) {
     }
   }
   EXPECT_EQ(cells, (std::set<std::pair<float, float>>{{402, 120}, {403, 120}}));
-  // The outline passes 11 of the 4 x 3 areas it spans; the one it does not
-  // touch gets no record.
-  EXPECT_EQ(records.size(), 11u);
-  EXPECT_EQ(areas.size(), 11u);
+  // The outline spans 4 x 3 areas and touches 10 of them. The clipping
+  // writes pieces in those and, by a border walk, a full square in area
+  // (0, 28) of cell 403; the two areas it encloses without touching them,
+  // (31, 28) of cell 402 and (0, 28) of cell 403, get a full square each.
+  EXPECT_EQ(records.size(), 13u);
+  EXPECT_EQ(areas.size(), 12u);
 }
 
 TEST(EndToEnd, BundledSampleConvertsWithoutWarning) {
@@ -81,11 +83,12 @@ TEST(EndToEnd, EveryFinisherCompletesTheRemainder) {
   EXPECT_EQ(got[2], got[0]) << "finished by a RefPoint";
 }
 
-// A line that ends just beyond an area border leaves the clipping outside
-// after its remainder loop. The outline after it gives the records it
-// gives as the only outline of its file.
+// A line that ends 20 m beyond an area border leaves the clipping outside:
+// its remainder, the exit point and the last vertex, is too short to be
+// completed. The outline after it gives the records it gives as the only
+// outline of its file.
 TEST(EndToEnd, OutlineDoesNotDependOnTheOneBefore) {
-  const std::string line = "RoadStart( 12 -30 0 0 )\nRoadCont( 1130 0 0 )\n";
+  const std::string line = "RoadStart( 12 -1000 0 0 )\nRoadCont( 20 0 0 )\n";
   {
     StateFixture f;
     OpenInput(f, kRefPoint + line);

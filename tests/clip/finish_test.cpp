@@ -184,14 +184,17 @@ TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
   }
   ASSERT_EQ(want.size(), 4u);
 
+  // A line whose remainder is too short to complete, and lines whose
+  // remainder ends on the border of the area east or west: all end outside.
   for (const Pts& before : {Pts{{100, 100}, {200, 100}, {300, 100}},
-                            Pts{{100, 100}, {300, 100}, {300, 300}, {-50, 300}},
-                            Pts{{10, 100}, {-20, 100}, {-20, -40}, {100, -40}}}) {
+                            Pts{{100, 100}, {510, 100}, {510, 400}},
+                            Pts{{100, 100}, {-255, 100}, {-255, -200}}}) {
     FinishFixture f;
     State& s = f.s;
     Trace(s, before);
     FinishOutline(s, 0);
     ASSERT_EQ(s.Outside, 1) << "the first outline ends outside";
+    ASSERT_NE(s.TurnSum, 0);
     ResetExcursionState(s);
     StartOutlineAt(s, 100, 200, 16, 16);
     Trace(s, square);
@@ -199,6 +202,24 @@ TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
     const std::vector<Record> all = f.Temp().records;
     ASSERT_GE(all.size(), want.size());
     EXPECT_EQ(std::vector<Record>(all.end() - want.size(), all.end()), want);
+  }
+}
+
+// Remainders that run only along area borders, as chains of walk corners
+// do: their pieces enclose nothing, their excursions are left open, and the
+// loop comes to an end by itself.
+TEST(FinishOutline, RemainderAlongBordersEndsWithoutTheGuard) {
+  for (const Pts& rest : {Pts{{255, 0}, {510, 0}, {510, 255}, {255, 255}},
+                          Pts{{255, 0}, {0, 0}, {0, 255}, {0, 510}, {0, 765}, {-255, 765}},
+                          Pts{{0, 255}, {255, 255}, {255, 510}, {510, 510}, {510, 255}}}) {
+    FinishFixture f;
+    State& s = f.s;
+    SetRemainderList(s, rest);
+    FinishOutline(s, 0);
+    EXPECT_TRUE(f.con.diagnostics.empty()) << ::testing::PrintToString(f.con.diagnostics);
+    EXPECT_EQ(s.iStu3, 0);
+    for (const Record& r : f.Temp().records)
+      for (const Pt& p : r.points) EXPECT_TRUE(p.x == 0 || p.x == 255 || p.y == 0 || p.y == 255) << r;
   }
 }
 
@@ -226,6 +247,8 @@ TEST(RemainderGuard, GoesOnWhileAnythingThePassReadsChanges) {
   s.Outside = 1;
   EXPECT_EQ(guard.BeforePass(s), nullptr);
   s.XCelIn2 = 255;
+  EXPECT_EQ(guard.BeforePass(s), nullptr);
+  s.TurnSum = 0.5;
   EXPECT_EQ(guard.BeforePass(s), nullptr);
   s.iStu3 = 3;
   EXPECT_EQ(guard.BeforePass(s), nullptr);

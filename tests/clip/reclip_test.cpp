@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {101, 200}, {0, 5}, {{0, 100}, {45, 120}, {45, 10}, {0, 20}}, {}, 0},
         ReclipCase{"SouthEast", {100, 200}, {16, 16}, {{255, 255}, {300, 300}, {255, 300}},
                    {100, 200}, {17, 17}, {{0, 0}, {45, 45}, {0, 45}}, {}, 0},
-        // S.x = 255 satisfies S.x >= 255: south and east both apply.
+        // S.x = 255 satisfies S.x >= 255: south and east both apply. The
+        // piece lies on the border only, so its excursion stays open.
         ReclipCase{"SouthEastAlongBorder", {100, 200}, {16, 16}, {{255, 255}, {255, 300}, {200, 300}},
                    {100, 200}, {17, 17}, {{0, 0}, {0, 45}, {0, 45}}, {{0, 45}, {-55, 45}}, 1},
         ReclipCase{"North", {100, 200}, {16, 16}, {{120, 0}, {130, -40}, {110, -40}},
@@ -71,6 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 199}, {7, 31}, {{100, 255}, {100, 225}, {150, 225}, {150, 255}}, {}, 0},
         ReclipCase{"SouthIntoCellBelow", {100, 200}, {7, 31}, {{100, 255}, {100, 300}, {150, 300}, {150, 255}},
                    {100, 201}, {7, 0}, {{100, 0}, {100, 45}, {150, 45}, {150, 0}}, {}, 0},
+        // The remainder ends outside, south-west of the new area: its last
+        // excursion comes back to F round the corner (0, 255), and the
+        // piece is the rectangle, not a triangle cut off by a chord.
+        ReclipCase{"LastExcursionComesBack", {100, 200}, {16, 16},
+                   {{255, 100}, {355, 100}, {355, 300}, {205, 300}},
+                   {100, 200}, {17, 16}, {{0, 100}, {100, 100}, {100, 255}, {0, 255}, {0, 100}},
+                   {{100, 255}, {100, 300}, {-50, 300}, {0, 100}, {0, 255}}, 0},
         // Equal points in a row appear once; equal points apart all stay.
         ReclipCase{"RepeatsInARowDropped", {100, 200}, {16, 16},
                    {{255, 100}, {255, 100}, {300, 120}, {300, 120}, {300, 10}, {255, 100}, {255, 20}},
@@ -81,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReclipCase{"AllPointsEqualInside", {100, 200}, {16, 16}, {{100, 100}, {100, 100}, {100, 100}},
                    {100, 200}, {16, 16}, {{100, 100}}, {}, 0},
         // F on the border but S back inside: no neighbour; the remainder is
-        // traced again where it is.
+        // traced again where it is. It ends outside, and its last excursion
+        // comes back to F.
         ReclipCase{"NoRuleStays", {100, 200}, {16, 16}, {{255, 100}, {200, 100}, {300, 50}},
-                   {100, 200}, {16, 16}, {{255, 100}, {200, 100}, {255, 73}}, {{255, 73}, {300, 50}}, 1},
+                   {100, 200}, {16, 16}, {{255, 100}, {200, 100}, {255, 73}, {255, 100}},
+                   {{255, 73}, {300, 50}, {255, 100}}, 0},
         // Work values are whole numbers, halves rounded to the even one.
         ReclipCase{"RoundsHalfToEven", {100, 200}, {16, 16}, {{255, 10.5f}, {300, 11.5f}, {300, 50}, {255, 50}},
                    {100, 200}, {17, 16}, {{0, 10}, {45, 12}, {45, 50}, {0, 50}}, {}, 0},

@@ -1,0 +1,95 @@
+#include "preview/source_outlines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "driver/console.h"
+#include "driver/files.h"
+#include "driver/startup.h"
+#include "driver/state.h"
+#include "preview/preview_error.h"
+
+namespace kav::preview {
+
+namespace {
+
+// Answers the tool's dialogue (go on, the file name, the final pause) and
+// keeps its screen text out of sight; diagnostics are kept for the caller.
+class ScriptedConsole : public Console {
+ public:
+  explicit ScriptedConsole(std::string file_name) : answers_{"y", std::move(file_name)} {}
+  void Clear() override {}
+  void Print(std::string_view) override {}
+  std::string ReadLine() override {
+    if (next_ >= answers_.size()) return "";
+    return answers_[next_++];
+  }
+  void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
+
+  std::vector<std::string> diagnostics;
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+};
+
+// A fresh folder for the conversion's output and work files, removed again.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavelor-preview-XXXXXX");
+    if (!::mkdtemp(pattern.data()))
+      throw PreviewError("cannot create a temporary folder: " + std::string(std::strerror(errno)));
+    path_ = pattern;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(source, ec))
+    throw PreviewError(source.string() + ": " +
+                       (std::filesystem::exists(source, ec) ? "is not a file"
+                                                            : "no such file"));
+  const std::filesystem::path absolute = std::filesystem::absolute(source);
+
+  PrivateFolder folder;
+  SourceTrace trace;
+  ScriptedConsole con(absolute.string());
+  FileTable files(folder.path());
+  auto collect = [&trace](const State& s) {
+    SourceOutline o;
+    o.line = s.OutlineLine;
+    const std::size_t n = std::min(s.OutlineLon.size(), s.OutlineLat.size());
+    o.points.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) o.points.push_back({s.OutlineLon[k], s.OutlineLat[k]});
+    trace.outlines.push_back(std::move(o));
+  };
+  const int status = RunTool(con, files, DefaultHandlers(),
+                             [&collect](State& s) { s.OnOutlineFinished = collect; });
+  files.CloseAll();
+
+  for (const std::string& d : con.diagnostics)
+    if (d.find("warning") != std::string::npos) trace.warnings.push_back(d);
+  if (status != 0) {
+    std::string why = con.diagnostics.empty() ? std::string("no reason given") : con.diagnostics.back();
+    throw PreviewError(source.string() + ": the conversion of the source failed: " + why);
+  }
+  return trace;
+}
+
+}  // namespace kav::preview
