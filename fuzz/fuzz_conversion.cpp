@@ -120,24 +120,6 @@ bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefi
   return false;
 }
 
-// The tool's handlers, each of which installs the budget hook on the state
-// it is given before doing its work.
-kav::Handlers BudgetedHandlers(long long& points) {
-  kav::Handlers h = kav::DefaultHandlers();
-  auto hook = [&points](const kav::State&) {
-    if (++points > kClipPointBudget) throw OverBudget{};
-  };
-  for (auto* handler : {&h.coast_comment, &h.kind_comment, &h.ref_point, &h.rr_start, &h.points,
-                        &h.rewrite_start, &h.cont, &h.road_line_to}) {
-    auto inner = *handler;
-    *handler = [inner, hook](kav::State& s) {
-      if (!s.OnClipPoint) s.OnClipPoint = hook;
-      inner(s);
-    };
-  }
-  return h;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -151,12 +133,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kav::test::ScriptConsole con({"y", kInput, ""});
   long long points = 0;
+  auto budget = [&points](kav::State& s) {
+    s.OnClipPoint = [&points](const kav::State&) {
+      if (++points > kClipPointBudget) throw OverBudget{};
+    };
+  };
   int status = -1;
   {
     FileSizeLimit limit(FileSizeFor(input));
     kav::FileTable files(dir);
     try {
-      status = kav::RunTool(con, files, BudgetedHandlers(points));
+      status = kav::RunTool(con, files, kav::DefaultHandlers(), budget);
     } catch (const OverBudget&) {
       return 0;
     }
