@@ -9,7 +9,8 @@
 //   - either way the input file is unchanged and no file but the work files
 //     and the output is created.
 // Each run is bounded: files written in it stop at a size limit (the write
-// then fails as on a full disk), and a run that hands more points to the
+// then fails as on a full disk; for some inputs the limit is small on
+// purpose, to test those failures), and a run that hands more points to the
 // clipping than a budget allows is abandoned unchecked. Outlines thousands
 // of kilometres across are legitimate, but their tracing and the passes of
 // their remainder loop cost seconds to hours; the budget keeps the search
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,6 @@
 #include <set>
 #include <string>
 
-#include "driver/run_error.h"
 #include "driver/startup.h"
 #include "output_invariants.h"
 #include "test_support.h"
@@ -46,19 +47,43 @@ const char* const kOutput = "OUTPUT.ASM";
 // passes the tool's own handlers and ends the run at once.
 struct OverBudget {};
 
-std::filesystem::path ScratchFolder() {
-  static std::filesystem::path dir = [] {
+// The private folder of this process, made at its first use and removed when
+// the process exits; a crash leaves it for a look at its files. Held beyond
+// the destruction of statics, which comes before the removal.
+const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path* dir = [] {
     std::filesystem::path base = std::filesystem::exists("/dev/shm")
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
-    auto p = base / ("kavelor_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
+    // A name of one length whatever the process number: path lengths take
+    // part in the coverage, and a fixed-seed run must repeat itself.
+    char name[32];
+    std::snprintf(name, sizeof name, "kavelor_fuzz_%010ld", static_cast<long>(::getpid()));
+    auto* p = new std::filesystem::path(base / name);
+    std::filesystem::create_directories(*p);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchFolder(), ec);
+    });
     return p;
   }();
-  return dir;
+  return *dir;
 }
 
-// Lowers the soft file-size limit for the lifetime of the object.
+// The file-size limit of one run: for one input in four a small one drawn
+// from its bytes, so that writes fail at every stage of a run; for the others
+// kFileSizeLimit. Never below the input's own size, so that the fuzzer can
+// still save the input when the run crashes.
+rlim_t FileSizeFor(const std::string& input) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : input) h = (h ^ c) * 16777619u;
+  if ((h & 3) != 0) return kFileSizeLimit;
+  return std::max<rlim_t>(256 + (h >> 8) % 16384, input.size());
+}
+
+// Lowers the soft file-size limit for the lifetime of the object. A write
+// beyond it must fail with an error, as in the tool, so the size signal is
+// ignored meanwhile (the fuzzer itself would take it for a crash).
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t limit) {
@@ -66,11 +91,19 @@ class FileSizeLimit {
     rlimit rl = saved_;
     if (rl.rlim_max == RLIM_INFINITY || rl.rlim_max > limit) rl.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &rl);
+    ::sigaction(SIGXFSZ, nullptr, &saved_action_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
   }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
+  }
 
  private:
   rlimit saved_{};
+  struct sigaction saved_action_ {};
 };
 
 [[noreturn]] void Fault(const std::string& what, const kav::test::ScriptConsole& con) {
@@ -87,31 +120,7 @@ bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefi
   return false;
 }
 
-// The tool's handlers, each of which installs the budget hook on the state
-// it is given before doing its work.
-kav::Handlers BudgetedHandlers(long long& points) {
-  kav::Handlers h = kav::DefaultHandlers();
-  auto hook = [&points](const kav::State&) {
-    if (++points > kClipPointBudget) throw OverBudget{};
-  };
-  for (auto* handler : {&h.coast_comment, &h.kind_comment, &h.ref_point, &h.rr_start, &h.points,
-                        &h.rewrite_start, &h.cont, &h.road_line_to}) {
-    auto inner = *handler;
-    *handler = [inner, hook](kav::State& s) {
-      if (!s.OnClipPoint) s.OnClipPoint = hook;
-      inner(s);
-    };
-  }
-  return h;
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A write beyond the size limit must fail with an error, as in the tool.
-  ::signal(SIGXFSZ, SIG_IGN);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto dir = ScratchFolder();
@@ -124,12 +133,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kav::test::ScriptConsole con({"y", kInput, ""});
   long long points = 0;
+  auto budget = [&points](kav::State& s) {
+    s.OnClipPoint = [&points](const kav::State&) {
+      if (++points > kClipPointBudget) throw OverBudget{};
+    };
+  };
   int status = -1;
   {
-    FileSizeLimit limit(kFileSizeLimit);
+    FileSizeLimit limit(FileSizeFor(input));
     kav::FileTable files(dir);
     try {
-      status = kav::RunTool(con, files, BudgetedHandlers(points));
+      status = kav::RunTool(con, files, kav::DefaultHandlers(), budget);
     } catch (const OverBudget&) {
       return 0;
     }
