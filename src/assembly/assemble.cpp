@@ -1,5 +1,6 @@
 #include "assembly/assemble.h"
 
+#include <cstring>
 #include <string>
 
 #include "assembly/cell_records.h"
@@ -99,6 +100,77 @@ void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_vie
   third.Finish();
 }
 
+// The start of a record's draw line as the record head writes it, and the
+// place in it of its first capital D, a letter rare in the other lines.
+constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons";
+constexpr std::size_t kDrawD = 11;
+
+// The next draw line of a record in blocks from offset from on: a line that
+// starts as the record head writes it, right behind an empty line; npos
+// when there is none.
+std::size_t NextDrawLine(std::string_view blocks, std::size_t from) {
+  const char* const data = blocks.data();
+  std::size_t p = from + kDrawD;
+  while (p < blocks.size()) {
+    const void* d = std::memchr(data + p, 'D', blocks.size() - p);
+    if (!d) return std::string_view::npos;
+    const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(d) - data) - kDrawD;
+    p = q + kDrawD + 1;
+    if (q < 2 || blocks.compare(q, kDrawStart.size(), kDrawStart) != 0) continue;
+    if (blocks.compare(q - 2, 2, "\r\n") != 0) continue;
+    if (q != 2 && blocks.compare(q - 4, 2, "\r\n") != 0) continue;
+    return q;
+  }
+  return std::string_view::npos;
+}
+
+// SplitOffCell for a cell whose lines are known to hold no marker word but
+// the draw lines of their records and the closing lines written with them
+// (SectionLayout::regular): its lines are read back by size, and its
+// records found at its draw lines, which the head of each record writes
+// right behind an empty line; no other line of such a file starts that
+// way there. first is the first line of the cell, already read.
+void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
+                    const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell) {
+  std::string& text = cell.text;
+  text.assign(first);
+  text.append("\r\n");
+  scan.Read(end - section.at - text.size(), text);
+
+  s.iArea = 0;
+  RecordIndexer indexer;
+  const std::string_view blocks(text.data(), static_cast<std::size_t>(section.blocks));
+  for (std::size_t at = NextDrawLine(blocks, 0); at != std::string_view::npos;) {
+    const std::size_t line_end = blocks.find("\r\n", at);
+    const std::string_view line = blocks.substr(at, line_end - at);
+    const double column = DrawAreaColumn(line), row = DrawAreaRow(line);
+    ++s.iArea;
+    s.AreaX[s.iArea] = WholePartToInt16(column, "area column");
+    s.AreaY[s.iArea] = WholePartToInt16(row, "area row");
+    indexer.TakeDraw(at, column, row);
+    at = NextDrawLine(blocks, line_end);
+  }
+  LineMarks datamark;
+  datamark.datamark = true;
+  indexer.Take({}, section.blocks, datamark);
+
+  // The Cellv EQU line is the cell's last line; TEMP$3.TMP gets it once
+  // more, and an empty line.
+  const std::size_t equ_start = text.rfind("\r\n", text.size() - 3) + 2;
+  s.CurLine.assign(text, equ_start, text.size() - 2 - equ_start);
+  text.append(s.CurLine);
+  text.append("\r\n\r\n");
+  cell.records = indexer.Finish(text.size());
+  cell.held = true;
+
+  if (s.files.IsWriting(kTempFile4))
+    s.files.Rewrite(kTempFile4);
+  else
+    s.files.Create(kTempFile4, kThirdTemp);
+  s.files.WriteBytes(kTempFile4, text);
+  s.files.Flush(kTempFile4);
+}
+
 // The first three lines of text from byte offset at, read as the file
 // table reads lines; false when it holds fewer.
 bool ThreeLines(const std::string& text, std::size_t at, std::string_view out[3]) {
@@ -158,7 +230,8 @@ void AssembleOutput(State& s) {
   SetHeaderValues(s);
   WriteFileHeader(s);
   WriteLWMHeader(s);
-  WriteCellSections(s);
+  SectionLayout layout;
+  WriteCellSections(s, &layout);
 
   // Each cell of TEMP$2.TMP in turn goes through TEMP$3.TMP into the output.
   s.files.OpenRead(kTempFile, kSecondTemp);
@@ -166,11 +239,22 @@ void AssembleOutput(State& s) {
   SplitCell cell;
   LineScan scan(s.files, kTempFile);
   std::string_view line;
+  std::size_t next = 0;  // the cell whose lines come next, while the layout holds
+  bool known = layout.regular;
   while (scan.Next(line)) {
     // A cell start line opens a cell, unless it is the file's last line.
     if (!marks.Classify(line).cell_start) continue;
     if (!scan.Next(line)) break;
-    SplitOffCell(s, scan, marks, line, cell);
+    known = known && next < layout.sections.size() && scan.LineStart() == layout.sections[next].at;
+    const std::uint64_t end = known ? layout.EndOf(next) : 0;
+    if (known && end - layout.sections[next].at <= kHeldCellBytes) {
+      SplitKnownCell(s, scan, line, layout.sections[next], end, cell);
+      // The reader has seen the Cellv EQU line last.
+      marks = MarkerReader();
+    } else {
+      SplitOffCell(s, scan, marks, line, cell);
+    }
+    ++next;
     WriteSplitCell(s, cell);
   }
   scan.Sync();

@@ -1,9 +1,12 @@
 #include "assembly/cell_sections.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
 #include "assembly/line_scan.h"
+#include "assembly/temp_index.h"
 #include "assembly/markers.h"
 #include "lwm/cells.h"
 
@@ -14,86 +17,100 @@ const char* const kSecondTemp = "TEMP$2.TMP";
 
 namespace {
 
-struct Block {
-  std::uint64_t start_line = 0;  // offset of the cell start line
-  std::uint64_t from = 0;        // first line after it
-  std::uint64_t to = 0;          // its datamark line, or the end of the file
-  std::uint64_t resume = 0;      // the line after that datamark line
-};
-
-// Blocks of each cell in file order, by cell key.
-struct BlockIndex {
-  std::vector<Block> blocks;
-  std::unordered_map<std::int32_t, std::vector<std::size_t>> by_cell;
-};
-
 BlockIndex IndexBlocks(State& s) {
   BlockIndex index;
   MarkerReader marks;
-  std::vector<std::size_t> waiting;  // blocks whose datamark line is still ahead
   LineScan scan(s.files, kTempFile);
   std::string_view line;
   while (scan.Next(line)) {
-    const std::uint64_t at = scan.LineStart();
     const LineMarks m = marks.Classify(line);
-    const std::uint64_t next = scan.NextStart();
-    if (m.datamark) {
-      for (std::size_t b : waiting) {
-        index.blocks[b].to = at;
-        index.blocks[b].resume = next;
-      }
-      waiting.clear();
-    }
-    if (m.cell_start) {
-      Block b;
-      b.start_line = at;
-      b.from = next;
-      index.blocks.push_back(b);
-      waiting.push_back(index.blocks.size() - 1);
-      if (auto key = ReadPairKey(CellStartColumn(line), CellStartRow(line)))
-        index.by_cell[*key].push_back(index.blocks.size() - 1);
-    }
+    const auto length = static_cast<std::uint32_t>(scan.NextStart() - scan.LineStart());
+    if (m.datamark) index.Datamark(scan.LineStart(), length);
+    if (m.cell_start)
+      index.CellStart(scan.LineStart(), length,
+                      ReadPairKey(CellStartColumn(line), CellStartRow(line)));
   }
   scan.Sync();
-  const std::uint64_t end = s.files.Tell(kTempFile);
-  for (std::size_t b : waiting) index.blocks[b].to = index.blocks[b].resume = end;
+  index.End(s.files.Tell(kTempFile));
   return index;
 }
 
-// Copies the blocks of one cell. A cell start line inside a block that was
-// just copied is part of that block's lines, not the start of another.
-void CopyBlocksOfCell(State& s, const BlockIndex& index, std::int32_t key) {
-  auto it = index.by_cell.find(key);
-  if (it == index.by_cell.end()) return;
-  std::uint64_t searched_to = 0;
-  for (std::size_t b : it->second) {
-    const Block& block = index.blocks[b];
+// Copies the blocks of one cell; returns their bytes. A cell start line
+// inside a block that was just copied is part of that block's lines, not
+// the start of another.
+std::uint64_t CopyBlocksOfCell(State& s, const BlockIndex& index, std::int32_t key) {
+  const std::vector<std::uint32_t>* blocks = index.BlocksOf(key);
+  if (!blocks) return 0;
+  std::uint64_t searched_to = 0, copied = 0;
+  for (std::uint32_t b : *blocks) {
+    const BlockIndex::Block& block = index[b];
     if (block.start_line < searched_to) continue;
-    s.files.CopyRange(kTempFile4, kTempFile, block.from, block.to);
-    searched_to = block.resume;
+    s.files.CopyRange(kTempFile4, kTempFile, block.From(), block.to);
+    copied += block.to - block.From();
+    searched_to = block.Resume();
   }
+  return copied;
+}
+
+// A line written here holds the marker it is named for and no other.
+bool Holds(MarkerReader& reader, std::string_view line, bool cell_start, bool datamark,
+           bool cell_id) {
+  const LineMarks m = reader.Classify(line);
+  return m.cell_start == cell_start && m.datamark == datamark && m.cell_id == cell_id && !m.draw;
 }
 
 }  // namespace
 
-void WriteCellSections(State& s) {
+void WriteCellSections(State& s) { WriteCellSections(s, nullptr); }
+
+void WriteCellSections(State& s, SectionLayout* layout) {
   s.files.Create(kTempFile4, kSecondTemp);
-  s.files.WriteLine(kTempFile4, "VTPStartCellID 0, ");
+  constexpr std::string_view kFirstLine = "VTPStartCellID 0, ";
+  s.files.WriteLine(kTempFile4, kFirstLine);
   BlockIndex index;
+  bool regular = false;
   if (s.CellCount > 0) {
     s.files.OpenRead(kTempFile, kFirstTemp);
-    index = IndexBlocks(s);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
+    if (!ec && s.TempMarks && s.TempMarks->Describes(size)) {
+      index = std::move(s.TempMarks->blocks);
+      index.End(size);
+      regular = s.TempMarks->regular;
+      s.TempMarks.reset();
+    } else {
+      index = IndexBlocks(s);
+    }
+  }
+  MarkerReader reader;
+  regular = regular && Holds(reader, kFirstLine, true, false, false);
+  if (layout) {
+    layout->sections.assign(static_cast<std::size_t>(std::max(s.CellCount, 0)), {});
+    layout->ends.assign(layout->sections.size(), 0);
   }
   for (int j = 1; j <= s.CellCount; ++j) {
-    CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]));
+    const std::uint64_t at = s.files.Written(kTempFile4);
+    const std::uint64_t blocks = CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]));
+    if (layout) layout->sections[static_cast<std::size_t>(j - 1)] = {at, blocks};
     s.TplDatamark = DatamarkLine(j);
     s.files.WriteLine(kTempFile4, s.TplDatamark);
     s.files.WriteLine(kTempFile4, s.TplRule);
     s.TplCellEqu = CellEquLine(s.CellX[j], s.CellY[j]);
     s.files.WriteLine(kTempFile4, s.TplCellEqu);
+    if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kTempFile4);
     s.files.WriteLine(kTempFile4, "");
     s.files.WriteLine(kTempFile4, "vtpstartcellid");
+    if (regular) {
+      // The reader stands after a block's last line, never a draw line.
+      reader = MarkerReader();
+      regular = Holds(reader, s.TplDatamark, false, true, false) &&
+                Holds(reader, s.TplRule, false, false, false) &&
+                Holds(reader, s.TplCellEqu, false, false, true) &&
+                Holds(reader, "", false, false, false) &&
+                Holds(reader, "vtpstartcellid", true, false, false);
+    }
   }
+  if (layout) layout->regular = regular;
   if (s.CellCount > 0) s.files.Close(kTempFile);
   s.files.Close(kTempFile4);
 }

@@ -1,6 +1,26 @@
 #include "assembly/line_scan.h"
 
+#include <algorithm>
+
 namespace kav {
+
+bool LineScan::Read(std::uint64_t count, std::string& out) {
+  keep_.clear();
+  last_ = keep_;
+  while (count > 0) {
+    if (pos_ >= view_.size()) {
+      Sync();
+      view_ = files_.Buffered(n_);
+      base_ = files_.Tell(n_);
+      if (view_.empty()) return false;
+    }
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, view_.size() - pos_));
+    out.append(view_.data() + pos_, take);
+    pos_ += take;
+    count -= take;
+  }
+  return true;
+}
 
 bool LineScan::NextFromFile(std::string_view& line) {
   // The buffer holds no whole line more: it is read anew, the last line's

@@ -37,6 +37,9 @@ class LineScan {
     }
     return NextFromFile(line);
   }
+  // Appends the next `count` bytes of the file to out, as they are; false
+  // when the file ends before. They count as no line read.
+  bool Read(std::uint64_t count, std::string& out);
   // Byte offset of the line just read, and of the next line.
   std::uint64_t LineStart() const { return start_; }
   std::uint64_t NextStart() const { return base_ + pos_; }

@@ -31,6 +31,8 @@ class MarkerReader {
   LineMarks Classify(std::string_view line);
   // Whether the next line is taken as the kind line of a record.
   bool AfterDraw() const { return after_draw_; }
+  // Takes a line known to hold no marker word, as Classify would.
+  void Plain() { after_draw_ = false; }
 
  private:
   bool after_draw_ = false;

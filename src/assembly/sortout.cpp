@@ -20,13 +20,16 @@ void RecordIndexer::Take(std::string_view line, std::uint64_t at, const LineMark
     cell_.datamark_at = at;
     return;
   }
-  if (m.draw) {
-    cell_.records.push_back({at, at});
-    open_ = cell_.records.size() - 1;
-    std::int16_t col = 0, row = 0;
-    if (ReadWholePair(DrawAreaColumn(line), DrawAreaRow(line), col, row))
-      cell_.placed.push_back({row, col, *open_});
-  }
+  if (m.draw) TakeDraw(at, DrawAreaColumn(line), DrawAreaRow(line));
+}
+
+void RecordIndexer::TakeDraw(std::uint64_t at, double area_column, double area_row) {
+  if (Done()) return;
+  if (open_) cell_.records[*open_].to = at;
+  cell_.records.push_back({at, at});
+  open_ = cell_.records.size() - 1;
+  std::int16_t col = 0, row = 0;
+  if (ReadWholePair(area_column, area_row, col, row)) cell_.placed.push_back({row, col, *open_});
 }
 
 CellRecords RecordIndexer::Finish(std::uint64_t end) {

@@ -1,6 +1,7 @@
 #include "driver/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,14 +26,15 @@ struct FileTable::File {
   bool writing = false;
   std::vector<char> buf;
   // Reading: bytes [pos, len) of buf are unread; base is the file offset of
-  // buf[0]; the stream stands at base + len unless a jump is pending.
+  // buf[0]; every read names its offset, so the stream's own position is
+  // never used.
   // Writing: bytes [0, len) of buf wait to be written.
   std::size_t pos = 0;
   std::size_t len = 0;
   std::uint64_t base = 0;
   bool eof = false;
-  bool seek_pending = false;
   std::size_t next_read = kBufferSize;
+  std::uint64_t written = 0;
   long line = 0;
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
@@ -142,6 +144,7 @@ void FileTable::Rewrite(int n) {
   File& f = Get(n);
   if (!f.writing) Fail(f, "cannot write", EBADF);
   f.len = 0;
+  f.written = 0;
   std::error_code ec;
   std::filesystem::resize_file(PathOf(f.name), 0, ec);
   if (ec) throw RunError(f.name + ": cannot create: " + ec.message());
@@ -169,17 +172,22 @@ void FileTable::Fill(File& f, std::size_t at_most) {
   if (f.eof) return;
   f.base += f.len;
   f.pos = f.len = 0;
-  if (f.seek_pending) {
-    if (std::fseek(f.fp, static_cast<long>(f.base), SEEK_SET) != 0) Fail(f, "cannot seek", errno);
-    f.seek_pending = false;
-  }
   const std::size_t want = std::min({f.buf.size(), f.next_read, std::max<std::size_t>(at_most, 1)});
   f.next_read = std::min(f.buf.size(), f.next_read * 2);
-  f.len = std::fread(f.buf.data(), 1, want, f.fp);
-  if (f.len == 0) {
-    if (std::ferror(f.fp)) Fail(f, "cannot read", errno);
-    f.eof = true;
+  // Reads at the offset the buffer stands for, so that a jump costs no call
+  // of its own.
+  const int fd = ::fileno(f.fp);
+  while (f.len < want) {
+    const ssize_t got = ::pread(fd, f.buf.data() + f.len, want - f.len,
+                                static_cast<off_t>(f.base + f.len));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(f, "cannot read", errno);
+    }
+    if (got == 0) break;
+    f.len += static_cast<std::size_t>(got);
   }
+  if (f.len == 0) f.eof = true;
 }
 
 void FileTable::Flush(File& f) {
@@ -191,6 +199,7 @@ void FileTable::Flush(File& f) {
 
 void FileTable::Put(File& f, const char* data, std::size_t n) {
   if (!f.writing) Fail(f, "cannot write", EBADF);
+  f.written += n;
   if (f.len + n <= f.buf.size()) {
     std::memcpy(f.buf.data() + f.len, data, n);
     f.len += n;
@@ -274,11 +283,14 @@ void FileTable::WriteLine(int n, std::string_view line) {
     at[line.size()] = '\r';
     at[line.size() + 1] = '\n';
     f.len += line.size() + 2;
+    f.written += line.size() + 2;
     return;
   }
   Put(f, line.data(), line.size());
   Put(f, "\r\n", 2);
 }
+
+std::uint64_t FileTable::Written(int n) { return Get(n).written; }
 
 void FileTable::WriteBytes(int n, std::string_view bytes) {
   Put(Get(n), bytes.data(), bytes.size());
@@ -295,13 +307,11 @@ void FileTable::Seek(int n, std::uint64_t offset) {
     f.pos = static_cast<std::size_t>(offset - f.base);
     return;
   }
-  // The jump is made by the next read, which fetches only a little.
+  // The next read starts there and fetches only a little.
   f.base = offset;
   f.pos = f.len = 0;
   f.eof = false;
-  f.seek_pending = true;
   f.next_read = kFirstReadAfterSeek;
-  std::clearerr(f.fp);
 }
 
 void FileTable::CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to) {

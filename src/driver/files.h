@@ -56,6 +56,8 @@ class FileTable {
   void WriteLine(int n, std::string_view line);
   // Writes bytes as they are, without a line end.
   void WriteBytes(int n, std::string_view bytes);
+  // Bytes written to file n since it was created, those still in the buffer included.
+  std::uint64_t Written(int n);
 
   // Byte offset of the next unread line of a file open for reading, and a
   // jump back to such an offset.

@@ -19,6 +19,7 @@
 namespace kav {
 
 struct PendingTurns;
+struct TempIndex;
 
 // File numbers.
 constexpr int kInputFile = 1;
@@ -153,6 +154,8 @@ struct State {
   std::string TplIndexStart, TplIndexHeader, TplIndexData, TplIndexEntry, TplLWMEnd;
   std::string KindLine;
   std::string LandFlag;
+  // The marker lines of TEMP.TMP as they were written (assembly/temp_index.h).
+  std::shared_ptr<TempIndex> TempMarks;
   int Rest = 0;
   std::string CellLabel;
 };

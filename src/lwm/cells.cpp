@@ -1,5 +1,7 @@
 #include "lwm/cells.h"
 
+#include "assembly/temp_index.h"
+
 #include "lwm/number_text.h"
 #include "lwm/whole_number.h"
 
@@ -7,7 +9,6 @@ namespace kav {
 
 namespace {
 
-void Temp(State& s, const std::string& line) { s.files.WriteLine(kTempFile, line); }
 void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
 
 std::string Label(float x, float y) {
@@ -54,8 +55,9 @@ std::string CellEquLine(float x, float y) {
 
 void StartCell(State& s) {
   ++s.CellCount;
-  Temp(s, "");
-  Temp(s, "VTPStartCellID 0, " + NumberText(s.XCell) + ", " + NumberText(s.YCell));
+  WriteTempLine(s, "", TempLine::kPlain);
+  WriteTempLine(s, "VTPStartCellID 0, " + NumberText(s.XCell) + ", " + NumberText(s.YCell),
+                TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(s.XCell, "cell column");
   const std::int16_t y = RoundToInt16(s.YCell, "cell row");
   if (FindCell(s, x, y, s.CellCount - 1) != 0) {
@@ -69,10 +71,10 @@ void StartCell(State& s) {
 
 void EndCell(State& s) {
   s.TplDatamark = DatamarkLine(s.CellCount);
-  Temp(s, s.TplDatamark);
-  Temp(s, s.TplRule);
+  WriteTempLine(s, s.TplDatamark, TempLine::kDatamark);
+  WriteTempLine(s, s.TplRule, TempLine::kNone);
   s.TplCellEqu = CellEquLine(s.XCelOld, s.YCelOld);
-  Temp(s, s.TplCellEqu);
+  WriteTempLine(s, s.TplCellEqu, TempLine::kCellId);
 }
 
 void WriteIndex(State& s) {

@@ -1,5 +1,7 @@
 #include "lwm/polygon_record.h"
 
+#include "assembly/temp_index.h"
+
 #include "driver/text.h"
 #include "lwm/number_text.h"
 #include "lwm/whole_number.h"
@@ -12,7 +14,8 @@ namespace {
 constexpr int kShortFormVertices = 62;
 constexpr int kExtendedFormBase = 63;
 
-void Temp(State& s, std::string_view line) { s.files.WriteLine(kTempFile, line); }
+// Empty and vertex lines: blanks, one fixed word and numbers.
+void Plain(State& s, std::string_view line) { WriteTempLine(s, line, TempLine::kPlain); }
 
 // The lines of a record are put together here, so that writing them needs
 // no new string each time.
@@ -54,16 +57,16 @@ void WritePolygonHead(State& s) {
   DropClosingVertex(s);
   if (TooFewToDraw(s)) return;
 
-  Temp(s, "");
+  Plain(s, "");
   s.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons ");
   AppendNumberText(s.TplDrawPolygons, 1);
   s.TplDrawPolygons.append(", 3, 1, ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaX);
   s.TplDrawPolygons.append(", ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
-  Temp(s, s.TplDrawPolygons);
+  WriteTempLine(s, s.TplDrawPolygons, TempLine::kDraw);
   s.KindLine = s.KindSel == 1 ? s.KindPrev : s.KindCur;
-  Temp(s, s.KindLine);
+  WriteTempLine(s, s.KindLine, TempLine::kKind);
   s.LandFlag = HasKeyword(s.KindLine, "land") || HasKeyword(s.KindLine, "gras") ? "1" : "0";
 }
 
@@ -101,16 +104,16 @@ void WritePolygonBody(State& s) {
     line.append(", 0, ");
     line.append(s.PolyAttr);
   }
-  Temp(s, line);
-  Temp(s, "");
+  WriteTempLine(s, line, TempLine::kNone);
+  Plain(s, "");
   for (int i = 1; i <= n; ++i) {
     line.assign("      LWMPoint ");
     AppendNumberText(line, s.PolyX[i]);
     line.append(", ");
     AppendNumberText(line, s.PolyY[i]);
-    Temp(s, line);
+    Plain(s, line);
   }
-  Temp(s, "");
+  Plain(s, "");
 
   if (s.Rest > 0) {
     // The last vertex written starts the next record, so the pieces join.

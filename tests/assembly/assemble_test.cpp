@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -278,11 +279,19 @@ TEST(FinalAssembly, KindLineWithMarkerWordsIsCopiedLikeAnyOther) {
 }
 
 // Finishes the same scenario with the tool and with the reference, and
-// compares the output file and the temporary files byte for byte.
-void ExpectSameAsReference(const test::Scenario& sc) {
+// compares the output file and the temporary files byte for byte. before
+// and after, when given, act on both states around the scenario; the output
+// invariants are checked only for output a real run can give.
+void ExpectSameAsReference(const test::Scenario& sc,
+                           const std::function<void(State&)>& before = {},
+                           const std::function<void(State&)>& after = {},
+                           bool real_output = true) {
   test::StateFixture tool, ref;
-  test::Play(tool.s, sc);
-  test::Play(ref.s, sc);
+  for (State* s : {&tool.s, &ref.s}) {
+    if (before) before(*s);
+    test::Play(*s, sc);
+    if (after) after(*s);
+  }
   FinishRun(tool.s);
   test::ReferenceFinish(ref.s);
   for (const char* name : {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"}) {
@@ -292,6 +301,7 @@ void ExpectSameAsReference(const test::Scenario& sc) {
   }
   EXPECT_EQ(tool.s.CellCount, ref.s.CellCount);
   EXPECT_EQ(tool.s.iArea, ref.s.iArea);
+  if (!real_output) return;
   for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
     ADD_FAILURE() << fault;
 }
@@ -350,6 +360,24 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnMixedRuns) {
   }
 }
 
+TEST(FinalAssembly, EqualsTheReReadingAlgorithmWhateverTheNotesOfTheWritesTell) {
+  // The tool notes the marker lines of TEMP.TMP while writing it and reads
+  // the file line by line only where the notes fall short: a record line
+  // with a marker word where none belongs, or a line written past them.
+  const char* const altitudes[] = {"-9999 datamark", "-9999 LWMCellID",
+                                   "-9999 lwmdataareadrawpolygons"};
+  const auto line_past_the_notes = [](State& s) {
+    s.files.WriteLine(kTempFile, "VTPStartCellID 0,  1,  2");
+  };
+  for (unsigned seed = 21; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const test::Scenario sc = test::RandomScenario(seed, 30, 5);
+    for (const char* altitude : altitudes)
+      ExpectSameAsReference(sc, [altitude](State& s) { s.Hoehe = altitude; }, {}, false);
+    ExpectSameAsReference(sc, {}, line_past_the_notes, false);
+  }
+}
+
 TEST(FinalAssembly, EqualsTheReReadingAlgorithmWithMarkerWordsInKindLines) {
   test::Scenario sc;
   const char* odd[] = {"; lake datamark", "; LWMCellID water", "; vtpstartcellid poly",
@@ -360,6 +388,8 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmWithMarkerWordsInKindLines) {
     for (int r = 0; r < 5; ++r) sc.Tri(static_cast<float>((r * 7) % 4), 3, ++tag, odd[(c + r) % 5]);
   }
   sc.Enter(300, 200).Tri(0, 3, ++tag, odd[0]);
+  // A kind line that begins like a record's draw line.
+  sc.Enter(299, 201).Tri(1, 3, ++tag, "        LWMDataAreaDrawPolygons  1, 3, 1,  9,  9 coastline");
   ExpectSameAsReference(sc);
 }
 

@@ -1,0 +1,55 @@
+#include "assembly/temp_index.h"
+
+#include <cstring>
+#include <memory>
+
+namespace kav {
+
+namespace {
+
+bool Expected(const LineMarks& m, TempLine kind) {
+  const int count = m.cell_start + m.datamark + m.draw + m.cell_id;
+  switch (kind) {
+    case TempLine::kCellStart: return count == 1 && m.cell_start;
+    case TempLine::kDatamark: return count == 1 && m.datamark;
+    case TempLine::kCellId: return count == 1 && m.cell_id;
+    case TempLine::kDraw: return count == 1 && m.draw;
+    default: return count == 0;
+  }
+}
+
+}  // namespace
+
+void WriteTempLine(State& s, std::string_view line, TempLine kind) {
+  s.files.WriteLine(kTempFile, line);
+  const std::uint64_t written = s.files.Written(kTempFile);
+  const std::uint64_t length = line.size() + 2;
+  if (written == length || !s.TempMarks) {
+    // The first line of the file starts the notes; lines before the first
+    // note went past them.
+    s.TempMarks = std::make_shared<TempIndex>();
+    s.TempMarks->complete = written == length;
+  }
+  TempIndex& ix = *s.TempMarks;
+  if (written != ix.bytes + length) ix.complete = false;
+  ix.bytes = written;
+  if (!ix.complete) return;
+  if (kind == TempLine::kPlain) {
+    ix.reader.Plain();
+    return;
+  }
+  if (std::memchr(line.data(), '\n', line.size())) {
+    // The reader would take it for more than one line.
+    ix.complete = false;
+    return;
+  }
+  const LineMarks m = ix.reader.Classify(line);
+  if (!Expected(m, kind)) ix.regular = false;
+  const std::uint64_t at = written - length;
+  if (m.datamark) ix.blocks.Datamark(at, static_cast<std::uint32_t>(length));
+  if (m.cell_start)
+    ix.blocks.CellStart(at, static_cast<std::uint32_t>(length),
+                        ReadPairKey(CellStartColumn(line), CellStartRow(line)));
+}
+
+}  // namespace kav

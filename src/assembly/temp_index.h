@@ -1,0 +1,52 @@
+// The marker lines of TEMP.TMP, noted while the tool writes the file, so
+// that the final assembly finds the cell blocks without reading the whole
+// file line by line, and knows when the blocks hold nothing but records.
+//
+// Every line the tool writes into TEMP.TMP goes through WriteTempLine with
+// what its writer expects of it. Lines other than empty and vertex lines
+// are classified as the assembly's reader will classify them, so the notes
+// describe the file exactly. They are used only when they cover every byte
+// of the file: a line written past them, or another file of the same name,
+// leaves the assembly to read the file itself.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "assembly/block_index.h"
+#include "assembly/markers.h"
+#include "driver/state.h"
+
+namespace kav {
+
+struct TempIndex {
+  BlockIndex blocks;        // from the marker lines noted so far
+  std::uint64_t bytes = 0;  // bytes of the lines noted
+  // Every byte written to the file went through WriteTempLine.
+  bool complete = true;
+  // Every line held the markers its writer expected: the draw lines are
+  // those of the record heads, and no other line holds a marker word but
+  // the cell start, datamark and Cellv EQU lines.
+  bool regular = true;
+  MarkerReader reader;
+
+  // The notes describe a file of this many bytes exactly.
+  bool Describes(std::uint64_t file_bytes) const { return complete && file_bytes == bytes; }
+};
+
+// What the writer of a TEMP.TMP line expects of it.
+enum class TempLine {
+  kPlain,      // empty, or a fixed word and numbers: no marker word can be in it
+  kNone,       // no marker word
+  kCellStart,  // the cell start marker alone
+  kDatamark,   // the datamark marker alone
+  kCellId,     // the cell identifier marker alone
+  kDraw,       // the draw marker alone, at the start of a record
+  kKind,       // the kind line right after a draw line
+};
+
+// Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
+void WriteTempLine(State& s, std::string_view line, TempLine kind);
+
+}  // namespace kav
