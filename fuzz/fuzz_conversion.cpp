@@ -124,6 +124,9 @@ bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto dir = ScratchFolder();
+  // Made again each time: a cleaner of the shared memory folder may have
+  // taken it between two runs.
+  std::filesystem::create_directories(dir);
   for (auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry);
   const std::string input(reinterpret_cast<const char*>(data), size);
   {
@@ -167,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::set<std::string> kAllowed = {kInput, "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP",
                                                  kOutput};
-  for (auto& entry : std::filesystem::directory_iterator(dir))
+  std::error_code gone;
+  for (auto& entry : std::filesystem::directory_iterator(dir, gone))
     if (!kAllowed.count(entry.path().filename().string()))
       Fault("unexpected file " + entry.path().filename().string(), con);
   if (kav::test::ReadFile(dir / kInput) != input) Fault("input file changed", con);
