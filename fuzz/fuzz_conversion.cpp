@@ -1,12 +1,31 @@
 // Runs the whole conversion on arbitrary input bytes in a private scratch
-// folder and checks the output invariants of every run that finishes.
+// folder, the dialogue answers scripted, and checks how every run ends:
+//   - no internal error (an exception other than the tool's own RunError);
+//   - a run that reports success has written a complete output file that
+//     passes CheckOutputInvariants, and has no error on the diagnostic
+//     channel;
+//   - a run that fails says why on the diagnostic channel and shows no
+//     success report;
+//   - either way the input file is unchanged and no file but the work files
+//     and the output is created.
+// Each run is bounded: files written in it stop at a size limit (the write
+// then fails as on a full disk; for some inputs the limit is small on
+// purpose, to test those failures), and a run that hands more points to the
+// clipping than a budget allows is abandoned unchecked. Outlines thousands
+// of kilometres across are legitimate, but their tracing and the passes of
+// their remainder loop cost seconds to hours; the budget keeps the search
+// on inputs it can judge within about a second.
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "driver/startup.h"
@@ -15,35 +34,142 @@
 
 namespace {
 
-std::filesystem::path ScratchFolder() {
-  static std::filesystem::path dir = [] {
+// Largest file one run may write, in bytes.
+constexpr rlim_t kFileSizeLimit = 8u << 20;
+// Points one run may hand to the clipping: the traced points of every
+// outline and those of every pass of their remainder loops.
+constexpr long long kClipPointBudget = 60'000;
+
+const char* const kInput = "in.sca";
+const char* const kOutput = "OUTPUT.ASM";
+
+// Thrown by the budget hook; deliberately no std::exception, so that it
+// passes the tool's own handlers and ends the run at once.
+struct OverBudget {};
+
+// The private folder of this process, made at its first use and removed when
+// the process exits; a crash leaves it for a look at its files. Held beyond
+// the destruction of statics, which comes before the removal.
+const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path* dir = [] {
     std::filesystem::path base = std::filesystem::exists("/dev/shm")
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
-    auto p = base / ("kavelor_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
+    // A name of one length whatever the process number: path lengths take
+    // part in the coverage, and a fixed-seed run must repeat itself.
+    char name[32];
+    std::snprintf(name, sizeof name, "kavelor_fuzz_%010ld", static_cast<long>(::getpid()));
+    auto* p = new std::filesystem::path(base / name);
+    std::filesystem::create_directories(*p);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchFolder(), ec);
+    });
     return p;
   }();
-  return dir;
+  return *dir;
+}
+
+// The file-size limit of one run: for one input in four a small one drawn
+// from its bytes, so that writes fail at every stage of a run; for the others
+// kFileSizeLimit. Never below the input's own size, so that the fuzzer can
+// still save the input when the run crashes.
+rlim_t FileSizeFor(const std::string& input) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : input) h = (h ^ c) * 16777619u;
+  if ((h & 3) != 0) return kFileSizeLimit;
+  return std::max<rlim_t>(256 + (h >> 8) % 16384, input.size());
+}
+
+// Lowers the soft file-size limit for the lifetime of the object. A write
+// beyond it must fail with an error, as in the tool, so the size signal is
+// ignored meanwhile (the fuzzer itself would take it for a crash).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit rl = saved_;
+    if (rl.rlim_max == RLIM_INFINITY || rl.rlim_max > limit) rl.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+    ::sigaction(SIGXFSZ, nullptr, &saved_action_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
+  }
+
+ private:
+  rlimit saved_{};
+  struct sigaction saved_action_ {};
+};
+
+[[noreturn]] void Fault(const std::string& what, const kav::test::ScriptConsole& con) {
+  std::fprintf(stderr, "fault: %s\n", what.c_str());
+  for (const auto& d : con.diagnostics) std::fprintf(stderr, "  diagnostic: %s\n", d.c_str());
+  std::fprintf(stderr, "  console (last 400 bytes): %s\n",
+               con.out.substr(con.out.size() > 400 ? con.out.size() - 400 : 0).c_str());
+  std::abort();
+}
+
+bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefix) {
+  for (const auto& d : con.diagnostics)
+    if (d.rfind(prefix, 0) == 0) return true;
+  return false;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto dir = ScratchFolder();
+  const auto dir = ScratchFolder();
   for (auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry);
+  const std::string input(reinterpret_cast<const char*>(data), size);
   {
-    std::ofstream in(dir / "in.sca", std::ios::binary);
-    in.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream in(dir / kInput, std::ios::binary);
+    in.write(input.data(), static_cast<std::streamsize>(input.size()));
   }
-  kav::test::ScriptConsole con({"y", "in.sca", ""});
-  kav::FileTable files(dir);
-  int status = kav::RunTool(con, files);
-  if (status != 0) return 0;
-  auto faults = kav::test::CheckOutputInvariants(kav::test::ReadFile(dir / "OUTPUT.ASM"));
-  if (!faults.empty()) {
-    for (const auto& f : faults) std::fprintf(stderr, "invariant: %s\n", f.c_str());
-    std::abort();
+
+  kav::test::ScriptConsole con({"y", kInput, ""});
+  long long points = 0;
+  auto budget = [&points](kav::State& s) {
+    s.OnClipPoint = [&points](const kav::State&) {
+      if (++points > kClipPointBudget) throw OverBudget{};
+    };
+  };
+  int status = -1;
+  {
+    FileSizeLimit limit(FileSizeFor(input));
+    kav::FileTable files(dir);
+    try {
+      status = kav::RunTool(con, files, kav::DefaultHandlers(), budget);
+    } catch (const OverBudget&) {
+      return 0;
+    }
   }
+
+  if (HasDiagnostic(con, "kavelor: internal error")) Fault("internal error", con);
+  const bool reported = con.out.find("Output is to: " + std::string(kOutput)) != std::string::npos;
+  if (status == 0) {
+    if (!reported) Fault("success without the run report", con);
+    if (HasDiagnostic(con, "kavelor: error")) Fault("success with an error message", con);
+    auto faults = kav::test::CheckOutputInvariants(kav::test::ReadFile(dir / kOutput));
+    if (!faults.empty()) {
+      std::string all;
+      for (const auto& f : faults) all += "\n  invariant: " + f;
+      Fault("output invariants:" + all, con);
+    }
+  } else {
+    if (!HasDiagnostic(con, "kavelor: error: ")) Fault("failure without an error message", con);
+    if (reported) Fault("failure with the success report", con);
+  }
+
+  static const std::set<std::string> kAllowed = {kInput, "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP",
+                                                 kOutput};
+  for (auto& entry : std::filesystem::directory_iterator(dir))
+    if (!kAllowed.count(entry.path().filename().string()))
+      Fault("unexpected file " + entry.path().filename().string(), con);
+  if (kav::test::ReadFile(dir / kInput) != input) Fault("input file changed", con);
   return 0;
 }

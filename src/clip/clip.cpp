@@ -7,6 +7,7 @@ namespace kav {
 // The step for the point just appended to the polygon list, from where it
 // lies and whether the outline is outside.
 void ClipDispatch(State& s) {
+  if (s.OnClipPoint) s.OnClipPoint(s);
   const bool outside = IsOutsideArea(s.XCellP, s.YCellP);
   if (outside && s.Outside == 0) {
     NewACell(s);

@@ -110,12 +110,7 @@ void FillEnclosedAreas(State& s, int kind_sel) {
     s.CelAreaY = static_cast<float>(a.row - 32 * static_cast<long>(s.YCell));
     s.CelAOldX = s.CelAreaX;
     s.CelAOldY = s.CelAreaY;
-    if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
-      EndCell(s);
-      StartCell(s);
-      s.XCelOld = s.XCell;
-      s.YCelOld = s.YCell;
-    }
+    MoveRecordCell(s);
     static const float kSquareX[] = {0, 255, 255, 0};
     static const float kSquareY[] = {0, 0, 255, 255};
     for (int k = 0; k < 4; ++k) {

@@ -112,12 +112,7 @@ void EnterArea(State& s) {
   s.iStu2 = 0;
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  if (s.YCell != s.YCelOld || s.XCell != s.XCelOld) {
-    EndCell(s);
-    StartCell(s);
-  }
-  s.YCelOld = s.YCell;
-  s.XCelOld = s.XCell;
+  MoveRecordCell(s);
 }
 
 bool PieceReachesInside(const State& s) {
@@ -167,6 +162,9 @@ int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k,
   }
   const int taken = j - k;
   if (taken == 0) return 0;
+  // Each point counts as handed to the clipping.
+  if (s.OnClipPoint)
+    for (int c = 0; c < taken; ++c) s.OnClipPoint(s);
   AddFarRun(s, x0, y0, rest_x + top + 1, rest_y + top + 1, static_cast<std::size_t>(taken));
   s.iStu3 = top + taken;
   s.iStu3alt = s.iStu3;

@@ -374,6 +374,9 @@ class Pass {
   void HandOn(std::uint32_t i, std::uint32_t j) {
     const int top = s_.iStu3;
     const int count = static_cast<int>(j - i);
+    // Each point counts as handed to the clipping.
+    if (s_.OnClipPoint)
+      for (int c = 0; c < count; ++c) s_.OnClipPoint(s_);
     const float px = s_.RestX[top], py = s_.RestY[top];
     if (i > 0 && px == static_cast<float>(LocalX(i - 1)) && py == static_cast<float>(LocalY(i - 1))) {
       AddPoolRun(s_, &pool_, i - 1, j - 1, o_.x, o_.y, Crossings(i - 1, j - 1));

@@ -124,6 +124,10 @@ struct State {
   // Whether the areas an outline encloses without touching them are filled;
   // tests turn it off to compare with what the clipping alone writes.
   bool FillEnclosed = true;
+  // Called for every point handed to the clipping, by the tracing and by
+  // the remainder loop alike; lets a test harness bound the work it spends
+  // on one input.
+  std::function<void(const State&)> OnClipPoint;
 
   // Cell and area lists.
   int CellCount = 0;

@@ -97,4 +97,13 @@ void WriteIndex(State& s) {
   Out(s, "");
 }
 
+void MoveRecordCell(State& s) {
+  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
+    EndCell(s);
+    StartCell(s);
+  }
+  s.XCelOld = s.XCell;
+  s.YCelOld = s.YCell;
+}
+
 }  // namespace kav

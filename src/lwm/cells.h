@@ -17,5 +17,8 @@ void StartCell(State& s);
 // Closes the block of XCelOld, YCelOld.
 void EndCell(State& s);
 void WriteIndex(State& s);
+// Makes XCell, YCell the record cell: when they differ from XCelOld,
+// YCelOld the open block is closed and one for the new cell opened.
+void MoveRecordCell(State& s);
 
 }  // namespace kav

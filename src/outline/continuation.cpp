@@ -5,6 +5,7 @@
 #include "lwm/polygon_record.h"
 #include "outline/densify.h"
 #include "outline/grid.h"
+#include "outline/start.h"
 #include "statements/complete_statement.h"
 #include "statements/input_lines.h"
 
@@ -43,8 +44,17 @@ bool StrictlyBetween(double from, double to, double v) {
 void PlacePoint(State& s, double lon, double lat, bool record_limit) {
   PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
   if (record_limit && s.iStu2 > kRecordLimit) {
+    const float last_x = s.PolyX[s.iStu2], last_y = s.PolyY[s.iStu2];
     WritePolygonHead(s);
     WritePolygonBody(s);
+    // Points that collapse to too few distinct vertices for a record leave
+    // nothing pending; the piece goes on from the last of them, which lies
+    // in the record area, so that the new point is clipped against it.
+    if (s.iStu2 == 0) {
+      s.iStu2 = 1;
+      s.PolyX[1] = last_x;
+      s.PolyY[1] = last_y;
+    }
   }
   s.iStu2 += 1;
   s.PolyX[s.iStu2] = s.XCellP;
@@ -66,6 +76,10 @@ void ContinueOutline(State& s) {
     Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
     return;
   }
+
+  // Everything traced so far has been written out: the outline goes on
+  // from its last vertex, located afresh.
+  if (s.iStu2 == 0) ResumeOutline(s);
 
   Densify(s);
   for (int k = 1; k <= s.jj; ++k) {

@@ -59,15 +59,29 @@ void SwitchRecordCell(State& s) {
     s.YCelOld = s.YCell;
     StartCell(s);
   }
-  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
-    EndCell(s);
-    StartCell(s);
-    s.XCelOld = s.XCell;
-    s.YCelOld = s.YCell;
-  }
+  MoveRecordCell(s);
+}
+
+// Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
+// record area and its cell the record cell, and opens a polygon list that
+// holds this one point.
+void PlaceFirstVertex(State& s) {
+  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
+               s.CelAreaY);
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  SwitchRecordCell(s);
+  s.iStu2 = 1;
+  s.PolyX[1] = s.XCellP;
+  s.PolyY[1] = s.YCellP;
 }
 
 }  // namespace
+
+void ResumeOutline(State& s) {
+  ResetExcursionState(s);
+  PlaceFirstVertex(s);
+}
 
 void RewriteStart(State& s) {
   CompleteStatement(s);
@@ -109,15 +123,7 @@ void StartOutline(State& s) {
 
   // The previous outline goes into the block of the record cell before that changes.
   FinishPending(s);
-  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
-               s.CelAreaY);
-  s.CelAOldX = s.CelAreaX;
-  s.CelAOldY = s.CelAreaY;
-  SwitchRecordCell(s);
-
-  s.iStu2 = 1;
-  s.PolyX[1] = s.XCellP;
-  s.PolyY[1] = s.YCellP;
+  PlaceFirstVertex(s);
   s.OutlineOpen = 1;
   s.OutlineLine = InputLine(s);
   s.OutlineLon.push_back(s.XStaPos1);

@@ -9,5 +9,11 @@ namespace kav {
 void RewriteStart(State& s);
 // RRStart: finishes the pending outline and starts a new one.
 void StartOutline(State& s);
+// Opens a new polygon list at the previous vertex (XStaPos1, YStaPos1), in
+// that vertex's own area and cell, for an outline whose pieces have all been
+// written out (by a RefPoint) while it goes on. Measured against the record
+// area the trace ended in, the next point could lie outside it with no
+// inside point before it, and would then reach a record unclipped.
+void ResumeOutline(State& s);
 
 }  // namespace kav

@@ -56,9 +56,13 @@ void ReadScale(State& s) {
     s.SFaktor = static_cast<float>(ReadNumber(Between(s.CurLine, label_end + 1, scale_end)));
 }
 
+// Whole numbers up to seven digits are written as such; beyond that number
+// text turns to an exponent form that no altitude field takes.
+constexpr double kAltitudeLimit = 1e7;
+
 // The altitude follows "e=" after exactly one separator character; its
 // fraction is kept in units of 1/128 m.
-void ReadAltitude(State& s) {
+void ReadAltitude(State& s, long line) {
   s.Hoehe = "-9999";
   s.Frakt = "0";
   const std::size_t e = Pos(Lower(s.CurLine), "e=");
@@ -67,6 +71,10 @@ void ReadAltitude(State& s) {
   const std::string text = end == 0 ? Mid(s.CurLine, e + 3) : Between(s.CurLine, e + 3, end);
   const float h = static_cast<float>(ReadNumber(text));
   const double whole = std::floor(static_cast<double>(h));
+  if (std::fabs(whole) >= kAltitudeLimit) {
+    Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
+    return;
+  }
   s.Hoehe = NumberText(static_cast<float>(whole));
   const float f = static_cast<float>(h - whole);
   if (f > 0) s.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
@@ -98,7 +106,7 @@ void ReadRefPoint(State& s) {
   WarnMissingTokens(s, line);
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  ReadAltitude(s);
+  ReadAltitude(s, line);
 }
 
 void ParsePosition(State& s) {
