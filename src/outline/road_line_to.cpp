@@ -54,13 +54,30 @@ bool WithoutVertex(const std::string& line) {
   return BlankAfter(line, a) == 0 || close <= a + 1;
 }
 
+// A vertex field with no blank, TAB or bracket: the continuation statement
+// made of two such fields is complete and in normal form as it stands, and
+// its arguments read as the fields' numbers.
+bool PlainField(const std::string& field) {
+  return !field.empty() && field.find_first_of(" \t()") == std::string::npos;
+}
+
 void Emit(State& s, int k) {
   s.i = k;
-  s.CurLine.assign("RoadCont( ");
-  s.CurLine += s.XLineTo[k];
-  s.CurLine += " 0 ";
-  s.CurLine += s.YLineTo[k];
-  s.CurLine += " ) ";
+  const std::string& x = s.XLineTo[k];
+  const std::string& y = s.YLineTo[k];
+  const bool plain = PlainField(x) && PlainField(y);
+  // The statement of the last vertex stays in CurLine.
+  if (!plain || k == s.nLineTo) {
+    s.CurLine.assign("RoadCont( ");
+    s.CurLine += x;
+    s.CurLine += " 0 ";
+    s.CurLine += y;
+    s.CurLine += " ) ";
+  }
+  if (plain) {
+    ContinueWithVertex(s, static_cast<float>(ReadNumber(x)), static_cast<float>(ReadNumber(y)));
+    return;
+  }
   CompleteStatement(s);
   ContinueOutline(s);
 }
