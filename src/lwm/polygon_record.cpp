@@ -31,16 +31,20 @@ bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
 void Strip(State& s) {
   if (s.iStu2 < 2) return;
   const int m = s.iStu2;
+  float* poly_x = s.PolyX.Reach(m);
+  float* poly_y = s.PolyY.Reach(m);
+  std::int16_t* work_x = s.WorkX.Reach(m);
+  std::int16_t* work_y = s.WorkY.Reach(m);
   for (int i = 1; i <= m; ++i) {
-    s.WorkX[i] = RoundedInt16(s.PolyX[i], "polygon vertex x");
-    s.WorkY[i] = RoundedInt16(s.PolyY[i], "polygon vertex y");
+    work_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
+    work_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
   }
   int kept = 0;
   for (int i = 1; i <= m; ++i) {
-    if (kept > 0 && s.WorkX[i] == s.PolyX[kept] && s.WorkY[i] == s.PolyY[kept]) continue;
+    if (kept > 0 && work_x[i] == poly_x[kept] && work_y[i] == poly_y[kept]) continue;
     ++kept;
-    s.PolyX[kept] = s.WorkX[i];
-    s.PolyY[kept] = s.WorkY[i];
+    poly_x[kept] = work_x[i];
+    poly_y[kept] = work_y[i];
   }
   s.iStu2 = kept;
 }
