@@ -26,6 +26,27 @@ std::string& Scratch() {
 
 bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
 
+// Whether no run of eight letters, as every marker word of the temporary
+// files is, stands in text. The polygon line holds no other run so long
+// (its fixed words are shorter, its numbers have none), so then it holds no
+// marker word. The altitude changes once per block at most: the answer for
+// the last text is kept.
+bool WithoutLongWords(const std::string& text) {
+  thread_local std::string last;
+  thread_local bool last_answer = true;
+  if (text == last) return last_answer;
+  int run = 0;
+  bool answer = true;
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    run = letter ? run + 1 : 0;
+    if (run >= 8) answer = false;
+  }
+  last = text;
+  last_answer = answer;
+  return answer;
+}
+
 }  // namespace
 
 void Strip(State& s) {
@@ -108,7 +129,7 @@ void WritePolygonBody(State& s) {
     line.append(", 0, ");
     line.append(s.PolyAttr);
   }
-  WriteTempLine(s, line, TempLine::kNone);
+  WriteTempLine(s, line, WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone);
   Plain(s, "");
   for (int i = 1; i <= n; ++i) {
     line.assign("      LWMPoint ");
