@@ -54,30 +54,35 @@ bool WithoutVertex(const std::string& line) {
   return BlankAfter(line, a) == 0 || close <= a + 1;
 }
 
-// A vertex field with no blank, TAB or bracket: the continuation statement
-// made of two such fields is complete and in normal form as it stands, and
-// its arguments read as the fields' numbers.
+// A vertex field as SplitVertices cuts it: text with no blank, TAB or
+// bracket, and the blank that ends it. The continuation statement made of
+// two such fields is complete, its normal form has each field followed by
+// one blank, and its arguments read as the fields' numbers.
 bool PlainField(const std::string& field) {
-  return !field.empty() && field.find_first_of(" \t()") == std::string::npos;
+  const std::size_t n = field.size();
+  const std::size_t text = n > 0 && field[n - 1] == ' ' ? n - 1 : n;
+  if (text == 0) return false;
+  for (std::size_t k = 0; k < text; ++k) {
+    const char c = field[k];
+    if (c == ' ' || c == '\t' || c == '(' || c == ')') return false;
+  }
+  return true;
 }
 
 void Emit(State& s, int k) {
   s.i = k;
   const std::string& x = s.XLineTo[k];
   const std::string& y = s.YLineTo[k];
-  const bool plain = PlainField(x) && PlainField(y);
-  // The statement of the last vertex stays in CurLine.
-  if (!plain || k == s.nLineTo) {
-    s.CurLine.assign("RoadCont( ");
-    s.CurLine += x;
-    s.CurLine += " 0 ";
-    s.CurLine += y;
-    s.CurLine += " ) ";
-  }
-  if (plain) {
+  // The statement of the last vertex stays in CurLine, as it is written.
+  if (k != s.nLineTo && PlainField(x) && PlainField(y)) {
     ContinueWithVertex(s, static_cast<float>(ReadNumber(x)), static_cast<float>(ReadNumber(y)));
     return;
   }
+  s.CurLine.assign("RoadCont( ");
+  s.CurLine += x;
+  s.CurLine += " 0 ";
+  s.CurLine += y;
+  s.CurLine += " ) ";
   CompleteStatement(s);
   ContinueOutline(s);
 }
