@@ -33,6 +33,8 @@ class MarkerReader {
   bool AfterDraw() const { return after_draw_; }
   // Takes a line known to hold no marker word, as Classify would.
   void Plain() { after_draw_ = false; }
+  // Takes a line known to hold the draw marker alone, as Classify would.
+  void DrawLine() { after_draw_ = !after_draw_; }
 
  private:
   bool after_draw_ = false;

@@ -38,6 +38,13 @@ void WriteTempLine(State& s, std::string_view line, TempLine kind) {
     ix.reader.Plain();
     return;
   }
+  if (kind == TempLine::kDraw) {
+    // Behind the head's empty line, never behind another draw line; a
+    // draw line right behind one would be taken for a kind line.
+    if (ix.reader.AfterDraw()) ix.regular = false;
+    ix.reader.DrawLine();
+    return;
+  }
   if (std::memchr(line.data(), '\n', line.size())) {
     // The reader would take it for more than one line.
     ix.complete = false;

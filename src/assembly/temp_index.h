@@ -42,7 +42,8 @@ enum class TempLine {
   kCellStart,  // the cell start marker alone
   kDatamark,   // the datamark marker alone
   kCellId,     // the cell identifier marker alone
-  kDraw,       // the draw marker alone, at the start of a record
+  kDraw,       // a record head's draw line: its fixed start and numbers, so
+               // the draw marker alone
   kKind,       // the kind line right after a draw line
 };
 

@@ -147,7 +147,7 @@ void NewACont(State& s) {
     return;
   }
   // The segment stays outside the area: it only adds to the turn.
-  AddTurn(s, Turn(s.X1, s.Y1, s.X2, s.Y2));
+  AddSegmentTurn(s, s.X1, s.Y1, s.X2, s.Y2);
 }
 
 }  // namespace kav

@@ -4,51 +4,11 @@
 
 #include "clip/clip.h"
 #include "clip/enclosed_areas.h"
-#include "clip/remainder_guard.h"
+#include "clip/remainder_loop.h"
 #include "clip/turn_sum.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {
-
-namespace {
-
-// Drops what is left of the outline, naming it.
-void GiveUp(State& s, const char* why) {
-  Warn(s, s.OutlineLine, std::string("outline cannot be completed across areas (") + why +
-                             "); the rest of it is dropped");
-  s.iStu3 = 0;
-  s.iStu3alt = 0;
-  s.iStu2 = 0;
-}
-
-// Traces the remainder area by area and writes each piece, until nothing is
-// left; guarded against a remainder that never comes to an end. False when
-// the rest of the outline had to be dropped.
-bool CompleteRemainder(State& s, int kind_sel) {
-  RemainderGuard guard(s);
-  do {
-    if (s.iStu3 > 2) {
-      if (const char* why = guard.BeforePass(s)) {
-        SettleTurn(s);
-        GiveUp(s, why);
-        return false;
-      }
-      TraceRemainderPass(s);
-    } else {
-      s.iStu3 = 0;
-    }
-    if (s.iStu2 > 2) {
-      s.KindSel = kind_sel;
-      WriteOpenPolygon(s);
-    } else {
-      s.iStu2 = 0;
-    }
-  } while (s.iStu3 >= 2);
-  SettleTurn(s);
-  return true;
-}
-
-}  // namespace
 
 void WriteOpenPolygon(State& s) {
   while (s.iStu2 > 1) {

@@ -6,6 +6,7 @@
 
 #include "clip/area_border.h"
 #include "clip/clip.h"
+#include "clip/reclip_parts.h"
 #include "clip/turn_sum.h"
 #include "lwm/cells.h"
 
@@ -13,27 +14,14 @@ namespace kav {
 
 namespace {
 
-// Point 255 of one area is point 0 of the next.
-constexpr int kAreaShift = 255;
-constexpr int kAreasPerCell = 32;
-
 // No position on the globe lies further from any area than this, in point
 // units (the globe is 768 x 8160 units wide); a remainder value beyond it,
 // or one that is no number, comes from input outside the globe.
 constexpr float kFarthestPoint = 16777216;  // 2^24, below which floats are exact
 
-bool Representable(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestPoint; }
-
 // Copies the remainder list into the work list, dropping a point equal to
 // the one kept just before it; returns the number of work points, or 0 when
 // a value cannot be a point position.
-// The nearest whole number, halves to even; remainder values are nearly
-// always whole already.
-std::int32_t Whole(float v) {
-  const auto w = static_cast<std::int32_t>(v);
-  return static_cast<float>(w) == v ? w : static_cast<std::int32_t>(std::nearbyint(v));
-}
-
 int CopyRemainder(State& s) {
   int n = 0;
   float last_x = s.X1, last_y = s.Y1;  // the last kept point
@@ -83,25 +71,50 @@ void MoveToNeighbour(State& s, int n) {
   const std::int32_t fx = s.ReclipX[1], fy = s.ReclipY[1];
   const std::int32_t sx = n >= 2 ? s.ReclipX[2] : fx;  // all points equal: S = F
   const std::int32_t sy = n >= 2 ? s.ReclipY[2] : fy;
+  std::int32_t shift_x = 0, shift_y = 0;
+  MoveArea(s, fx, fy, sx, sy, shift_x, shift_y);
+  if (shift_y != 0) ShiftWork(s.ReclipY, n, shift_y);
+  if (shift_x != 0) ShiftWork(s.ReclipX, n, shift_x);
+}
+
+}  // namespace
+
+bool Representable(float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestPoint; }
+
+std::int32_t Whole(float v) {
+  // Remainder values are nearly always whole already.
+  const auto w = static_cast<std::int32_t>(v);
+  return static_cast<float>(w) == v ? w : static_cast<std::int32_t>(std::nearbyint(v));
+}
+
+void MoveArea(State& s, std::int32_t fx, std::int32_t fy, std::int32_t sx, std::int32_t sy,
+              std::int32_t& shift_x, std::int32_t& shift_y) {
+  shift_x = shift_y = 0;
   if (fy > kAreaMax || (fy == kAreaMax && sy >= kAreaMax)) {
     s.CelAreaY += 1;
-    ShiftWork(s.ReclipY, n, -kAreaShift);
+    shift_y = -kAreaShift;
   } else if (fy < kAreaMin || (fy == kAreaMin && sy <= kAreaMin)) {
     s.CelAreaY -= 1;
-    ShiftWork(s.ReclipY, n, kAreaShift);
+    shift_y = kAreaShift;
   }
   if (fx > kAreaMax || (fx == kAreaMax && sx >= kAreaMax)) {
     s.CelAreaX += 1;
-    ShiftWork(s.ReclipX, n, -kAreaShift);
+    shift_x = -kAreaShift;
   } else if (fx < kAreaMin || (fx == kAreaMin && sx <= kAreaMin)) {
     s.CelAreaX -= 1;
-    ShiftWork(s.ReclipX, n, kAreaShift);
+    shift_x = kAreaShift;
   }
   Carry(s.CelAreaY, s.YCell);
   Carry(s.CelAreaX, s.XCell);
 }
 
-// A point of the polygon list strictly inside the area, off its border.
+void EnterArea(State& s) {
+  s.iStu2 = 0;
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  MoveRecordCell(s);
+}
+
 bool PieceReachesInside(const State& s) {
   for (int k = 1; k <= s.iStu2; ++k)
     if (AlongBorder(s.PolyX.Get(k)) && AlongBorder(s.PolyY.Get(k))) return true;
@@ -117,12 +130,6 @@ void AppendAndDispatch(State& s, std::int32_t x, std::int32_t y) {
   ClipDispatch(s);
 }
 
-// How far from the area a remainder point may lie for the shortcut below.
-constexpr float kFarReach = 1 << 20;
-
-// The segment keeps at least one point unit clear of the area on one side
-// (so the crossing test of NewACont cannot find it inside, whatever its
-// rounding), both ends within kFarReach.
 bool ClearOfArea(float x1, float y1, float x2, float y2) {
   if (!(std::fabs(x1) <= kFarReach && std::fabs(y1) <= kFarReach && std::fabs(x2) <= kFarReach &&
         std::fabs(y2) <= kFarReach))
@@ -131,16 +138,14 @@ bool ClearOfArea(float x1, float y1, float x2, float y2) {
          std::max(y1, y2) <= kAreaMin - 1 || std::min(y1, y2) >= kAreaMax + 1;
 }
 
-// Traces the remainder points k, k + 1, ... of xs, ys (up to n) that lie
-// far outside the area; returns how many. Most of a long remainder lies far
-// from the area and passes through NewACont, which only moves each point
-// from the polygon list into the remainder list and adds its segment's
-// turn: for segments clear of the area that is done here at once, the turns
-// left pending. NewACont's crossing scratch values (Steig, Achsab, the Snit
-// values) are then left as they were; every step that reads them sets them
-// first.
+// Most of a long remainder lies far from the area and passes through
+// NewACont, which only moves each point from the polygon list into the
+// remainder list and adds its segment's turn: for segments clear of the
+// area that is done here at once, the turns left pending. NewACont's
+// crossing scratch values (Steig, Achsab, the Snit values) are then left as
+// they were; every step that reads them sets them first.
 int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k, int n) {
-  if (s.Outside != 1 || s.iStu2 < 1 || s.iStu3 < 1) return 0;
+  if (!FarRunMayStart(s)) return 0;
   const int top = s.iStu3;
   float* rest_x = s.RestX.Reach(top + (n - k + 1));
   float* rest_y = s.RestY.Reach(top + (n - k + 1));
@@ -157,6 +162,9 @@ int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k,
   }
   const int taken = j - k;
   if (taken == 0) return 0;
+  // Each point counts as handed to the clipping.
+  if (s.OnClipPoint)
+    for (int c = 0; c < taken; ++c) s.OnClipPoint(s);
   AddFarRun(s, x0, y0, rest_x + top + 1, rest_y + top + 1, static_cast<std::size_t>(taken));
   s.iStu3 = top + taken;
   s.iStu3alt = s.iStu3;
@@ -172,8 +180,6 @@ int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k,
   return taken;
 }
 
-}  // namespace
-
 void ReclipRest(State& s) {
   TraceRemainderPass(s);
   SettleTurn(s);
@@ -184,17 +190,12 @@ void TraceRemainderPass(State& s) {
   s.iStu3 = 0;
   s.iStu3alt = 0;
   if (n == 0) {
-    Warn(s, s.OutlineLine,
-         "outline reaches beyond the globe; the rest of it is dropped");
+    Warn(s, s.OutlineLine, "outline reaches beyond the globe; the rest of it is dropped");
     s.iStu2 = 0;
     return;
   }
   MoveToNeighbour(s, n);
-
-  s.iStu2 = 0;
-  s.CelAOldX = s.CelAreaX;
-  s.CelAOldY = s.CelAreaY;
-  MoveRecordCell(s);
+  EnterArea(s);
 
   const std::int32_t* xs = s.ReclipX.Reach(n);
   const std::int32_t* ys = s.ReclipY.Reach(n);

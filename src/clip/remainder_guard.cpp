@@ -21,6 +21,7 @@ void RemainderGuard::PassStart::Take(const State& s) {
   turn = s.TurnSum;
   turn_pending = s.TurnPending;
   turn_terms = s.TurnPending ? s.TurnPending->terms.size() : 0;
+  turn_last = turn_terms > 0 ? s.TurnPending->terms.back().count : 0;
   // Elements never stored read as 0, as Get gives them.
   const std::size_t stored = std::min<std::size_t>(s.RestX.Capacity(), s.RestY.Capacity());
   const std::size_t n = s.iStu3 > 0 ? static_cast<std::size_t>(s.iStu3) : 0;
@@ -40,8 +41,8 @@ bool RemainderGuard::PassStart::Same(const PassStart& o) const {
       outside != o.outside || corner_set != o.corner_set || out_x != o.out_x || out_y != o.out_y ||
       corner_x != o.corner_x || corner_y != o.corner_y || rest_x != o.rest_x || rest_y != o.rest_y)
     return false;
-  return TurnValue(turn, turn_pending.get(), turn_terms) ==
-         TurnValue(o.turn, o.turn_pending.get(), o.turn_terms);
+  return TurnValue(turn, turn_pending.get(), turn_terms, turn_last) ==
+         TurnValue(o.turn, o.turn_pending.get(), o.turn_terms, o.turn_last);
 }
 
 RemainderGuard::RemainderGuard(const State& s)

@@ -33,10 +33,10 @@ class RemainderGuard {
     int outside = 0, corner_set = 0;
     float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
     // TurnSum and what is still to be added to it: the first turn_terms
-    // terms of turn_pending, which stays as it is while shared.
+    // terms of turn_pending, the last of them turn_last segments long.
     double turn = 0;
     std::shared_ptr<const PendingTurns> turn_pending;
-    std::size_t turn_terms = 0;
+    std::size_t turn_terms = 0, turn_last = 0;
     std::vector<float> rest_x, rest_y;
     void Take(const State& s);
     // Equal in every value, the turn worked out when all else is equal.

@@ -73,15 +73,30 @@ void AppendNumberText(std::string& out, float v) {
     out += NumberText(v);
     return;
   }
-  char digits[8];
-  char* end = digits + sizeof digits;
+  // Two digits at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[9];
+  char* const end = digits + sizeof digits;
   char* p = end;
-  long whole = static_cast<long>(mag);
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  out.push_back(v < 0 ? '-' : ' ');
+  auto whole = static_cast<unsigned>(mag);
+  while (whole >= 100) {
+    const unsigned pair = whole % 100;
+    whole /= 100;
+    p -= 2;
+    p[0] = kPairs[2 * pair];
+    p[1] = kPairs[2 * pair + 1];
+  }
+  if (whole >= 10) {
+    p -= 2;
+    p[0] = kPairs[2 * whole];
+    p[1] = kPairs[2 * whole + 1];
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  *--p = v < 0 ? '-' : ' ';
   out.append(p, end);
 }
 

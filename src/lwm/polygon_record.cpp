@@ -26,21 +26,46 @@ std::string& Scratch() {
 
 bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
 
+// Whether no run of eight letters, as every marker word of the temporary
+// files is, stands in text. The polygon line holds no other run so long
+// (its fixed words are shorter, its numbers have none), so then it holds no
+// marker word. The altitude changes once per block at most: the answer for
+// the last text is kept.
+bool WithoutLongWords(const std::string& text) {
+  thread_local std::string last;
+  thread_local bool last_answer = true;
+  if (text == last) return last_answer;
+  int run = 0;
+  bool answer = true;
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    run = letter ? run + 1 : 0;
+    if (run >= 8) answer = false;
+  }
+  last = text;
+  last_answer = answer;
+  return answer;
+}
+
 }  // namespace
 
 void Strip(State& s) {
   if (s.iStu2 < 2) return;
   const int m = s.iStu2;
+  float* poly_x = s.PolyX.Reach(m);
+  float* poly_y = s.PolyY.Reach(m);
+  std::int16_t* work_x = s.WorkX.Reach(m);
+  std::int16_t* work_y = s.WorkY.Reach(m);
   for (int i = 1; i <= m; ++i) {
-    s.WorkX[i] = RoundedInt16(s.PolyX[i], "polygon vertex x");
-    s.WorkY[i] = RoundedInt16(s.PolyY[i], "polygon vertex y");
+    work_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
+    work_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
   }
   int kept = 0;
   for (int i = 1; i <= m; ++i) {
-    if (kept > 0 && s.WorkX[i] == s.PolyX[kept] && s.WorkY[i] == s.PolyY[kept]) continue;
+    if (kept > 0 && work_x[i] == poly_x[kept] && work_y[i] == poly_y[kept]) continue;
     ++kept;
-    s.PolyX[kept] = s.WorkX[i];
-    s.PolyY[kept] = s.WorkY[i];
+    poly_x[kept] = work_x[i];
+    poly_y[kept] = work_y[i];
   }
   s.iStu2 = kept;
 }
@@ -104,7 +129,7 @@ void WritePolygonBody(State& s) {
     line.append(", 0, ");
     line.append(s.PolyAttr);
   }
-  WriteTempLine(s, line, TempLine::kNone);
+  WriteTempLine(s, line, WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone);
   Plain(s, "");
   for (int i = 1; i <= n; ++i) {
     line.assign("      LWMPoint ");

@@ -14,6 +14,11 @@ namespace kav {
 std::int16_t RoundToInt16(double v, const char* what);
 // The same for the usual case of a value in range, without a call.
 inline std::int16_t RoundedInt16(double v, const char* what) {
+  // Vertices are nearly always whole already, and nearbyint is a call.
+  if (v >= INT16_MIN && v <= INT16_MAX) {
+    const auto w = static_cast<std::int16_t>(v);
+    if (static_cast<double>(w) == v) return w;
+  }
   const double whole = std::nearbyint(v);
   if (whole >= INT16_MIN && whole <= INT16_MAX) return static_cast<std::int16_t>(whole);
   return RoundToInt16(v, what);

@@ -26,6 +26,10 @@ void ReadVertex(State& s) {
   const std::size_t close = b2 == 0 ? 0 : Pos(s.CurLine, ")", b2 + 1);
   s.Xcont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b0, b1)));
   s.YCont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b2, close)));
+}
+
+// The vertex position from its arguments Xcont, YCont.
+void PlaceVertex(State& s) {
   s.Xcont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.Xcont);
   s.YCont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.YCont);
   s.XContPos = s.Xcont1 / s.MetPerDegLonRef + s.Lon;
@@ -62,16 +66,39 @@ void PlacePoint(State& s, double lon, double lat, bool record_limit) {
   ClipDispatch(s);
 }
 
+// Whether there is an outline to continue; a warning when none was started.
+bool OutlineToContinue(State& s, long line) {
+  if (s.OutlineOpen == 1) return true;
+  if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
+  return false;
+}
+
+// The outline to the vertex just read, from the input line `line`.
+void TraceToVertex(State& s, long line);
+
 }  // namespace
 
 void ContinueOutline(State& s) {
   const long line = InputLine(s);
   CompleteStatement(s);
-  if (s.OutlineOpen != 1) {
-    if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
-    return;
-  }
+  if (!OutlineToContinue(s, line)) return;
   ReadVertex(s);
+  PlaceVertex(s);
+  TraceToVertex(s, line);
+}
+
+void ContinueWithVertex(State& s, float x, float y) {
+  const long line = InputLine(s);
+  if (!OutlineToContinue(s, line)) return;
+  s.Xcont = x;
+  s.YCont = y;
+  PlaceVertex(s);
+  TraceToVertex(s, line);
+}
+
+namespace {
+
+void TraceToVertex(State& s, long line) {
   if (!OnGlobe(s.XContPos, s.YContPos)) {
     Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
     return;
@@ -96,5 +123,7 @@ void ContinueOutline(State& s) {
   s.OutlineLon.push_back(s.XContPos);
   s.OutlineLat.push_back(s.YContPos);
 }
+
+}  // namespace
 
 }  // namespace kav

@@ -6,5 +6,8 @@
 namespace kav {
 
 void ContinueOutline(State& s);
+// The same for a continuation statement whose arguments read as the vertex
+// (x, y), without its text.
+void ContinueWithVertex(State& s, float x, float y);
 
 }  // namespace kav

@@ -54,12 +54,34 @@ bool WithoutVertex(const std::string& line) {
   return BlankAfter(line, a) == 0 || close <= a + 1;
 }
 
+// A vertex field as SplitVertices cuts it: text with no blank, TAB or
+// bracket, and the blank that ends it. The continuation statement made of
+// two such fields is complete, its normal form has each field followed by
+// one blank, and its arguments read as the fields' numbers.
+bool PlainField(const std::string& field) {
+  const std::size_t n = field.size();
+  const std::size_t text = n > 0 && field[n - 1] == ' ' ? n - 1 : n;
+  if (text == 0) return false;
+  for (std::size_t k = 0; k < text; ++k) {
+    const char c = field[k];
+    if (c == ' ' || c == '\t' || c == '(' || c == ')') return false;
+  }
+  return true;
+}
+
 void Emit(State& s, int k) {
   s.i = k;
+  const std::string& x = s.XLineTo[k];
+  const std::string& y = s.YLineTo[k];
+  // The statement of the last vertex stays in CurLine, as it is written.
+  if (k != s.nLineTo && PlainField(x) && PlainField(y)) {
+    ContinueWithVertex(s, static_cast<float>(ReadNumber(x)), static_cast<float>(ReadNumber(y)));
+    return;
+  }
   s.CurLine.assign("RoadCont( ");
-  s.CurLine += s.XLineTo[k];
+  s.CurLine += x;
   s.CurLine += " 0 ";
-  s.CurLine += s.YLineTo[k];
+  s.CurLine += y;
   s.CurLine += " ) ";
   CompleteStatement(s);
   ContinueOutline(s);

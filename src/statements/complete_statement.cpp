@@ -35,10 +35,12 @@ void NormaliseArguments(std::string& line) {
   const std::size_t n = line.size();
   auto blank = [text](std::size_t k) { return text[k] == ' ' || text[k] == '\t'; };
   std::size_t kept = open;
+  bool is_blank = open < n && blank(open);
   for (std::size_t k = open; k < n; ++k) {
-    const bool is_blank = blank(k);
-    if (is_blank && k + 1 < n && blank(k + 1)) continue;
-    text[kept++] = is_blank ? ' ' : text[k];
+    const bool next_blank = k + 1 < n && blank(k + 1);
+    text[kept] = is_blank ? ' ' : text[k];
+    kept += !(is_blank && next_blank);
+    is_blank = next_blank;
   }
   line.resize(kept);
 }

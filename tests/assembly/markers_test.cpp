@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "driver/text.h"
 
 namespace kav {
 namespace {
@@ -27,6 +30,32 @@ TEST(Markers, MarkerWordsAnywhereInAnyCase) {
   EXPECT_TRUE(r.Classify("x DataMark y").datamark);
   EXPECT_TRUE(r.Classify("VTPStartCellID 0, ").cell_start);
   EXPECT_FALSE(r.Classify("; water").datamark);
+}
+
+TEST(Markers, TheSameAsAKeywordTestForEachWord) {
+  // The reader looks at every eighth byte and searches only the runs of
+  // letters it meets; it must find what a plain keyword test finds, with
+  // words and near misses anywhere, in any case, run into other letters.
+  const std::vector<std::string> parts = {"vtpstartcellid", "DataMark", "datamar", "LWMCellID",
+                                          "lwmdataareadrawpolygons", "LWMPoint", "  ", ", 12",
+                                          "x", "datamarkk", "vtpstartcelli", "-3.5", "\t", "é"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 50000; ++round) {
+    std::string line;
+    const int n = static_cast<int>(rng() % 6);
+    for (int k = 0; k < n; ++k) {
+      std::string p = parts[rng() % parts.size()];
+      for (char& c : p)
+        if (rng() % 5 == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      line += p;
+    }
+    MarkerReader r;
+    const LineMarks m = r.Classify(line);
+    EXPECT_EQ(m.cell_start, HasKeyword(line, "vtpstartcellid")) << line;
+    EXPECT_EQ(m.datamark, HasKeyword(line, "datamark")) << line;
+    EXPECT_EQ(m.draw, HasKeyword(line, "lwmdataareadrawpolygons")) << line;
+    EXPECT_EQ(m.cell_id, HasKeyword(line, "lwmcellid")) << line;
+  }
 }
 
 TEST(Markers, FieldsOfCellStartAndDrawLines) {

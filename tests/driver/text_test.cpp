@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 
 namespace kav {
 namespace {
@@ -21,6 +26,33 @@ TEST(ReadNumber, LongestDecimalPrefix) {
     EXPECT_EQ(ReadNumber(c.text), c.value) << c.text;
   }
   EXPECT_TRUE(std::signbit(ReadNumber("-0")));
+}
+
+TEST(ReadNumber, NearestValueAsStrtodGivesIt) {
+  // Short decimals take a shortcut through one exact multiplication or
+  // division; every text must still read as the nearest double.
+  std::mt19937 rng(17);
+  auto digits = [&](int n) {
+    std::string d;
+    for (int k = 0; k < n; ++k) d.push_back(static_cast<char>('0' + rng() % 10));
+    return d;
+  };
+  for (int round = 0; round < 200000; ++round) {
+    std::string text;
+    if (rng() % 3 == 0) text += rng() % 2 ? "-" : "+";
+    text += digits(static_cast<int>(rng() % 12));
+    if (rng() % 2) text += "." + digits(static_cast<int>(rng() % 14));
+    if (text.find_first_of("0123456789") == std::string::npos) text += "7";
+    if (rng() % 4 == 0) {
+      text += rng() % 2 ? "e" : "E";
+      if (rng() % 2) text += rng() % 2 ? "-" : "+";
+      text += std::to_string(rng() % 40);
+    }
+    double want = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(want) || std::fabs(want) > FLT_MAX) want = 0;
+    const double got = ReadNumber(text);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << " " << got << " " << want;
+  }
 }
 
 TEST(TextPositions, OneBasedAndZeroWhenAbsent) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/run_error.h"
+#include "outline/continuation.h"
 #include "outline/start.h"
 #include "statements/input_support.h"
 
@@ -151,6 +152,35 @@ TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   t.Run();
   EXPECT_TRUE(t.TracedX().empty());
   EXPECT_EQ(t.f.con.diagnostics.size(), 1u);
+}
+
+TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
+  // Each vertex is traced as "RoadCont( X 0 Y ) " would be, whatever the
+  // number text: signs, exponents, stray points and text that is no number.
+  const std::vector<std::string> fields = {"12.5", "-3",   "1e2", "+7", "0.25", "x9", "2.5e-1",
+                                           "-0",   "6..1", "+-1", "8E1", "1e",  ".5", "5."};
+  std::string list, conts;
+  for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
+    const std::string& x = fields[k];
+    const std::string& y = fields[fields.size() - 1 - k];
+    list += x + " 0 " + y + " ";
+    conts += "RoadCont( " + x + " 0 " + y + " )\n";
+  }
+  LineTo by_list("RoadLineTo( " + list + ")\n");
+  by_list.Run();
+  LineTo by_conts(conts);
+  for (std::size_t k = 0; k + 1 < fields.size() && !by_conts.s.files.AtEnd(kInputFile); ++k) {
+    ReadStatement(by_conts.f);
+    ContinueOutline(by_conts.s);
+  }
+  ASSERT_GT(by_conts.s.OutlineLon.size(), 1u);
+  EXPECT_EQ(by_list.s.OutlineLon, by_conts.s.OutlineLon);
+  EXPECT_EQ(by_list.s.OutlineLat, by_conts.s.OutlineLat);
+  ASSERT_EQ(by_list.s.iStu2, by_conts.s.iStu2);
+  for (int k = 1; k <= by_list.s.iStu2; ++k) {
+    EXPECT_EQ(by_list.s.PolyX[k], by_conts.s.PolyX[k]) << k;
+    EXPECT_EQ(by_list.s.PolyY[k], by_conts.s.PolyY[k]) << k;
+  }
 }
 
 }  // namespace
