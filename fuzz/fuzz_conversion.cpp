@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -135,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   kav::test::ScriptConsole con({"y", kInput, ""});
+  kav::test::ScriptConsole beside({"y", kInput, ""});
+  std::map<std::string, std::string> in_turn;
+  int status_beside = -1;
   long long points = 0;
   auto budget = [&points](kav::State& s) {
     s.OnClipPoint = [&points](const kav::State&) {
@@ -150,7 +154,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const OverBudget&) {
       return 0;
     }
+    // Within the budget: the same run again with finishing threads, which
+    // do the same work (the budget counts in one thread only).
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == kInput) continue;
+      in_turn[name] = kav::test::ReadFile(entry.path());
+      std::filesystem::remove(entry.path());
+    }
+    kav::FileTable files_beside(dir);
+    status_beside = kav::RunTool(beside, files_beside, kav::DefaultHandlers(),
+                                 [](kav::State& s) { s.FinishThreads = 2; });
   }
+  if (status_beside != status || beside.out != con.out || beside.diagnostics != con.diagnostics)
+    Fault("finishing threads end the run otherwise", beside);
+  for (auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name != kInput && in_turn.count(name) == 0)
+      Fault("finishing threads write " + name, beside);
+  }
+  for (const auto& [name, bytes] : in_turn)
+    if (kav::test::ReadFile(dir / name) != bytes)
+      Fault("finishing threads write " + name + " otherwise", beside);
 
   if (HasDiagnostic(con, "kavelor: internal error")) Fault("internal error", con);
   const bool reported = con.out.find("Output is to: " + std::string(kOutput)) != std::string::npos;

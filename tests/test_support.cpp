@@ -1,6 +1,8 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -78,6 +80,45 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input,
   r.status = RunTool(con, files, DefaultHandlers(), prepare);
   r.console = con.out;
   r.diagnostics = con.diagnostics;
+  return r;
+}
+
+void LimitFileSize(rlim_t limit) {
+  rlimit rl{limit, limit};
+  ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    LimitFileSize(limit);
+    std::string report;
+    int status = 99;
+    try {
+      status = body(report);
+    } catch (...) {
+      report += "\nunexpected exception";
+    }
+    for (std::size_t done = 0; done < report.size();) {
+      ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(status);
+  }
+  ::close(fds[1]);
+  ChildResult r;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.report.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   return r;
 }
 

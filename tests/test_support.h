@@ -2,6 +2,8 @@
 // conversion state that works in it.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -82,5 +84,16 @@ struct RunResult {
 // prepare, when given, is called on the run's state before it starts.
 RunResult RunConversion(const ScratchDir& dir, const std::string& input,
                         const std::function<void(State&)>& prepare = {});
+
+// A child process with a file-size limit (as a full disk would set one):
+// body fills the report, which comes back through a pipe, and returns the
+// status. The size signal is ignored there as the tool's main does, so the
+// write itself reports the failure.
+struct ChildResult {
+  int status = -1;
+  std::string report;
+};
+void LimitFileSize(rlim_t limit);
+ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body);
 
 }  // namespace kav::test

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "lwm/record_log.h"
+
 namespace kav {
 
 namespace {
@@ -21,6 +23,10 @@ bool Expected(const LineMarks& m, TempLine kind) {
 }  // namespace
 
 void WriteTempLine(State& s, std::string_view line, TempLine kind) {
+  if (s.Log) {
+    s.Log->Line(line, kind);
+    return;
+  }
   s.files.WriteLine(kTempFile, line);
   const std::uint64_t written = s.files.Written(kTempFile);
   const std::uint64_t length = line.size() + 2;

@@ -25,7 +25,7 @@ void PrintVerticalChord(State& s, float x) {
   std::string line = ConsoleNumber(x);
   line.append(kPrintZone - line.size() % kPrintZone, ' ');
   line += ConsoleNumber(127);
-  PrintLine(s.con, line);
+  SayLine(s, line);
 }
 
 // A vertical segment that runs from beyond one y border to beyond the other.
@@ -124,7 +124,7 @@ void NewACont(State& s) {
   --s.iStu2;
   if (s.iStu2 < 1) {
     s.iStu2 = 1;
-    PrintLine(s.con, "Error in Data");
+    SayLine(s, "Error in Data");
   }
 
   s.iStu3alt = s.iStu3;

@@ -4,6 +4,7 @@
 
 #include "clip/clip.h"
 #include "clip/enclosed_areas.h"
+#include "clip/finish_pool.h"
 #include "clip/remainder_loop.h"
 #include "clip/turn_sum.h"
 #include "lwm/polygon_record.h"
@@ -19,6 +20,11 @@ void WriteOpenPolygon(State& s) {
 
 void FinishOutline(State& s, int kind_sel) {
   if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s);
+  if (s.Finishers && s.Finishers->Take(s, kind_sel)) return;
+  CompleteOutline(s, kind_sel);
+}
+
+void CompleteOutline(State& s, int kind_sel) {
   s.KindSel = kind_sel;
   if (s.iStu2 > 2) WriteOpenPolygon(s);
   s.iStu2 = 0;

@@ -10,7 +10,11 @@ void WriteOpenPolygon(State& s);
 // The finisher shared by the next outline start, a RefPoint and the end of
 // input: writes the open polygon, runs the remainder loop and leaves both
 // lists empty. kind_sel selects the kind line of the records.
+// An outline with a remainder may be handed to the finishers beside the
+// loop (clip/finish_pool.h), which write the same records in the same place.
 void FinishOutline(State& s, int kind_sel);
+// The finish itself, in the calling thread.
+void CompleteOutline(State& s, int kind_sel);
 
 }  // namespace kav
 

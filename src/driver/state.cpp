@@ -1,5 +1,7 @@
 #include "driver/state.h"
 
+#include "lwm/record_log.h"
+
 namespace kav {
 
 void SetStartingValues(State& s) {
@@ -14,7 +16,23 @@ void SetStartingValues(State& s) {
 void Warn(State& s, long line, const std::string& message) {
   std::string where = s.InFileName.empty() ? std::string("input") : s.InFileName;
   if (line > 0) where += ":" + std::to_string(line);
-  s.con.Diagnostic("kavelor: warning: " + where + ": " + message);
+  const std::string text = "kavelor: warning: " + where + ": " + message;
+  if (s.Log)
+    s.Log->Diagnostic(text);
+  else
+    s.con.Diagnostic(text);
+}
+
+void Say(State& s, std::string_view text) {
+  if (s.Log)
+    s.Log->Print(text);
+  else
+    s.con.Print(text);
+}
+
+void SayLine(State& s, std::string_view text) {
+  Say(s, text);
+  Say(s, "\n");
 }
 
 }  // namespace kav

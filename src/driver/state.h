@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace kav {
 
 struct PendingTurns;
 struct TempIndex;
+class RecordLog;
+class FinishPool;
+struct State;
 
 // File numbers.
 constexpr int kInputFile = 1;
@@ -27,12 +31,10 @@ constexpr int kOutputFile = 2;
 constexpr int kTempFile = 3;
 constexpr int kTempFile4 = 4;
 
-struct State {
-  State(Console& console, FileTable& file_table) : con(console), files(file_table) {}
-
-  Console& con;
-  FileTable& files;
-
+// The values of the state: everything but the console, the files, the
+// input lines and the lists, so that a finisher working on its own copy of
+// an outline (clip/finish_pool.h) can take them over in one assignment.
+struct StateValues {
   // Constants set at start-up.
   float Pi = 0;
   double MetPerDegLon = 0;
@@ -44,9 +46,7 @@ struct State {
   std::string InFileName;
   std::string OutName;
 
-  // Input lines and statement context.
-  std::string CurLine;
-  std::string NextLine;
+  // Statement context.
   std::string FirstPoint;
   int PointsArmed = 0;
   int InvertFlag = 0;
@@ -84,18 +84,14 @@ struct State {
   float XStep = 0, YStep = 0;
   double Aa = 0, Bb = 0;
   int jj = 0;
-  GrowList<double> XPunkt, YPunkt;
   double Xtemp = 0, Ytemp = 0;
 
   // RoadLineTo.
   int nLineTo = 0;
-  GrowList<std::string> XLineTo, YLineTo;
   int i = 0;
 
   // Polygon list and clipping.
-  GrowList<float> PolyX, PolyY;
   int iStu2 = 0;
-  GrowList<float> RestX, RestY;
   int iStu3 = 0;
   int iStu3alt = 0;
   int Outside = 0;
@@ -131,19 +127,8 @@ struct State {
 
   // Cell and area lists.
   int CellCount = 0;
-  GrowList<std::int16_t> CellX, CellY;
-  // Position in the cell list of each cell (key column * 65536 + row) of
-  // entries 1..CellPosCount, so that StartCell finds a cell without walking
-  // the list.
-  std::unordered_map<std::int32_t, int> CellPos;
   int CellPosCount = 0;
   int iArea = 0;
-  GrowList<std::int16_t> AreaX, AreaY;
-  GrowList<std::int16_t> WorkX, WorkY;
-  // ReclipRest's copy of the remainder list: whole numbers like WorkX and
-  // WorkY, but 32-bit, since the remainder of a wide outline lies further
-  // from its area than 16 bits reach.
-  GrowList<std::int32_t> ReclipX, ReclipY;
   float MinCellX = 0, MinCellY = 0, MaxCellX = 0, MaxCellY = 0;
   float LatTop = 0, LatLow = 0, LonEast = 0, LonWest = 0;
 
@@ -158,6 +143,48 @@ struct State {
   std::shared_ptr<TempIndex> TempMarks;
   int Rest = 0;
   std::string CellLabel;
+
+  // While set, what would go into TEMP.TMP, the cell list and the console
+  // is kept here in order instead (lwm/record_log.h), to be done once the
+  // outlines finished before it are written.
+  RecordLog* Log = nullptr;
+  // The finishers working beside the statement loop, when there are any.
+  FinishPool* Finishers = nullptr;
+  // How many threads finish outlines beside the statement loop; 0 finishes
+  // each outline in the statement loop itself.
+  int FinishThreads = 0;
+};
+
+struct State : StateValues {
+  State(Console& console, FileTable& file_table) : con(console), files(file_table) {}
+
+  Console& con;
+  FileTable& files;
+
+  // Input lines.
+  std::string CurLine;
+  std::string NextLine;
+
+  // Intermediate points of a continuation, and the fields of a RoadLineTo.
+  GrowList<double> XPunkt, YPunkt;
+  GrowList<std::string> XLineTo, YLineTo;
+
+  // Polygon list and remainder list.
+  GrowList<float> PolyX, PolyY;
+  GrowList<float> RestX, RestY;
+
+  // Cell list: position in it of each cell (key column * 65536 + row) of
+  // entries 1..CellPosCount, so that StartCell finds a cell without walking
+  // the list.
+  GrowList<std::int16_t> CellX, CellY;
+  std::unordered_map<std::int32_t, int> CellPos;
+  // Area list and work lists.
+  GrowList<std::int16_t> AreaX, AreaY;
+  GrowList<std::int16_t> WorkX, WorkY;
+  // ReclipRest's copy of the remainder list: whole numbers like WorkX and
+  // WorkY, but 32-bit, since the remainder of a wide outline lies further
+  // from its area than 16 bits reach.
+  GrowList<std::int32_t> ReclipX, ReclipY;
 };
 
 // Sets the starting values of a run.
@@ -165,5 +192,9 @@ void SetStartingValues(State& s);
 
 // A warning on the diagnostic channel, naming the input line.
 void Warn(State& s, long line, const std::string& message);
+// Text on the console, and a line of it, in order with the records written
+// (through s.Log while it is set).
+void Say(State& s, std::string_view text);
+void SayLine(State& s, std::string_view text);
 
 }  // namespace kav

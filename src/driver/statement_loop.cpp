@@ -1,9 +1,11 @@
 #include "driver/statement_loop.h"
 
+#include <optional>
 #include <string>
 
 #include "assembly/assemble.h"
 #include "clip/finish.h"
+#include "clip/finish_pool.h"
 #include "driver/text.h"
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
@@ -69,15 +71,31 @@ void HandleLine(State& s, const Handlers& h) {
 
 void StatementLoop(State& s, const Handlers& h) {
   s.files.Create(kOutputFile, s.OutName);
-  while (!s.files.AtEnd(kInputFile)) {
-    s.files.ReadLine(kInputFile, s.CurLine);
-    HandleLine(s, h);
+  // A harness that counts the clipped points counts them in one thread.
+  std::optional<FinishPool> finishers;
+  if (s.FinishThreads > 0 && !s.OnClipPoint) {
+    finishers.emplace(s, s.FinishThreads);
+    s.Finishers = &*finishers;
   }
-  FinishRun(s);
+  try {
+    while (!s.files.AtEnd(kInputFile)) {
+      s.files.ReadLine(kInputFile, s.CurLine);
+      HandleLine(s, h);
+      if (s.Finishers) s.Finishers->Relieve();
+    }
+    FinishRun(s);
+  } catch (...) {
+    // What came before the failure is written as it would have been.
+    if (s.Finishers) s.Finishers->SettleAfterFailure();
+    s.Finishers = nullptr;
+    throw;
+  }
+  s.Finishers = nullptr;
 }
 
 void FinishRun(State& s) {
   FinishOutline(s, 0);
+  SettleFinishers(s);
   EndCell(s);
   s.files.Close(kTempFile);
   AssembleOutput(s);

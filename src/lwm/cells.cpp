@@ -3,6 +3,7 @@
 #include "assembly/temp_index.h"
 
 #include "lwm/number_text.h"
+#include "lwm/record_log.h"
 #include "lwm/whole_number.h"
 
 namespace kav {
@@ -53,13 +54,15 @@ std::string CellEquLine(float x, float y) {
   return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
 }
 
-void StartCell(State& s) {
+void StartCell(State& s) { StartCellAt(s, s.XCell, s.YCell); }
+
+void StartCellAt(State& s, float cell_x, float cell_y) {
   ++s.CellCount;
   WriteTempLine(s, "", TempLine::kPlain);
-  WriteTempLine(s, "VTPStartCellID 0, " + NumberText(s.XCell) + ", " + NumberText(s.YCell),
+  WriteTempLine(s, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
                 TempLine::kCellStart);
-  const std::int16_t x = RoundToInt16(s.XCell, "cell column");
-  const std::int16_t y = RoundToInt16(s.YCell, "cell row");
+  const std::int16_t x = RoundToInt16(cell_x, "cell column");
+  const std::int16_t y = RoundToInt16(cell_y, "cell row");
   if (FindCell(s, x, y, s.CellCount - 1) != 0) {
     --s.CellCount;
     return;
@@ -98,12 +101,35 @@ void WriteIndex(State& s) {
 }
 
 void MoveRecordCell(State& s) {
-  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
+  if (s.Log)
+    s.Log->Cell(s.XCell, s.YCell);
+  else
+    CommitRecordCell(s, s.XCell, s.YCell);
+}
+
+void CommitRecordCell(State& s, float x, float y) {
+  if (x != s.XCelOld || y != s.YCelOld) {
     EndCell(s);
-    StartCell(s);
+    StartCellAt(s, x, y);
   }
-  s.XCelOld = s.XCell;
-  s.YCelOld = s.YCell;
+  s.XCelOld = x;
+  s.YCelOld = y;
+}
+
+void EnterRecordCell(State& s) {
+  if (s.Log)
+    s.Log->StartCell(s.XCell, s.YCell);
+  else
+    CommitStartRecordCell(s, s.XCell, s.YCell);
+}
+
+void CommitStartRecordCell(State& s, float x, float y) {
+  if (s.XCelOld == -1) {
+    s.XCelOld = x;
+    s.YCelOld = y;
+    StartCellAt(s, x, y);
+  }
+  CommitRecordCell(s, x, y);
 }
 
 }  // namespace kav

@@ -51,17 +51,6 @@ void FinishPending(State& s) {
   s.OutlineLat.clear();
 }
 
-// Opens the block of the start vertex's cell, closing the record cell's
-// block when the outline starts in another cell.
-void SwitchRecordCell(State& s) {
-  if (s.XCelOld == -1) {
-    s.XCelOld = s.XCell;
-    s.YCelOld = s.YCell;
-    StartCell(s);
-  }
-  MoveRecordCell(s);
-}
-
 // Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
 // record area and its cell the record cell, and opens a polygon list that
 // holds this one point.
@@ -70,7 +59,7 @@ void PlaceFirstVertex(State& s) {
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  SwitchRecordCell(s);
+  EnterRecordCell(s);
   s.iStu2 = 1;
   s.PolyX[1] = s.XCellP;
   s.PolyY[1] = s.YCellP;

@@ -1,5 +1,6 @@
 #include "statements/complete_statement.h"
 
+#include "clip/finish_pool.h"
 #include "driver/run_error.h"
 #include "driver/text.h"
 #include "statements/input_lines.h"
@@ -14,6 +15,8 @@ constexpr int kMaxJoinedLines = 5;
 bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
 
 [[noreturn]] void StopIncomplete(State& s, long began) {
+  // The message and its pause come after everything before the statement.
+  SettleFinishers(s);
   PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
   PrintLine(s.con, " Check your code and unwrap the lines!!");
   Pause(s.con);

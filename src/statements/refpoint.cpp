@@ -115,7 +115,7 @@ void ParsePosition(State& s) {
   auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
   s.Lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
   s.Lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
-  s.con.Print(".");
+  Say(s, ".");
   s.BlockCount += 1;
 }
 

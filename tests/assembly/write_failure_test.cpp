@@ -3,10 +3,7 @@
 // in a child process that lowers its own limit; the size signal is ignored
 // there as the tool's main does, so the write itself reports the failure.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -21,56 +18,10 @@
 namespace kav {
 namespace {
 
-struct ChildResult {
-  int status = -1;
-  std::string report;
-};
-
-void LimitFileSize(rlim_t limit) {
-  rlimit rl{limit, limit};
-  ::setrlimit(RLIMIT_FSIZE, &rl);
-}
-
-// Runs body in a child process with a file-size limit of limit bytes; body
-// fills the report, which comes back through a pipe, and returns the status.
-ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    LimitFileSize(limit);
-    std::string report;
-    int status = 99;
-    try {
-      status = body(report);
-    } catch (...) {
-      report += "\nunexpected exception";
-    }
-    for (std::size_t done = 0; done < report.size();) {
-      ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::_exit(status);
-  }
-  ::close(fds[1]);
-  ChildResult r;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) r.report.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  return r;
-}
-
 TEST(WriteFailure, FileSizeLimitOnTheOutputStopsTheWholeTool) {
   // The output of an empty run is about 1.2 kB; TEMP.TMP holds 190 bytes.
   test::ScratchDir dir;
-  const ChildResult r = InLimitedChild(600, [&](std::string& report) {
+  const test::ChildResult r = test::InLimitedChild(600, [&](std::string& report) {
     test::RunResult run = test::RunConversion(dir, "");
     for (const std::string& d : run.diagnostics) report += d + "\n";
     report += "--- console:\n" + run.console;
@@ -107,7 +58,7 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
   const rlim_t limit = work_size + (output_size - work_size) / 2;
 
   test::StateFixture f;
-  const ChildResult r = InLimitedChild(limit, [&](std::string& report) {
+  const test::ChildResult r = test::InLimitedChild(limit, [&](std::string& report) {
     test::Play(f.s, sc);
     try {
       FinishRun(f.s);
@@ -131,11 +82,11 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   // the cell blocks into TEMP$2.TMP then pass it.
   const test::Scenario sc = ManyCells();
   test::StateFixture f;
-  const ChildResult r = InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
+  const test::ChildResult r = test::InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
     test::Play(f.s, sc);
     EndCell(f.s);
     f.s.files.Close(kTempFile);
-    LimitFileSize(100000);
+    test::LimitFileSize(100000);
     try {
       AssembleOutput(f.s);
       WriteIndex(f.s);

@@ -45,7 +45,10 @@ constexpr FileSum kExpected[] = {
     {"TEMP$3.TMP", 56888, 0xcc37491e60b9783bull},
 };
 
-TEST(GeneratedRun, MediumInputGivesTheRecordedFiles) {
+// Outlines finished in turn, and on threads beside the statement loop.
+class GeneratedRun : public testing::TestWithParam<int> {};
+
+TEST_P(GeneratedRun, MediumInputGivesTheRecordedFiles) {
   kavbench::GenOptions opt;
   opt.seed = 7;
   opt.vertices = 20000;
@@ -53,7 +56,9 @@ TEST(GeneratedRun, MediumInputGivesTheRecordedFiles) {
   kavbench::GenerateScasm(opt, input);
 
   test::ScratchDir dir;
-  const test::RunResult run = test::RunConversion(dir, input.str());
+  const int threads = GetParam();
+  const test::RunResult run =
+      test::RunConversion(dir, input.str(), [threads](State& s) { s.FinishThreads = threads; });
   ASSERT_EQ(run.status, 0) << run.console;
 
   const bool print = std::getenv("KAVELOR_PRINT_CHECKSUMS") != nullptr;
@@ -67,6 +72,8 @@ TEST(GeneratedRun, MediumInputGivesTheRecordedFiles) {
     EXPECT_EQ(fnv, want.fnv) << want.name << " differs from the recorded conversion";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FinishThreads, GeneratedRun, testing::Values(0, 3));
 
 }  // namespace
 }  // namespace kav

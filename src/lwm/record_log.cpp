@@ -1,0 +1,61 @@
+#include "lwm/record_log.h"
+
+#include <stdexcept>
+
+#include "driver/state.h"
+#include "lwm/cells.h"
+
+namespace kav {
+
+void RecordLog::Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y) {
+  if (text.size() > UINT32_MAX) throw std::length_error("line too long for the record log");
+  events_.push_back({kind, line_kind, static_cast<std::uint32_t>(text.size()), x, y});
+  text_.append(text);
+  if (full_ && text_.size() > limit_) full_();
+}
+
+void RecordLog::Line(std::string_view line, TempLine kind) { Add(Kind::kLine, line, kind, 0, 0); }
+
+void RecordLog::Cell(float x, float y) { Add(Kind::kCell, {}, TempLine::kNone, x, y); }
+
+void RecordLog::StartCell(float x, float y) { Add(Kind::kStartCell, {}, TempLine::kNone, x, y); }
+
+void RecordLog::Print(std::string_view text) { Add(Kind::kPrint, text, TempLine::kNone, 0, 0); }
+
+void RecordLog::Diagnostic(std::string_view line) {
+  Add(Kind::kDiagnostic, line, TempLine::kNone, 0, 0);
+}
+
+void RecordLog::Clear() {
+  events_.clear();
+  text_.clear();
+}
+
+RecordLog RecordLog::TakeRecords() {
+  RecordLog taken;
+  taken.events_.swap(events_);
+  taken.text_.swap(text_);
+  return taken;
+}
+
+void RecordLog::OnFull(std::size_t limit, std::function<void()> full) {
+  limit_ = limit;
+  full_ = std::move(full);
+}
+
+void RecordLog::Apply(State& s) const {
+  std::size_t at = 0;
+  for (const Event& e : events_) {
+    const std::string_view text(text_.data() + at, e.length);
+    at += e.length;
+    switch (e.kind) {
+      case Kind::kLine: WriteTempLine(s, text, e.line_kind); break;
+      case Kind::kCell: CommitRecordCell(s, e.x, e.y); break;
+      case Kind::kStartCell: CommitStartRecordCell(s, e.x, e.y); break;
+      case Kind::kPrint: s.con.Print(text); break;
+      case Kind::kDiagnostic: s.con.Diagnostic(text); break;
+    }
+  }
+}
+
+}  // namespace kav

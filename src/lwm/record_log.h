@@ -1,0 +1,62 @@
+// What writing records would do to TEMP.TMP, to the cell list and on the
+// console, kept in order to be done later. An outline finished beside the
+// statement loop writes into a log of its own, and so does the loop while
+// outlines before it are still being finished; the logs are then done in
+// the order of the input, so that every file and every message is the same
+// as when each outline is finished in turn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembly/temp_index.h"
+
+namespace kav {
+
+struct State;
+
+class RecordLog {
+ public:
+  // A line of TEMP.TMP, as WriteTempLine writes it.
+  void Line(std::string_view line, TempLine kind);
+  // XCell, YCell become the record cell (MoveRecordCell).
+  void Cell(float x, float y);
+  // The record cell of an outline start (EnterRecordCell).
+  void StartCell(float x, float y);
+  // Text on the console, and a line on the diagnostic channel.
+  void Print(std::string_view text);
+  void Diagnostic(std::string_view line);
+
+  bool Empty() const { return events_.empty(); }
+  std::size_t Bytes() const { return text_.size(); }
+  void Clear();
+  // Moves what is kept into a new log and leaves this one empty; the limit
+  // and its call stay here.
+  RecordLog TakeRecords();
+  // Called after each addition once the log holds more than limit bytes.
+  void OnFull(std::size_t limit, std::function<void()> full);
+
+  // Does on s, in order, what was kept. s.Log must not be set.
+  void Apply(State& s) const;
+
+ private:
+  enum class Kind : std::uint8_t { kLine, kCell, kStartCell, kPrint, kDiagnostic };
+  struct Event {
+    Kind kind;
+    TempLine line_kind;
+    std::uint32_t length;
+    float x, y;
+  };
+  void Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y);
+
+  std::vector<Event> events_;
+  std::string text_;
+  std::size_t limit_ = 0;
+  std::function<void()> full_;
+};
+
+}  // namespace kav

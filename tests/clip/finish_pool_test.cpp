@@ -1,0 +1,214 @@
+// Outlines finished on threads beside the statement loop: every file, every
+// console text and every message must be those of finishing each outline
+// in turn, also when the run fails half way.
+#include "clip/finish_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assembly/temp_index.h"
+#include "driver/run_error.h"
+#include "scasm_gen.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+const char* const kFiles[] = {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"};
+
+struct Converted {
+  test::RunResult run;
+  std::map<std::string, std::string> files;
+};
+
+Converted Convert(const std::string& input, int threads) {
+  test::ScratchDir dir;
+  Converted c;
+  c.run = test::RunConversion(dir, input, [threads](State& s) { s.FinishThreads = threads; });
+  for (const char* name : kFiles)
+    if (dir.Exists(name)) c.files[name] = dir.Read(name);
+  return c;
+}
+
+void ExpectSameAsInTurn(const std::string& input, const std::string& what) {
+  const Converted in_turn = Convert(input, 0);
+  const Converted beside = Convert(input, 3);
+  EXPECT_EQ(beside.run.status, in_turn.run.status) << what;
+  EXPECT_EQ(beside.run.console, in_turn.run.console) << what;
+  EXPECT_EQ(beside.run.diagnostics, in_turn.run.diagnostics) << what;
+  ASSERT_EQ(beside.files.size(), in_turn.files.size()) << what;
+  for (const auto& [name, bytes] : in_turn.files)
+    EXPECT_TRUE(beside.files.at(name) == bytes) << what << ": " << name << " differs";
+}
+
+std::vector<std::filesystem::path> FilesIn(const char* folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.is_regular_file()) found.push_back(e.path());
+  return found;
+}
+
+TEST(FinishPool, SameRunAsFinishingInTurnOnEverySampleAndSeed) {
+  std::vector<std::filesystem::path> inputs = FilesIn(KAVELOR_CORPUS);
+  for (const auto& p : FilesIn(KAVELOR_FIXTURES))
+    if (p.extension() == ".sca") inputs.push_back(p);
+  for (const auto& p : FilesIn(KAVELOR_EXAMPLES)) inputs.push_back(p);
+  ASSERT_GT(inputs.size(), 20u);
+  for (const auto& p : inputs) ExpectSameAsInTurn(test::ReadFile(p), p.filename().string());
+}
+
+TEST(FinishPool, SameRunAsFinishingInTurnOnGeneratedSceneries) {
+  // Small regions crowd the lakes, so that outlines cross and share cells.
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    kavbench::GenOptions opt;
+    opt.seed = seed;
+    opt.vertices = 4000;
+    opt.span_lon = seed % 2 ? 0.6 : 0;
+    opt.span_lat = seed % 2 ? 0.4 : 0;
+    std::ostringstream input;
+    kavbench::GenerateScasm(opt, input);
+    ExpectSameAsInTurn(input.str(), "seed " + std::to_string(seed));
+  }
+}
+
+TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
+  kavbench::GenOptions opt;
+  opt.seed = 3;
+  opt.vertices = 6000;
+  std::ostringstream gen;
+  kavbench::GenerateScasm(opt, gen);
+  const std::string input = gen.str();
+  for (const rlim_t limit : {rlim_t{150000}, rlim_t{900000}}) {
+    std::string reports[2];
+    std::string temps[2];
+    int statuses[2];
+    for (const int threads : {0, 3}) {
+      test::ScratchDir dir;
+      const test::ChildResult r = test::InLimitedChild(limit, [&](std::string& report) {
+        const test::RunResult run = test::RunConversion(
+            dir, input, [threads](State& s) { s.FinishThreads = threads; });
+        for (const std::string& d : run.diagnostics) report += d + "\n";
+        report += "--- console:\n" + run.console;
+        return run.status;
+      });
+      const int k = threads == 0 ? 0 : 1;
+      statuses[k] = r.status;
+      reports[k] = r.report;
+      temps[k] = dir.Read("TEMP.TMP");
+    }
+    EXPECT_EQ(statuses[0], 1) << reports[0];
+    EXPECT_NE(reports[0].find("File too large"), std::string::npos) << reports[0];
+    EXPECT_EQ(statuses[1], statuses[0]);
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_TRUE(temps[1] == temps[0]) << "TEMP.TMP differs under a limit of " << limit;
+  }
+}
+
+// The pool itself, with finishers that write what the test tells them.
+class PoolOrder : public testing::Test {
+ protected:
+  PoolOrder() { f_.s.files.Create(kTempFile, "TEMP.TMP"); }
+
+  // An outline as the pool takes it over: one with a remainder.
+  void HandOver(FinishPool& pool, long line) {
+    f_.s.OutlineLine = line;
+    f_.s.iStu3 = 3;
+    ASSERT_TRUE(pool.Take(f_.s, 0));
+    EXPECT_EQ(f_.s.iStu3, 0);
+  }
+  void LoopWrites(const std::string& line) { WriteTempLine(f_.s, line, TempLine::kPlain); }
+  std::vector<std::string> TempLines() {
+    f_.s.files.Close(kTempFile);
+    return test::CrLfLines(f_.dir.Read("TEMP.TMP"));
+  }
+
+  test::StateFixture f_;
+};
+
+// Writes "outline N" lines, many of them for outline 2, and fails on
+// outline 4.
+void WriteOutline(State& s, int) {
+  const int count = s.OutlineLine == 2 ? 100000 : 1;
+  for (int k = 0; k < count; ++k)
+    WriteTempLine(s, "outline " + std::to_string(s.OutlineLine), TempLine::kPlain);
+  Warn(s, s.OutlineLine, "finished");
+  if (s.OutlineLine == 4) throw RunError("outline 4 cannot be finished");
+}
+
+TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
+  {
+    FinishPool pool(f_.s, 3, WriteOutline);
+    LoopWrites("loop a");
+    HandOver(pool, 1);
+    LoopWrites("loop b");
+    HandOver(pool, 2);
+    LoopWrites("loop c");
+    pool.Relieve();
+    HandOver(pool, 3);
+    LoopWrites("loop d");
+    pool.Settle();
+    EXPECT_EQ(f_.s.Log, nullptr);
+    LoopWrites("loop e");
+  }
+  const std::vector<std::string> lines = TempLines();
+  ASSERT_EQ(lines.size(), 100007u);
+  EXPECT_EQ(lines[0], "loop a");
+  EXPECT_EQ(lines[1], "outline 1");
+  EXPECT_EQ(lines[2], "loop b");
+  for (std::size_t k = 3; k < 100003; ++k) ASSERT_EQ(lines[k], "outline 2") << k;
+  EXPECT_EQ(lines[100003], "loop c");
+  EXPECT_EQ(lines[100004], "outline 3");
+  EXPECT_EQ(lines[100005], "loop d");
+  EXPECT_EQ(lines[100006], "loop e");
+  EXPECT_EQ(f_.con.diagnostics.size(), 3u);
+  EXPECT_NE(f_.con.diagnostics.at(1).find(":2: finished"), std::string::npos);
+}
+
+TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
+  bool thrown = false;
+  {
+    FinishPool pool(f_.s, 2, WriteOutline);
+    try {
+      HandOver(pool, 1);
+      LoopWrites("loop a");
+      HandOver(pool, 4);
+      LoopWrites("loop b");
+      HandOver(pool, 3);
+      // The loop itself fails later: the outline before it fails first.
+      throw RunError("the loop fails");
+    } catch (const RunError&) {
+      try {
+        pool.SettleAfterFailure();
+      } catch (const RunError& e) {
+        thrown = true;
+        EXPECT_STREQ(e.what(), "outline 4 cannot be finished");
+      }
+    }
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(TempLines(), (std::vector<std::string>{"outline 1", "loop a", "outline 4"}));
+  ASSERT_EQ(f_.con.diagnostics.size(), 2u);
+  EXPECT_NE(f_.con.diagnostics[1].find(":4: finished"), std::string::npos);
+}
+
+TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
+  {
+    FinishPool pool(f_.s, 2, WriteOutline);
+    HandOver(pool, 1);
+    LoopWrites("loop a");
+    HandOver(pool, 3);
+    LoopWrites("loop b");
+    pool.SettleAfterFailure();
+  }
+  EXPECT_EQ(TempLines(),
+            (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));
+}
+
+}  // namespace
+}  // namespace kav
