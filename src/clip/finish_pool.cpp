@@ -9,13 +9,13 @@ namespace kav {
 
 namespace {
 
-// A finisher's log is handed to the loop in pieces of about this size, and
-// holds at most this many pieces the loop has not written yet, so that a
-// huge outline never sits in memory whole.
+// A log is handed on in pieces of about this size: the loop's to the
+// writing thread, a finisher's to its item. A finisher holds at most this
+// many pieces not yet written, and the loop's pieces not yet written hold
+// at most this many bytes, so that a huge outline never sits in memory
+// whole.
 constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 constexpr std::size_t kPiecesAhead = 16;
-// The loop's own log, kept while outlines before it are being finished, is
-// written out, waiting for them, once it holds more than this.
 constexpr std::size_t kLoopLogBytes = std::size_t{8} << 20;
 // Outlines handed over but not yet written, per finishing thread.
 constexpr int kQueuedPerThread = 8;
@@ -35,8 +35,34 @@ class NoConsole : public Console {
   }
 };
 
-// Unwinds a finisher when the run stops before its outline is written.
+// Unwinds a finisher, or the writing, when the run stops before the
+// outline is written.
 struct Stopped {};
+
+// The fields that writing a record log reads and changes (the record cell,
+// the cell list, the notes of TEMP.TMP and the closing lines of a cell),
+// moved from one state to another.
+void MoveWritingFields(State& from, State& to) {
+  to.XCelOld = from.XCelOld;
+  to.YCelOld = from.YCelOld;
+  to.CellCount = from.CellCount;
+  to.CellPosCount = from.CellPosCount;
+  to.TempMarks = std::move(from.TempMarks);
+  to.TplDatamark = from.TplDatamark;
+  to.TplCellEqu = from.TplCellEqu;
+  std::swap(to.CellX, from.CellX);
+  std::swap(to.CellY, from.CellY);
+  std::swap(to.CellPos, from.CellPos);
+}
+
+// A state that writes nothing itself and calls no hook.
+void Detach(State& st) {
+  st.Log = nullptr;
+  st.Finishers = nullptr;
+  st.FinishThreads = 0;
+  st.OnOutlineFinished = nullptr;
+  st.OnClipPoint = nullptr;
+}
 
 }  // namespace
 
@@ -48,7 +74,7 @@ struct FinishPool::Job {
   int kind_sel = 0;
   // Written by the finisher only.
   RecordLog current;
-  // Shared with the loop, under m.
+  // Shared with the writing thread, under m.
   std::mutex m;
   std::condition_variable cv;
   std::deque<RecordLog> pieces;
@@ -58,10 +84,14 @@ struct FinishPool::Job {
 
 FinishPool::FinishPool(State& s, int threads, Finish finish)
     : s_(s),
+      w_(s.con, s.files),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       max_in_flight_(kQueuedPerThread * std::max(threads, 1)) {
-  loop_log_.OnFull(kLoopLogBytes, [this] { loop_log_full_ = true; });
-  for (int k = 0; k < std::max(threads, 1); ++k) threads_.emplace_back([this] { Work(); });
+  static_cast<StateValues&>(w_) = static_cast<const StateValues&>(s);
+  Detach(w_);
+  Begin();
+  for (int k = 0; k < std::max(threads, 1); ++k) finishers_.emplace_back([this] { Work(); });
+  writer_ = std::thread([this] { WriteItems(); });
 }
 
 FinishPool::~FinishPool() {
@@ -70,16 +100,26 @@ FinishPool::~FinishPool() {
     stopping_ = true;
   }
   work_cv_.notify_all();
+  items_cv_.notify_all();
   for (auto& job : jobs_) {
-    { std::lock_guard<std::mutex> lock(job->m); }
+    std::lock_guard<std::mutex> lock(job->m);
     job->cv.notify_all();
   }
-  for (std::thread& t : threads_) t.join();
+  for (std::thread& t : finishers_) t.join();
+  writer_.join();
 }
 
 int FinishPool::ThreadsHere() {
+  // Beside the finishers run the loop and the writing.
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores <= 1 ? 0 : static_cast<int>(std::min(cores - 1, 6u));
+  if (cores <= 1) return 0;
+  return static_cast<int>(std::clamp(cores - 2, 1u, 6u));
+}
+
+void FinishPool::Begin() {
+  MoveWritingFields(s_, w_);
+  s_.Log = &loop_log_;
+  active_ = true;
 }
 
 FinishPool::Job& FinishPool::FreeJob() {
@@ -98,14 +138,34 @@ FinishPool::Job& FinishPool::FreeJob() {
   return job;
 }
 
+void FinishPool::ThrowFailure() {
+  std::exception_ptr failure;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    failure = failure_;
+  }
+  if (failure) {
+    failed_ = true;
+    std::rethrow_exception(failure);
+  }
+}
+
 bool FinishPool::Take(State& s, int kind_sel) {
   // Without a remainder the finish is a few records: cheaper in the loop.
   if (failed_ || s.iStu3 <= 2) return false;
-  while (jobs_in_flight_ >= max_in_flight_) WriteFront(true);
-  if (items_.empty()) Drained();
+  if (!active_) Begin();
+  Job* job = nullptr;
+  {
+    std::unique_lock<std::mutex> lock(m_);
+    room_cv_.wait(lock, [&] { return jobs_in_flight_ < max_in_flight_ || failure_; });
+    if (!failure_) {
+      job = &FreeJob();
+      ++jobs_in_flight_;
+    }
+  }
+  if (!job) ThrowFailure();
 
-  Job& job = FreeJob();
-  State& st = job.st;
+  State& st = job->st;
   static_cast<StateValues&>(st) = static_cast<const StateValues&>(s);
   std::swap(st.PolyX, s.PolyX);
   std::swap(st.PolyY, s.PolyY);
@@ -113,27 +173,25 @@ bool FinishPool::Take(State& s, int kind_sel) {
   std::swap(st.RestY, s.RestY);
   // The pending turns go with the outline.
   s.TurnPending.reset();
-  st.TempMarks.reset();
-  st.Log = &job.current;
-  st.Finishers = nullptr;
-  st.FinishThreads = 0;
-  st.OnOutlineFinished = nullptr;
-  st.OnClipPoint = nullptr;
-  job.kind_sel = kind_sel;
+  Detach(st);
+  st.Log = &job->current;
+  job->kind_sel = kind_sel;
 
-  if (!loop_log_.Empty()) items_.push_back({nullptr, loop_log_.TakeRecords()});
-  items_.push_back({&job, {}});
-  ++jobs_in_flight_;
-  s.Log = &loop_log_;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!loop_log_.Empty()) {
+      loop_bytes_queued_ += loop_log_.Bytes();
+      items_.push_back({nullptr, loop_log_.TakeRecords()});
+    }
+    items_.push_back({job, {}});
+    pending_.push_back(job);
+  }
+  items_cv_.notify_one();
+  work_cv_.notify_one();
   // What the finish leaves in the loop.
   s.iStu2 = 0;
   s.iStu3 = 0;
   s.KindSel = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_);
-    pending_.push_back(&job);
-  }
-  work_cv_.notify_one();
   return true;
 }
 
@@ -156,12 +214,10 @@ void FinishPool::Work() {
     } catch (...) {
       error = std::current_exception();
     }
-    {
-      std::lock_guard<std::mutex> lock(job->m);
-      if (!stopped) job->pieces.push_back(job->current.TakeRecords());
-      job->error = error;
-      job->done = true;
-    }
+    std::lock_guard<std::mutex> lock(job->m);
+    if (!stopped) job->pieces.push_back(job->current.TakeRecords());
+    job->error = error;
+    job->done = true;
     job->cv.notify_all();
   }
 }
@@ -172,83 +228,102 @@ void FinishPool::Publish(Job& job) {
   job.cv.wait(lock, [&] { return job.pieces.size() < kPiecesAhead || stopping_; });
   if (stopping_) throw Stopped{};
   job.pieces.push_back(std::move(piece));
-  lock.unlock();
   job.cv.notify_all();
 }
 
-void FinishPool::Write(const RecordLog& log) {
-  if (failed_) return;
-  RecordLog* const kept = s_.Log;
-  s_.Log = nullptr;
-  try {
-    log.Apply(s_);
-  } catch (...) {
-    failed_ = true;
-    s_.Log = kept;
-    throw;
-  }
-  s_.Log = kept;
-}
-
-bool FinishPool::WriteFront(bool wait) {
-  Item& item = items_.front();
-  if (!item.job) {
-    Write(item.log);
-    items_.pop_front();
-    return true;
-  }
-  Job& job = *item.job;
+void FinishPool::WriteJob(Job& job) {
   for (;;) {
     std::deque<RecordLog> ready;
     bool done = false;
     {
       std::unique_lock<std::mutex> lock(job.m);
-      if (wait) job.cv.wait(lock, [&] { return !job.pieces.empty() || job.done; });
+      job.cv.wait(lock, [&] { return !job.pieces.empty() || job.done || stopping_; });
+      if (stopping_) throw Stopped{};
       ready.swap(job.pieces);
       done = job.done;
+      job.cv.notify_all();
     }
-    job.cv.notify_all();
-    for (const RecordLog& piece : ready) Write(piece);
+    for (const RecordLog& piece : ready) piece.Apply(w_);
     if (done) {
-      const std::exception_ptr error = job.error;
-      free_.push_back(&job);
-      --jobs_in_flight_;
-      items_.pop_front();
-      if (error) {
-        failed_ = true;
-        std::rethrow_exception(error);
-      }
-      return true;
+      if (job.error) std::rethrow_exception(job.error);
+      return;
     }
-    if (!wait) return false;
   }
 }
 
-void FinishPool::Drained() {
-  if (!loop_log_.Empty()) Write(loop_log_);
-  loop_log_.Clear();
-  loop_log_full_ = false;
-  s_.Log = nullptr;
+void FinishPool::WriteItems() {
+  bool failed = false;
+  for (;;) {
+    Item item;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      items_cv_.wait(lock, [&] { return stopping_ || !items_.empty(); });
+      if (stopping_) return;
+      item = std::move(items_.front());
+      items_.pop_front();
+      writing_ = true;
+    }
+    std::exception_ptr error;
+    if (!failed) {
+      try {
+        if (item.job)
+          WriteJob(*item.job);
+        else
+          item.log.Apply(w_);
+      } catch (...) {
+        error = std::current_exception();
+        failed = true;
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (error && !failure_) failure_ = error;
+      if (item.job) {
+        --jobs_in_flight_;
+        // Only a job written to its end is known to be done with.
+        if (!failed) free_.push_back(item.job);
+      } else {
+        loop_bytes_queued_ -= item.log.Bytes();
+      }
+      writing_ = false;
+    }
+    room_cv_.notify_all();
+  }
+}
+
+void FinishPool::HandLoopLog() {
+  {
+    std::unique_lock<std::mutex> lock(m_);
+    room_cv_.wait(lock, [&] { return loop_bytes_queued_ < kLoopLogBytes || failure_; });
+    if (!failure_) {
+      loop_bytes_queued_ += loop_log_.Bytes();
+      items_.push_back({nullptr, loop_log_.TakeRecords()});
+    }
+  }
+  items_cv_.notify_one();
+  ThrowFailure();
 }
 
 void FinishPool::Relieve() {
-  while (!items_.empty() && WriteFront(false)) {
-  }
-  if (items_.empty())
-    Drained();
-  else if (loop_log_full_)
-    Settle();
+  if (!active_ || failed_) return;
+  ThrowFailure();
+  if (loop_log_.Bytes() >= kPieceBytes) HandLoopLog();
 }
 
 void FinishPool::Settle() {
-  while (!items_.empty()) WriteFront(true);
-  Drained();
+  if (!active_ || failed_) return;
+  if (!loop_log_.Empty()) HandLoopLog();
+  {
+    std::unique_lock<std::mutex> lock(m_);
+    room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
+  }
+  ThrowFailure();
+  MoveWritingFields(w_, s_);
+  s_.Log = nullptr;
+  active_ = false;
 }
 
-void FinishPool::SettleAfterFailure() {
-  if (failed_) return;
-  Settle();
-}
+void FinishPool::SettleAfterFailure() { Settle(); }
 
 void SettleFinishers(State& s) {
   if (s.Finishers) s.Finishers->Settle();

@@ -2,18 +2,17 @@
 // a wide outline takes most of a conversion, and each outline's completion
 // depends only on the outline itself: threads of their own finish outlines
 // on copies of the state while the loop reads on. Every finisher writes
-// into a record log (lwm/record_log.h), and so does the loop while
-// outlines before it are still being finished; the logs are done in the
-// order of the input, so the files, the cell list and every message are
-// those of finishing each outline in turn.
+// into a record log (lwm/record_log.h), and so does the loop; one more
+// thread does the logs in the order of the input, so the files, the cell
+// list and every message are those of finishing each outline in turn.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,7 +25,9 @@ namespace kav {
 class FinishPool {
  public:
   // Finishes outlines of s on threads of their own (at least one), each
-  // with finish (CompleteOutline; tests put others in its place).
+  // with finish (CompleteOutline; tests put others in its place). From
+  // here until Settle the loop writes through s.Log, and the record cell,
+  // the cell list and the notes of TEMP.TMP belong to the writing thread.
   using Finish = std::function<void(State&, int)>;
   FinishPool(State& s, int threads, Finish finish = {});
   ~FinishPool();
@@ -37,10 +38,12 @@ class FinishPool {
   // kind_sel) would finish it, and leaves both lists of s empty; false
   // when the outline is cheap enough to finish in the loop.
   bool Take(State& s, int kind_sel);
-  // Writes what is finished at the front, without waiting; waits only
-  // when the loop's own log has grown too large. Called between statements.
+  // Called between statements: hands the loop's log on once it is large.
   void Relieve();
-  // Writes everything, waiting for the finishers; s.Log is then clear.
+  // Writes everything, waiting for the finishers and the writing; s.Log is
+  // then clear and s holds the record cell and the cell list again. A
+  // failure of an outline or of the writing is thrown here, or by Take or
+  // Relieve, once it is known.
   void Settle();
   // After a failure of the loop: writes what came before it, in order, or
   // throws the failure of an outline before it, which then comes first.
@@ -52,38 +55,47 @@ class FinishPool {
  private:
   struct Job;
   struct Item {
-    Job* job = nullptr;  // else the loop's log
+    Job* job = nullptr;  // else a piece of the loop's log
     RecordLog log;
   };
 
+  void Begin();
   void Work();
-  // Writes the front item, or what of it is finished; true when it is
-  // done with. Waits for its finisher when wait is set.
-  bool WriteFront(bool wait);
-  void Write(const RecordLog& log);
-  // Nothing is waiting any more: the loop's log is written and the loop
-  // writes directly again.
-  void Drained();
+  void WriteItems();
+  void WriteJob(Job& job);
   void Publish(Job& job);
   Job& FreeJob();
+  // Hands the loop's log to the writing thread, waiting while too much of
+  // it is still unwritten.
+  void HandLoopLog();
+  // Throws a failure the writing thread has met.
+  void ThrowFailure();
 
   State& s_;
+  // The state the writing thread writes with: the console and files of
+  // s_, and while active the fields that writing changes.
+  State w_;
   Finish finish_;
+  bool active_ = false;
+  bool failed_ = false;  // the loop has met a failure: nothing more is handed on
   RecordLog loop_log_;
-  bool loop_log_full_ = false;
-  std::deque<Item> items_;
-  int jobs_in_flight_ = 0;
   int max_in_flight_;
-  // A failure was raised: nothing more is written.
-  bool failed_ = false;
 
   std::mutex m_;
-  std::condition_variable work_cv_;
+  std::condition_variable work_cv_;   // finishers wait for outlines
+  std::condition_variable items_cv_;  // the writing thread waits for items
+  std::condition_variable room_cv_;   // the loop waits for room, or the end of writing
   std::deque<Job*> pending_;
+  std::deque<Item> items_;
+  bool writing_ = false;
+  std::size_t loop_bytes_queued_ = 0;
+  int jobs_in_flight_ = 0;
+  std::exception_ptr failure_;
   std::atomic<bool> stopping_ = false;
   std::vector<std::unique_ptr<Job>> jobs_;
   std::vector<Job*> free_;
-  std::vector<std::thread> threads_;
+  std::vector<std::thread> finishers_;
+  std::thread writer_;
 };
 
 // Writes everything the finishers of s have finished, waiting for them.
