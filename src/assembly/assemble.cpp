@@ -3,29 +3,19 @@
 #include <cstring>
 #include <string>
 
+#include "assembly/background_write.h"
 #include "assembly/cell_records.h"
 #include "assembly/cell_sections.h"
 #include "assembly/line_scan.h"
 #include "assembly/markers.h"
 #include "assembly/sort.h"
+#include "assembly/split_cell.h"
 #include "lwm/templates.h"
 #include "lwm/whole_number.h"
 
 namespace kav {
 
 namespace {
-
-// A cell's part of TEMP$3.TMP up to this size is also kept in memory, so
-// that its records need not be read back; a larger one is read back.
-constexpr std::size_t kHeldCellBytes = std::size_t{4} << 20;
-
-// What the split of one cell leaves for its output: the records as a
-// reading of TEMP$3.TMP finds them, and the file's text while it is small.
-struct SplitCell {
-  CellRecords records;
-  std::string text;
-  bool held = true;
-};
 
 // Writes the lines of one cell into TEMP$3.TMP (file 4, open for writing)
 // and notes them: their records, as a reader that starts at the file's
@@ -100,127 +90,23 @@ void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_vie
   third.Finish();
 }
 
-// The start of a record's draw line as the record head writes it, and the
-// place in it of its first capital D, a letter rare in the other lines.
-constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons";
-constexpr std::size_t kDrawD = 11;
-
-// The next draw line of a record in blocks from offset from on: a line that
-// starts as the record head writes it, right behind an empty line; npos
-// when there is none.
-std::size_t NextDrawLine(std::string_view blocks, std::size_t from) {
-  const char* const data = blocks.data();
-  std::size_t p = from + kDrawD;
-  while (p < blocks.size()) {
-    const void* d = std::memchr(data + p, 'D', blocks.size() - p);
-    if (!d) return std::string_view::npos;
-    const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(d) - data) - kDrawD;
-    p = q + kDrawD + 1;
-    if (q < 2 || blocks.compare(q, kDrawStart.size(), kDrawStart) != 0) continue;
-    if (blocks.compare(q - 2, 2, "\r\n") != 0) continue;
-    if (q != 2 && blocks.compare(q - 4, 2, "\r\n") != 0) continue;
-    return q;
-  }
-  return std::string_view::npos;
-}
-
 // SplitOffCell for a cell whose lines are known to hold no marker word but
 // the draw lines of their records and the closing lines written with them
 // (SectionLayout::regular): its lines are read back by size, and its
 // records found at its draw lines, which the head of each record writes
 // right behind an empty line; no other line of such a file starts that
-// way there. first is the first line of the cell, already read.
+// way there. first is the first line of the cell, already read. The cell's
+// text goes into TEMP$3.TMP through third, beside the writing of the
+// output; it stays in cell.text until the next cell.
 void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
-                    const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell) {
-  std::string& text = cell.text;
-  text.assign(first);
-  text.append("\r\n");
-  scan.Read(end - section.at - text.size(), text);
-
-  s.iArea = 0;
-  RecordIndexer indexer;
-  const std::string_view blocks(text.data(), static_cast<std::size_t>(section.blocks));
-  for (std::size_t at = NextDrawLine(blocks, 0); at != std::string_view::npos;) {
-    const std::size_t line_end = blocks.find("\r\n", at);
-    const std::string_view line = blocks.substr(at, line_end - at);
-    const double column = DrawAreaColumn(line), row = DrawAreaRow(line);
-    ++s.iArea;
-    s.AreaX[s.iArea] = WholePartToInt16(column, "area column");
-    s.AreaY[s.iArea] = WholePartToInt16(row, "area row");
-    indexer.TakeDraw(at, column, row);
-    at = NextDrawLine(blocks, line_end);
-  }
-  LineMarks datamark;
-  datamark.datamark = true;
-  indexer.Take({}, section.blocks, datamark);
-
-  // The Cellv EQU line is the cell's last line; TEMP$3.TMP gets it once
-  // more, and an empty line.
-  const std::size_t equ_start = text.rfind("\r\n", text.size() - 3) + 2;
-  s.CurLine.assign(text, equ_start, text.size() - 2 - equ_start);
-  text.append(s.CurLine);
-  text.append("\r\n\r\n");
-  cell.records = indexer.Finish(text.size());
-  cell.held = true;
-
-  if (s.files.IsWriting(kTempFile4))
-    s.files.Rewrite(kTempFile4);
-  else
-    s.files.Create(kTempFile4, kThirdTemp);
-  s.files.WriteBytes(kTempFile4, text);
-  s.files.Flush(kTempFile4);
-}
-
-// The first three lines of text from byte offset at, read as the file
-// table reads lines; false when it holds fewer.
-bool ThreeLines(const std::string& text, std::size_t at, std::string_view out[3]) {
-  for (int k = 0; k < 3; ++k) {
-    const std::size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) return false;
-    std::string_view line(text.data() + at, nl - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out[k] = line;
-    at = nl + 1;
-  }
-  return true;
-}
-
-// Sortout2 for a cell split by SplitOffCell, which has already found its
-// records; the text of TEMP$3.TMP is read back only when it was not kept.
-void WriteSplitCell(State& s, const SplitCell& cell) {
-  const CellRecords& rec = cell.records;
-  std::string_view closing[3];
-  if (!cell.held || (rec.datamark_at && !ThreeLines(cell.text, *rec.datamark_at, closing))) {
-    SortArea(s);
-    s.files.OpenRead(kTempFile4, kThirdTemp);
-    WriteRecordsByArea(s, rec, nullptr);
-    if (rec.datamark_at) {
-      s.files.Seek(kTempFile4, *rec.datamark_at);
-      for (int k = 0; k < 3; ++k) {
-        s.files.ReadLine(kTempFile4, s.CurLine);
-        s.files.WriteLine(kOutputFile, s.CurLine);
-      }
-      s.files.WriteLine(kOutputFile, "");
-      s.files.WriteLine(kOutputFile, "");
-    } else {
-      s.CurLine.clear();
-      s.files.WriteLine(kOutputFile, s.CurLine);
-    }
-    s.files.Close(kTempFile4);
-    return;
-  }
-  SortArea(s);
-  WriteRecordsByArea(s, rec, &cell.text);
-  if (rec.datamark_at) {
-    for (const std::string_view line : closing) s.files.WriteLine(kOutputFile, line);
-    s.CurLine.assign(closing[2]);
-    s.files.WriteLine(kOutputFile, "");
-    s.files.WriteLine(kOutputFile, "");
-  } else {
-    // No datamark line at all: the last line of the file, the empty one.
-    s.CurLine.clear();
-    s.files.WriteLine(kOutputFile, s.CurLine);
-  }
+                    const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell,
+                    BackgroundWrite& third) {
+  cell.text.assign(first);
+  cell.text.append("\r\n");
+  scan.Read(end - section.at - cell.text.size(), cell.text);
+  IndexHeldCell(cell, section.blocks);
+  TakeCellAreas(s, cell);
+  third.Write(cell.text);
 }
 
 }  // namespace
@@ -237,6 +123,7 @@ void AssembleOutput(State& s) {
   s.files.OpenRead(kTempFile, kSecondTemp);
   MarkerReader marks;
   SplitCell cell;
+  BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
   LineScan scan(s.files, kTempFile);
   std::string_view line;
   std::size_t next = 0;  // the cell whose lines come next, while the layout holds
@@ -247,8 +134,10 @@ void AssembleOutput(State& s) {
     if (!scan.Next(line)) break;
     known = known && next < layout.sections.size() && scan.LineStart() == layout.sections[next].at;
     const std::uint64_t end = known ? layout.EndOf(next) : 0;
+    // The last cell's text and file are done with.
+    third.Wait();
     if (known && end - layout.sections[next].at <= kHeldCellBytes) {
-      SplitKnownCell(s, scan, line, layout.sections[next], end, cell);
+      SplitKnownCell(s, scan, line, layout.sections[next], end, cell, third);
       // The reader has seen the Cellv EQU line last.
       marks = MarkerReader();
     } else {
@@ -258,6 +147,7 @@ void AssembleOutput(State& s) {
     WriteSplitCell(s, cell);
   }
   scan.Sync();
+  third.Wait();
   s.files.Close(kTempFile4);
 }
 

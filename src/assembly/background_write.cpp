@@ -1,0 +1,71 @@
+#include "assembly/background_write.h"
+
+namespace kav {
+
+BackgroundWrite::BackgroundWrite(FileTable& files, int n, std::string name)
+    : files_(files), n_(n), name_(std::move(name)), thread_([this] { Run(); }) {}
+
+BackgroundWrite::~BackgroundWrite() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+void BackgroundWrite::Write(std::string_view text) {
+  Wait();
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    text_ = text;
+    queued_ = true;
+  }
+  cv_.notify_all();
+}
+
+void BackgroundWrite::Wait() {
+  std::exception_ptr error;
+  {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return !queued_ && !busy_; });
+    error = std::move(error_);
+    error_ = nullptr;
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+void BackgroundWrite::Run() {
+  for (;;) {
+    std::string_view text;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      cv_.wait(lock, [&] { return queued_ || stop_; });
+      if (!queued_) return;
+      text = text_;
+      queued_ = false;
+      busy_ = true;
+    }
+    std::exception_ptr error;
+    try {
+      // Emptying the open file is much cheaper for the file system than
+      // creating it again and closing it for every text.
+      if (files_.IsWriting(n_))
+        files_.Rewrite(n_);
+      else
+        files_.Create(n_, name_);
+      files_.WriteBytes(n_, text);
+      files_.Flush(n_);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      error_ = error;
+      busy_ = false;
+    }
+    cv_.notify_all();
+  }
+}
+
+}  // namespace kav

@@ -1,0 +1,131 @@
+#include "assembly/split_cell.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "assembly/assemble.h"
+#include "assembly/markers.h"
+#include "assembly/sort.h"
+#include "lwm/whole_number.h"
+
+namespace kav {
+
+namespace {
+
+// The start of a record's draw line as the record head writes it, and the
+// place in it of its first capital D, a letter rare in the other lines.
+constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons";
+constexpr std::size_t kDrawD = 11;
+
+// The next draw line of a record in blocks from offset from on: a line that
+// starts as the record head writes it, right behind an empty line; npos
+// when there is none.
+std::size_t NextDrawLine(std::string_view blocks, std::size_t from) {
+  const char* const data = blocks.data();
+  std::size_t p = from + kDrawD;
+  while (p < blocks.size()) {
+    const void* d = std::memchr(data + p, 'D', blocks.size() - p);
+    if (!d) return std::string_view::npos;
+    const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(d) - data) - kDrawD;
+    p = q + kDrawD + 1;
+    if (q < 2 || blocks.compare(q, kDrawStart.size(), kDrawStart) != 0) continue;
+    if (blocks.compare(q - 2, 2, "\r\n") != 0) continue;
+    if (q != 2 && blocks.compare(q - 4, 2, "\r\n") != 0) continue;
+    return q;
+  }
+  return std::string_view::npos;
+}
+// The first three lines of text from byte offset at, read as the file
+// table reads lines; false when it holds fewer.
+bool ThreeLines(const std::string& text, std::size_t at, std::string_view out[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) return false;
+    std::string_view line(text.data() + at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out[k] = line;
+    at = nl + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteSplitCell(State& s, const SplitCell& cell) {
+  const CellRecords& rec = cell.records;
+  std::string_view closing[3];
+  if (!cell.held || (rec.datamark_at && !ThreeLines(cell.text, *rec.datamark_at, closing))) {
+    SortArea(s);
+    s.files.OpenRead(kTempFile4, kThirdTemp);
+    WriteRecordsByArea(s, rec, nullptr);
+    if (rec.datamark_at) {
+      s.files.Seek(kTempFile4, *rec.datamark_at);
+      for (int k = 0; k < 3; ++k) {
+        s.files.ReadLine(kTempFile4, s.CurLine);
+        s.files.WriteLine(kOutputFile, s.CurLine);
+      }
+      s.files.WriteLine(kOutputFile, "");
+      s.files.WriteLine(kOutputFile, "");
+    } else {
+      s.CurLine.clear();
+      s.files.WriteLine(kOutputFile, s.CurLine);
+    }
+    s.files.Close(kTempFile4);
+    return;
+  }
+  SortArea(s);
+  WriteRecordsByArea(s, rec, &cell.text);
+  if (rec.datamark_at) {
+    for (const std::string_view line : closing) s.files.WriteLine(kOutputFile, line);
+    s.CurLine.assign(closing[2]);
+    s.files.WriteLine(kOutputFile, "");
+    s.files.WriteLine(kOutputFile, "");
+  } else {
+    // No datamark line at all: the last line of the file, the empty one.
+    s.CurLine.clear();
+    s.files.WriteLine(kOutputFile, s.CurLine);
+  }
+}
+
+void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
+  std::string& text = cell.text;
+  cell.area_x.clear();
+  cell.area_y.clear();
+  RecordIndexer indexer;
+  const std::string_view blocks(text.data(), static_cast<std::size_t>(blocks_bytes));
+  for (std::size_t at = NextDrawLine(blocks, 0); at != std::string_view::npos;) {
+    const std::size_t line_end = blocks.find("\r\n", at);
+    const std::string_view line = blocks.substr(at, line_end - at);
+    const double column = DrawAreaColumn(line), row = DrawAreaRow(line);
+    cell.area_x.push_back(WholePartToInt16(column, "area column"));
+    cell.area_y.push_back(WholePartToInt16(row, "area row"));
+    indexer.TakeDraw(at, column, row);
+    at = NextDrawLine(blocks, line_end);
+  }
+  LineMarks datamark;
+  datamark.datamark = true;
+  indexer.Take({}, blocks_bytes, datamark);
+
+  // The Cellv EQU line is the cell's last line; TEMP$3.TMP gets it once
+  // more, and an empty line.
+  const std::size_t equ_start = text.rfind("\r\n", text.size() - 3) + 2;
+  cell.equ_line.assign(text, equ_start, text.size() - 2 - equ_start);
+  text.append(cell.equ_line);
+  text.append("\r\n\r\n");
+  cell.records = indexer.Finish(text.size());
+  cell.held = true;
+}
+
+void TakeCellAreas(State& s, const SplitCell& cell) {
+  const int n = static_cast<int>(cell.area_x.size());
+  std::int16_t* xs = s.AreaX.Reach(n);
+  std::int16_t* ys = s.AreaY.Reach(n);
+  for (int k = 0; k < n; ++k) {
+    xs[k + 1] = cell.area_x[static_cast<std::size_t>(k)];
+    ys[k + 1] = cell.area_y[static_cast<std::size_t>(k)];
+  }
+  s.iArea = n;
+  s.CurLine = cell.equ_line;
+}
+
+}  // namespace kav
