@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assembly/background_write.h"
+#include "assembly/cell_pipeline.h"
 #include "assembly/cell_records.h"
 #include "assembly/cell_sections.h"
 #include "assembly/line_scan.h"
@@ -116,6 +117,7 @@ void AssembleOutput(State& s) {
   SetHeaderValues(s);
   WriteFileHeader(s);
   WriteLWMHeader(s);
+  if (AssembleHeldCells(s)) return;
   SectionLayout layout;
   WriteCellSections(s, &layout);
 

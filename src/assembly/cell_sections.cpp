@@ -35,19 +35,14 @@ BlockIndex IndexBlocks(State& s) {
   return index;
 }
 
-// Copies the blocks of one cell; returns their bytes. A cell start line
-// inside a block that was just copied is part of that block's lines, not
-// the start of another.
-std::uint64_t CopyBlocksOfCell(State& s, const BlockIndex& index, std::int32_t key) {
-  const std::vector<std::uint32_t>* blocks = index.BlocksOf(key);
-  if (!blocks) return 0;
-  std::uint64_t searched_to = 0, copied = 0;
-  for (std::uint32_t b : *blocks) {
-    const BlockIndex::Block& block = index[b];
-    if (block.start_line < searched_to) continue;
-    s.files.CopyRange(kTempFile4, kTempFile, block.From(), block.to);
-    copied += block.to - block.From();
-    searched_to = block.Resume();
+// Copies the blocks of one cell; returns their bytes.
+std::uint64_t CopyBlocksOfCell(State& s, const BlockIndex& index, std::int32_t key,
+                               std::vector<ByteRange>& ranges) {
+  CellBlockRanges(index, key, ranges);
+  std::uint64_t copied = 0;
+  for (const ByteRange& r : ranges) {
+    s.files.CopyRange(kTempFile4, kTempFile, r.from, r.to);
+    copied += r.to - r.from;
   }
   return copied;
 }
@@ -61,12 +56,45 @@ bool Holds(MarkerReader& reader, std::string_view line, bool cell_start, bool da
 
 }  // namespace
 
+const std::string_view kSectionsFirstLine = "VTPStartCellID 0, ";
+const std::string_view kSectionsCellStart = "vtpstartcellid";
+
+void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<ByteRange>& ranges) {
+  ranges.clear();
+  const std::vector<std::uint32_t>* blocks = index.BlocksOf(key);
+  if (!blocks) return;
+  // A cell start line inside a block already taken is part of that
+  // block's lines, not the start of another.
+  std::uint64_t searched_to = 0;
+  for (std::uint32_t b : *blocks) {
+    const BlockIndex::Block& block = index[b];
+    if (block.start_line < searched_to) continue;
+    ranges.push_back({block.From(), block.to});
+    searched_to = block.Resume();
+  }
+}
+
+bool SectionLinesHold(State& s) {
+  MarkerReader reader;
+  if (!Holds(reader, kSectionsFirstLine, true, false, false)) return false;
+  for (int j = 1; j <= s.CellCount; ++j) {
+    // The reader stands after a block's last line, never a draw line.
+    reader = MarkerReader();
+    if (!(Holds(reader, DatamarkLine(j), false, true, false) &&
+          Holds(reader, s.TplRule, false, false, false) &&
+          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), false, false, true) &&
+          Holds(reader, "", false, false, false) &&
+          Holds(reader, kSectionsCellStart, true, false, false)))
+      return false;
+  }
+  return true;
+}
+
 void WriteCellSections(State& s) { WriteCellSections(s, nullptr); }
 
 void WriteCellSections(State& s, SectionLayout* layout) {
   s.files.Create(kTempFile4, kSecondTemp);
-  constexpr std::string_view kFirstLine = "VTPStartCellID 0, ";
-  s.files.WriteLine(kTempFile4, kFirstLine);
+  s.files.WriteLine(kTempFile4, kSectionsFirstLine);
   BlockIndex index;
   bool regular = false;
   if (s.CellCount > 0) {
@@ -82,15 +110,16 @@ void WriteCellSections(State& s, SectionLayout* layout) {
       index = IndexBlocks(s);
     }
   }
-  MarkerReader reader;
-  regular = regular && Holds(reader, kFirstLine, true, false, false);
+  regular = regular && SectionLinesHold(s);
+  std::vector<ByteRange> ranges;
   if (layout) {
     layout->sections.assign(static_cast<std::size_t>(std::max(s.CellCount, 0)), {});
     layout->ends.assign(layout->sections.size(), 0);
   }
   for (int j = 1; j <= s.CellCount; ++j) {
     const std::uint64_t at = s.files.Written(kTempFile4);
-    const std::uint64_t blocks = CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]));
+    const std::uint64_t blocks =
+        CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]), ranges);
     if (layout) layout->sections[static_cast<std::size_t>(j - 1)] = {at, blocks};
     s.TplDatamark = DatamarkLine(j);
     s.files.WriteLine(kTempFile4, s.TplDatamark);
@@ -99,16 +128,7 @@ void WriteCellSections(State& s, SectionLayout* layout) {
     s.files.WriteLine(kTempFile4, s.TplCellEqu);
     if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kTempFile4);
     s.files.WriteLine(kTempFile4, "");
-    s.files.WriteLine(kTempFile4, "vtpstartcellid");
-    if (regular) {
-      // The reader stands after a block's last line, never a draw line.
-      reader = MarkerReader();
-      regular = Holds(reader, s.TplDatamark, false, true, false) &&
-                Holds(reader, s.TplRule, false, false, false) &&
-                Holds(reader, s.TplCellEqu, false, false, true) &&
-                Holds(reader, "", false, false, false) &&
-                Holds(reader, "vtpstartcellid", true, false, false);
-    }
+    s.files.WriteLine(kTempFile4, kSectionsCellStart);
   }
   if (layout) layout->regular = regular;
   if (s.CellCount > 0) s.files.Close(kTempFile);

@@ -3,14 +3,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "assembly/block_index.h"
 #include "driver/state.h"
 
 namespace kav {
 
 extern const char* const kFirstTemp;
 extern const char* const kSecondTemp;
+// The first line of TEMP$2.TMP, and the line behind each cell's lines.
+extern const std::string_view kSectionsFirstLine;
+extern const std::string_view kSectionsCellStart;
+
+struct ByteRange {
+  std::uint64_t from = 0, to = 0;
+};
+// The byte ranges of TEMP.TMP that are a cell's block lines in TEMP$2.TMP,
+// in order: each block of the cell behind its cell start line, up to its
+// datamark line, but none that starts inside a block taken before it.
+void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<ByteRange>& ranges);
+// Whether the first line of TEMP$2.TMP and the closing lines of every cell
+// (its datamark, rule and Cellv EQU lines, an empty line and the next cell
+// start) each hold the marker they are named for and no other.
+bool SectionLinesHold(State& s);
 
 // Writes TEMP$2.TMP (as file 4, closed at the end) from TEMP.TMP (closed):
 // its first line "VTPStartCellID 0, ", then for each cell j of the list the

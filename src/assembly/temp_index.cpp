@@ -22,6 +22,19 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
+void WritePlainTempLines(State& s, std::string_view text) {
+  const std::uint64_t before = s.files.Written(kTempFile);
+  s.files.WriteBytes(kTempFile, text);
+  if (before == 0 || !s.TempMarks) {
+    s.TempMarks = std::make_shared<TempIndex>();
+    s.TempMarks->complete = before == 0;
+  }
+  TempIndex& ix = *s.TempMarks;
+  if (before != ix.bytes) ix.complete = false;
+  ix.bytes = before + text.size();
+  if (ix.complete) ix.reader.Plain();
+}
+
 void WriteTempLine(State& s, std::string_view line, TempLine kind) {
   if (s.Log) {
     s.Log->Line(line, kind);

@@ -49,5 +49,8 @@ enum class TempLine {
 
 // Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
 void WriteTempLine(State& s, std::string_view line, TempLine kind);
+// The same for plain lines at once, given with their line ends (s.Log
+// must not be set).
+void WritePlainTempLines(State& s, std::string_view text);
 
 }  // namespace kav

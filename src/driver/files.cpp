@@ -334,6 +334,23 @@ void FileTable::CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to
   }
 }
 
+void FileTable::ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out) {
+  File& in = Get(n);
+  if (in.writing) Fail(in, "cannot read", EBADF);
+  const std::size_t old = out.size();
+  out.resize(old + static_cast<std::size_t>(to - from));
+  std::size_t done = 0;
+  while (from + done < to) {
+    const ssize_t got = ::pread(::fileno(in.fp), out.data() + old + done,
+                                static_cast<std::size_t>(to - from) - done,
+                                static_cast<off_t>(from + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(in, "cannot read", errno);
+    if (got == 0) Fail(in, "file ended before the expected data", 0);
+    done += static_cast<std::size_t>(got);
+  }
+}
+
 const std::string& FileTable::NameOf(int n) { return Get(n).name; }
 
 long FileTable::LineNumber(int n) { return Get(n).line; }

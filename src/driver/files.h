@@ -65,6 +65,9 @@ class FileTable {
   void Seek(int n, std::uint64_t offset);
   // Copies bytes [from, to) of reading file src to writing file dst as they are.
   void CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to);
+  // Appends bytes [from, to) of reading file n to out, straight from the
+  // file; the reading position stays as it was.
+  void ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out);
 
   const std::string& NameOf(int n);
   // Number of lines read so far from file n (the line just read has this number).

@@ -14,7 +14,22 @@ void RecordLog::Add(Kind kind, std::string_view text, TempLine line_kind, float 
   if (full_ && text_.size() > limit_) full_();
 }
 
-void RecordLog::Line(std::string_view line, TempLine kind) { Add(Kind::kLine, line, kind, 0, 0); }
+void RecordLog::Line(std::string_view line, TempLine kind) {
+  if (kind != TempLine::kPlain) {
+    Add(Kind::kLine, line, kind, 0, 0);
+    return;
+  }
+  if (line.size() > UINT32_MAX - 2) throw std::length_error("line too long for the record log");
+  const auto length = static_cast<std::uint32_t>(line.size() + 2);
+  if (!events_.empty() && events_.back().kind == Kind::kLine &&
+      events_.back().line_kind == TempLine::kPlain && events_.back().length <= UINT32_MAX - length)
+    events_.back().length += length;
+  else
+    events_.push_back({Kind::kLine, TempLine::kPlain, length, 0, 0});
+  text_.append(line);
+  text_.append("\r\n");
+  if (full_ && text_.size() > limit_) full_();
+}
 
 void RecordLog::Cell(float x, float y) { Add(Kind::kCell, {}, TempLine::kNone, x, y); }
 
@@ -49,7 +64,12 @@ void RecordLog::Apply(State& s) const {
     const std::string_view text(text_.data() + at, e.length);
     at += e.length;
     switch (e.kind) {
-      case Kind::kLine: WriteTempLine(s, text, e.line_kind); break;
+      case Kind::kLine:
+        if (e.line_kind == TempLine::kPlain)
+          WritePlainTempLines(s, text);
+        else
+          WriteTempLine(s, text, e.line_kind);
+        break;
       case Kind::kCell: CommitRecordCell(s, e.x, e.y); break;
       case Kind::kStartCell: CommitStartRecordCell(s, e.x, e.y); break;
       case Kind::kPrint: s.con.Print(text); break;

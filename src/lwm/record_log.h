@@ -45,6 +45,8 @@ class RecordLog {
 
  private:
   enum class Kind : std::uint8_t { kLine, kCell, kStartCell, kPrint, kDiagnostic };
+  // A run of plain lines is one event: their text, each line with its
+  // line end, written at once.
   struct Event {
     Kind kind;
     TempLine line_kind;

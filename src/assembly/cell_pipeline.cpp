@@ -1,0 +1,184 @@
+#include "assembly/cell_pipeline.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "assembly/assemble.h"
+#include "assembly/background_write.h"
+#include "assembly/cell_sections.h"
+#include "assembly/split_cell.h"
+#include "assembly/temp_index.h"
+#include "lwm/cells.h"
+
+namespace kav {
+
+namespace {
+
+// TEMP$2.TMP is written as this file while TEMP$3.TMP is file 4.
+constexpr int kSecondTempFile = 5;
+// Cells gathered but not yet written into the output, at most.
+constexpr std::size_t kCellsAhead = 4;
+
+// The cells in order, gathered by a thread of their own: the lines of each
+// out of TEMP.TMP (file 3), written into TEMP$2.TMP, then indexed.
+class Gatherer {
+ public:
+  Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
+    for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Gatherer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+  // The next cell, in order; throws what stopped the gathering before it.
+  SplitCell& Next() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return !ready_.empty() || error_; });
+    if (ready_.empty()) std::rethrow_exception(error_);
+    SplitCell* cell = ready_.front();
+    ready_.pop_front();
+    return *cell;
+  }
+  // A cell from Next is done with.
+  void Release(SplitCell& cell) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      free_.push_back(&cell);
+    }
+    cv_.notify_all();
+  }
+  // Waits for the end of the gathering; throws what stopped it.
+  void Finish() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return done_ || error_; });
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Run() {
+    try {
+      s_.files.Create(kSecondTempFile, kSecondTemp);
+      s_.files.WriteLine(kSecondTempFile, kSectionsFirstLine);
+      std::vector<ByteRange> ranges;
+      for (int j = 1; j <= s_.CellCount; ++j) {
+        SplitCell* cell = nullptr;
+        {
+          std::unique_lock<std::mutex> lock(m_);
+          cv_.wait(lock, [&] { return !free_.empty() || stop_; });
+          if (stop_) return;
+          cell = free_.back();
+          free_.pop_back();
+        }
+        Gather(j, ranges, *cell);
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          ready_.push_back(cell);
+        }
+        cv_.notify_all();
+      }
+      s_.files.Close(kTempFile);
+      s_.files.Close(kSecondTempFile);
+      std::lock_guard<std::mutex> lock(m_);
+      done_ = true;
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(m_);
+      error_ = std::current_exception();
+    }
+    cv_.notify_all();
+  }
+
+  // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its
+  // datamark, rule and Cellv EQU lines; followed there by an empty line
+  // and the next cell start.
+  void Gather(int j, std::vector<ByteRange>& ranges, SplitCell& cell) {
+    std::string& text = cell.text;
+    text.clear();
+    CellBlockRanges(index_, PairKey(s_.CellX[j], s_.CellY[j]), ranges);
+    for (const ByteRange& r : ranges) s_.files.ReadRange(kTempFile, r.from, r.to, text);
+    const std::uint64_t blocks = text.size();
+    for (const std::string& line : {DatamarkLine(j), s_.TplRule, CellEquLine(s_.CellX[j], s_.CellY[j])}) {
+      text.append(line);
+      text.append("\r\n");
+    }
+    s_.files.WriteBytes(kSecondTempFile, text);
+    s_.files.WriteLine(kSecondTempFile, "");
+    s_.files.WriteLine(kSecondTempFile, kSectionsCellStart);
+    IndexHeldCell(cell, blocks);
+  }
+
+  State& s_;
+  const BlockIndex& index_;
+  SplitCell cells_[kCellsAhead];
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<SplitCell*> free_;
+  std::deque<SplitCell*> ready_;
+  bool stop_ = false;
+  bool done_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
+
+// Whether every cell's lines in TEMP$2.TMP, up to its Cellv EQU line, are
+// small enough to be held.
+bool EveryCellHeld(State& s, const BlockIndex& index) {
+  std::vector<ByteRange> ranges;
+  const std::uint64_t closing = s.TplRule.size() + 2;
+  for (int j = 1; j <= s.CellCount; ++j) {
+    CellBlockRanges(index, PairKey(s.CellX[j], s.CellY[j]), ranges);
+    std::uint64_t bytes = closing + DatamarkLine(j).size() + 2 +
+                          CellEquLine(s.CellX[j], s.CellY[j]).size() + 2;
+    for (const ByteRange& r : ranges) bytes += r.to - r.from;
+    if (bytes > kHeldCellBytes) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AssembleHeldCells(State& s) {
+  if (s.CellCount <= 0 || !s.TempMarks || !s.TempMarks->regular) return false;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
+  if (ec || !s.TempMarks->Describes(size)) return false;
+  BlockIndex& index = s.TempMarks->blocks;
+  index.End(size);
+  if (!SectionLinesHold(s) || !EveryCellHeld(s, index)) return false;
+
+  s.files.OpenRead(kTempFile, kFirstTemp);
+  {
+    BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
+    Gatherer cells(s, index);
+    SplitCell* last = nullptr;
+    for (int j = 1; j <= s.CellCount; ++j) {
+      SplitCell& cell = cells.Next();
+      // Waits for the last cell's TEMP$3.TMP, whose text is then free.
+      third.Write(cell.text);
+      if (last) cells.Release(*last);
+      TakeCellAreas(s, cell);
+      WriteSplitCell(s, cell);
+      last = &cell;
+    }
+    third.Wait();
+    cells.Finish();
+  }
+  s.files.Close(kTempFile4);
+  // What the writing of the sections leaves.
+  s.TplDatamark = DatamarkLine(s.CellCount);
+  s.TplCellEqu = CellEquLine(s.CellX[s.CellCount], s.CellY[s.CellCount]);
+  s.TempMarks.reset();
+  return true;
+}
+
+}  // namespace kav
