@@ -2,8 +2,8 @@
 
 namespace kav {
 
-BackgroundWrite::BackgroundWrite(FileTable& files, int n, std::string name)
-    : files_(files), n_(n), name_(std::move(name)), thread_([this] { Run(); }) {}
+BackgroundWrite::BackgroundWrite(FileTable& files, int n, std::string name, Mode mode)
+    : files_(files), n_(n), name_(std::move(name)), mode_(mode), thread_([this] { Run(); }) {}
 
 BackgroundWrite::~BackgroundWrite() {
   {
@@ -14,11 +14,12 @@ BackgroundWrite::~BackgroundWrite() {
   thread_.join();
 }
 
-void BackgroundWrite::Write(std::string_view text) {
+void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   Wait();
   {
     std::lock_guard<std::mutex> lock(m_);
     text_ = text;
+    suffix_ = suffix;
     queued_ = true;
   }
   cv_.notify_all();
@@ -37,12 +38,13 @@ void BackgroundWrite::Wait() {
 
 void BackgroundWrite::Run() {
   for (;;) {
-    std::string_view text;
+    std::string_view text, suffix;
     {
       std::unique_lock<std::mutex> lock(m_);
       cv_.wait(lock, [&] { return queued_ || stop_; });
       if (!queued_) return;
       text = text_;
+      suffix = suffix_;
       queued_ = false;
       busy_ = true;
     }
@@ -50,12 +52,13 @@ void BackgroundWrite::Run() {
     try {
       // Emptying the open file is much cheaper for the file system than
       // creating it again and closing it for every text.
-      if (files_.IsWriting(n_))
-        files_.Rewrite(n_);
-      else
+      if (!files_.IsWriting(n_))
         files_.Create(n_, name_);
+      else if (mode_ == Mode::kEachAnew)
+        files_.Rewrite(n_);
       files_.WriteBytes(n_, text);
-      files_.Flush(n_);
+      files_.WriteBytes(n_, suffix);
+      if (mode_ == Mode::kEachAnew) files_.Flush(n_);
     } catch (...) {
       error = std::current_exception();
     }

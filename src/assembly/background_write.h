@@ -1,7 +1,8 @@
-// Writes one file of the table beside the caller: each Write empties the
-// file (creating it the first time) and writes a text into it while the
-// caller goes on with other files. TEMP$3.TMP is written this way, cell
-// by cell, while the cell's records go into the output from memory.
+// Writes one file of the table beside the caller, a text at a time, while
+// the caller goes on with other files: either each text anew, emptying the
+// file first, or one behind the other. TEMP$3.TMP is written the first
+// way, cell by cell, while the cell's records go into the output from
+// memory; TEMP$2.TMP the second way.
 #pragma once
 
 #include <condition_variable>
@@ -17,16 +18,17 @@ namespace kav {
 
 class BackgroundWrite {
  public:
+  enum class Mode { kEachAnew, kAppend };
   // File n of files, named name, is used by this writer alone until Wait
-  // returns.
-  BackgroundWrite(FileTable& files, int n, std::string name);
+  // returns; it is created at the first text.
+  BackgroundWrite(FileTable& files, int n, std::string name, Mode mode = Mode::kEachAnew);
   ~BackgroundWrite();
   BackgroundWrite(const BackgroundWrite&) = delete;
   BackgroundWrite& operator=(const BackgroundWrite&) = delete;
 
-  // Starts writing text, which must stay as it is until Wait returns;
-  // waits for the write before first.
-  void Write(std::string_view text);
+  // Starts writing text and then suffix, which must stay as they are until
+  // Wait returns; waits for the write before first.
+  void Write(std::string_view text, std::string_view suffix = {});
   // Waits until the last write is done; throws its failure.
   void Wait();
 
@@ -36,9 +38,10 @@ class BackgroundWrite {
   FileTable& files_;
   const int n_;
   const std::string name_;
+  const Mode mode_;
   std::mutex m_;
   std::condition_variable cv_;
-  std::string_view text_;
+  std::string_view text_, suffix_;
   bool queued_ = false;
   bool busy_ = false;
   bool stop_ = false;

@@ -25,7 +25,9 @@ constexpr int kSecondTempFile = 5;
 constexpr std::size_t kCellsAhead = 4;
 
 // The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (file 3), written into TEMP$2.TMP, then indexed.
+// out of TEMP.TMP (file 3), then indexed, while another thread writes them
+// into TEMP$2.TMP. A cell is handed on once the cell before it is in
+// TEMP$2.TMP, so a cell the caller has taken the next one after is free.
 class Gatherer {
  public:
   Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
@@ -68,8 +70,11 @@ class Gatherer {
  private:
   void Run() {
     try {
-      s_.files.Create(kSecondTempFile, kSecondTemp);
-      s_.files.WriteLine(kSecondTempFile, kSectionsFirstLine);
+      BackgroundWrite second(s_.files, kSecondTempFile, kSecondTemp,
+                             BackgroundWrite::Mode::kAppend);
+      const std::string first = std::string(kSectionsFirstLine) + "\r\n";
+      second.Write(first);
+      const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
       std::vector<ByteRange> ranges;
       for (int j = 1; j <= s_.CellCount; ++j) {
         SplitCell* cell = nullptr;
@@ -80,13 +85,18 @@ class Gatherer {
           cell = free_.back();
           free_.pop_back();
         }
-        Gather(j, ranges, *cell);
+        const std::size_t blocks = Gather(j, ranges, *cell);
+        const std::size_t section = cell->text.size();
+        IndexHeldCell(*cell, blocks);
+        // Waits for the cell before it; the text is not changed any more.
+        second.Write(std::string_view(cell->text).substr(0, section), between);
         {
           std::lock_guard<std::mutex> lock(m_);
           ready_.push_back(cell);
         }
         cv_.notify_all();
       }
+      second.Wait();
       s_.files.Close(kTempFile);
       s_.files.Close(kSecondTempFile);
       std::lock_guard<std::mutex> lock(m_);
@@ -100,21 +110,19 @@ class Gatherer {
 
   // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its
   // datamark, rule and Cellv EQU lines; followed there by an empty line
-  // and the next cell start.
-  void Gather(int j, std::vector<ByteRange>& ranges, SplitCell& cell) {
+  // and the next cell start. Returns the bytes of its block lines.
+  std::size_t Gather(int j, std::vector<ByteRange>& ranges, SplitCell& cell) {
     std::string& text = cell.text;
     text.clear();
     CellBlockRanges(index_, PairKey(s_.CellX[j], s_.CellY[j]), ranges);
     for (const ByteRange& r : ranges) s_.files.ReadRange(kTempFile, r.from, r.to, text);
-    const std::uint64_t blocks = text.size();
-    for (const std::string& line : {DatamarkLine(j), s_.TplRule, CellEquLine(s_.CellX[j], s_.CellY[j])}) {
+    const std::size_t blocks = text.size();
+    for (const std::string& line :
+         {DatamarkLine(j), s_.TplRule, CellEquLine(s_.CellX[j], s_.CellY[j])}) {
       text.append(line);
       text.append("\r\n");
     }
-    s_.files.WriteBytes(kSecondTempFile, text);
-    s_.files.WriteLine(kSecondTempFile, "");
-    s_.files.WriteLine(kSecondTempFile, kSectionsCellStart);
-    IndexHeldCell(cell, blocks);
+    return blocks;
   }
 
   State& s_;
