@@ -2,7 +2,6 @@
 // file of land/water-mask macros.
 #include <csignal>
 
-#include "clip/finish_pool.h"
 #include "driver/startup.h"
 
 int main() {
@@ -10,7 +9,5 @@ int main() {
   std::signal(SIGXFSZ, SIG_IGN);
   kav::StdConsole console;
   kav::FileTable files(".");
-  // Outlines are finished beside the statement loop on the cores there are.
-  return kav::RunTool(console, files, kav::DefaultHandlers(),
-                      [](kav::State& s) { s.FinishThreads = kav::FinishPool::ThreadsHere(); });
+  return kav::RunTool(console, files);
 }

@@ -28,8 +28,15 @@ constexpr std::size_t kCellsAhead = 4;
 // out of TEMP.TMP (file 3), then indexed, while another thread writes them
 // into TEMP$2.TMP. A cell is handed on once the cell before it is in
 // TEMP$2.TMP, so a cell the caller has taken the next one after is free.
+// A failure to index a cell goes with the cell; the gathering goes on, as
+// TEMP$2.TMP is written whole before any cell is split.
 class Gatherer {
  public:
+  struct Gathered {
+    SplitCell* cell;
+    std::exception_ptr error;  // of its indexing
+  };
+
   Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
     thread_ = std::thread([this] { Run(); });
@@ -43,31 +50,51 @@ class Gatherer {
     thread_.join();
   }
 
-  // The next cell, in order; throws what stopped the gathering before it.
-  SplitCell& Next() {
+  // The next cell, in order; throws the failure of TEMP$2.TMP before it.
+  Gathered Next() {
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return !ready_.empty() || error_; });
-    if (ready_.empty()) std::rethrow_exception(error_);
-    SplitCell* cell = ready_.front();
+    cv_.wait(lock, [&] { return !ready_.empty() || failure_; });
+    if (ready_.empty()) std::rethrow_exception(failure_);
+    const Gathered g = ready_.front();
     ready_.pop_front();
-    return *cell;
+    return g;
   }
   // A cell from Next is done with.
   void Release(SplitCell& cell) {
     {
       std::lock_guard<std::mutex> lock(m_);
-      free_.push_back(&cell);
+      Free(&cell);
     }
     cv_.notify_all();
   }
-  // Waits for the end of the gathering; throws what stopped it.
+  // Waits for the end of TEMP$2.TMP; throws its failure.
   void Finish() {
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return done_ || error_; });
-    if (error_) std::rethrow_exception(error_);
+    cv_.wait(lock, [&] { return done_ || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
+  }
+  // After a failure of the caller, whose cells are all released: the cells
+  // are no longer handed on, TEMP$2.TMP is finished, and its failure, if
+  // any, returned.
+  std::exception_ptr Abandon() {
+    std::unique_lock<std::mutex> lock(m_);
+    abandoned_ = true;
+    for (const Gathered& g : ready_) Free(g.cell);
+    ready_.clear();
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return done_ || failure_; });
+    return failure_;
   }
 
  private:
+  // A cell is free again once it is written into TEMP$2.TMP (under m_).
+  void Free(SplitCell* cell) {
+    if (cell == in_write_)
+      kept_ = cell;
+    else
+      free_.push_back(cell);
+  }
+
   void Run() {
     try {
       BackgroundWrite second(s_.files, kSecondTempFile, kSecondTemp,
@@ -87,14 +114,30 @@ class Gatherer {
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
         const std::size_t section = cell->text.size();
-        IndexHeldCell(*cell, blocks);
-        // Waits for the cell before it; the text is not changed any more.
+        std::exception_ptr error;
+        try {
+          IndexHeldCell(*cell, blocks);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        // Waits for the writes before it; the text is not changed any more.
         second.Write(std::string_view(cell->text).substr(0, section), between);
+        bool abandoned = false;
         {
           std::lock_guard<std::mutex> lock(m_);
-          ready_.push_back(cell);
+          if (kept_) free_.push_back(kept_);
+          kept_ = nullptr;
+          in_write_ = cell;
+          abandoned = abandoned_;
+          if (!abandoned) ready_.push_back({cell, error});
         }
         cv_.notify_all();
+        if (abandoned) {
+          second.Wait();
+          std::lock_guard<std::mutex> lock(m_);
+          in_write_ = nullptr;
+          free_.push_back(cell);
+        }
       }
       second.Wait();
       s_.files.Close(kTempFile);
@@ -103,7 +146,7 @@ class Gatherer {
       done_ = true;
     } catch (...) {
       std::lock_guard<std::mutex> lock(m_);
-      error_ = std::current_exception();
+      failure_ = std::current_exception();
     }
     cv_.notify_all();
   }
@@ -131,10 +174,15 @@ class Gatherer {
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<SplitCell*> free_;
-  std::deque<SplitCell*> ready_;
+  std::deque<Gathered> ready_;
+  // The cell whose write into TEMP$2.TMP may still go on, and a cell done
+  // with while it did.
+  SplitCell* in_write_ = nullptr;
+  SplitCell* kept_ = nullptr;
   bool stop_ = false;
+  bool abandoned_ = false;
   bool done_ = false;
-  std::exception_ptr error_;
+  std::exception_ptr failure_;
   std::thread thread_;
 };
 
@@ -166,20 +214,40 @@ bool AssembleHeldCells(State& s) {
 
   s.files.OpenRead(kTempFile, kFirstTemp);
   {
-    BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
+    // The cells outlive the writing of their texts.
     Gatherer cells(s, index);
-    SplitCell* last = nullptr;
-    for (int j = 1; j <= s.CellCount; ++j) {
-      SplitCell& cell = cells.Next();
-      // Waits for the last cell's TEMP$3.TMP, whose text is then free.
-      third.Write(cell.text);
-      if (last) cells.Release(*last);
-      TakeCellAreas(s, cell);
-      WriteSplitCell(s, cell);
-      last = &cell;
+    BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
+    SplitCell* held[2] = {nullptr, nullptr};  // the last cell and this one
+    try {
+      for (int j = 1; j <= s.CellCount; ++j) {
+        const Gatherer::Gathered g = cells.Next();
+        held[1] = g.cell;
+        if (g.error) std::rethrow_exception(g.error);
+        // Waits for the last cell's TEMP$3.TMP, whose text is then free.
+        third.Write(g.cell->text);
+        if (held[0]) cells.Release(*held[0]);
+        held[0] = g.cell;
+        held[1] = nullptr;
+        TakeCellAreas(s, *g.cell);
+        WriteSplitCell(s, *g.cell);
+      }
+      third.Wait();
+      cells.Finish();
+    } catch (...) {
+      // The failure that comes first when TEMP$2.TMP is written whole
+      // before the cells are split, and each cell's TEMP$3.TMP before its
+      // records go into the output, is the one reported.
+      std::exception_ptr failure = std::current_exception();
+      try {
+        third.Wait();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      for (SplitCell* cell : held)
+        if (cell) cells.Release(*cell);
+      if (std::exception_ptr second = cells.Abandon()) failure = second;
+      std::rethrow_exception(failure);
     }
-    third.Wait();
-    cells.Finish();
   }
   s.files.Close(kTempFile4);
   // What the writing of the sections leaves.

@@ -107,6 +107,8 @@ FinishPool::~FinishPool() {
   }
   for (std::thread& t : finishers_) t.join();
   writer_.join();
+  // A run that failed leaves the loop without its log.
+  if (s_.Log == &loop_log_) s_.Log = nullptr;
 }
 
 int FinishPool::ThreadsHere() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "clip/finish_pool.h"
 #include "driver/run_error.h"
 #include "driver/text.h"
 #include "lwm/templates.h"
@@ -105,6 +106,10 @@ int RunTool(Console& con, FileTable& files, const Handlers& handlers,
   return 1;
 }
 
-int RunTool(Console& con, FileTable& files) { return RunTool(con, files, DefaultHandlers()); }
+int RunTool(Console& con, FileTable& files) {
+  // Outlines are finished beside the statement loop on the cores there are.
+  return RunTool(con, files, DefaultHandlers(),
+                 [](State& s) { s.FinishThreads = FinishPool::ThreadsHere(); });
+}
 
 }  // namespace kav

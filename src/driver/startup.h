@@ -17,6 +17,8 @@ bool ChooseOutputName(State& s);
 // (a viewer sets its hooks there).
 int RunTool(Console& con, FileTable& files, const Handlers& handlers,
             const std::function<void(State&)>& prepare = {});
+// The tool as it ships: the default handlers, outlines finished on the
+// threads this machine offers.
 int RunTool(Console& con, FileTable& files);
 
 }  // namespace kav

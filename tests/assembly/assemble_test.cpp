@@ -463,5 +463,20 @@ TEST(FinalAssembly, MoreThanAThousandRecordsInOneCell) {
   ExpectSameAsReference(sc);
 }
 
+TEST(FinalAssembly, ACellTooLargeToHoldBesideSmallOnes) {
+  // Over 4 MB of records in one cell: read back from TEMP$3.TMP rather
+  // than held, while the cells around it are held.
+  std::vector<std::pair<float, float>> ring;
+  for (int k = 0; k < 300; ++k)
+    ring.emplace_back(static_cast<float>(k % 200 + 20), static_cast<float>(k % 7 == 0 ? 0 : 255 - k % 200));
+  test::Scenario sc;
+  sc.Enter(11, 10).Tri(3, 4, 1);
+  sc.Enter(10, 10);
+  for (int r = 0; r < 620; ++r) sc.Record(static_cast<float>(31 - r % 32), static_cast<float>(r % 5), "; water", ring);
+  sc.Enter(12, 10).Tri(0, 0, 2);
+  sc.Enter(10, 10).Tri(1, 1, 3);
+  ExpectSameAsReference(sc);
+}
+
 }  // namespace
 }  // namespace kav
