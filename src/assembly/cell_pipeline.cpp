@@ -25,16 +25,16 @@ constexpr int kSecondTempFile = 5;
 constexpr std::size_t kCellsAhead = 4;
 
 // The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (file 3), then indexed, while another thread writes them
-// into TEMP$2.TMP. A cell is handed on once the cell before it is in
-// TEMP$2.TMP, so a cell the caller has taken the next one after is free.
-// A failure to index a cell goes with the cell; the gathering goes on, as
-// TEMP$2.TMP is written whole before any cell is split.
+// out of TEMP.TMP (file 3), which another thread writes into TEMP$2.TMP
+// while the caller indexes and splits them. A cell is handed on once the
+// cell before it is in TEMP$2.TMP, so a cell the caller has taken the next
+// one after is free. The text of a cell has room for what its indexing
+// appends, so that the bytes being written never move.
 class Gatherer {
  public:
   struct Gathered {
     SplitCell* cell;
-    std::exception_ptr error;  // of its indexing
+    std::size_t blocks;  // the bytes of its block lines
   };
 
   Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
@@ -113,15 +113,8 @@ class Gatherer {
           free_.pop_back();
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
-        const std::size_t section = cell->text.size();
-        std::exception_ptr error;
-        try {
-          IndexHeldCell(*cell, blocks);
-        } catch (...) {
-          error = std::current_exception();
-        }
-        // Waits for the writes before it; the text is not changed any more.
-        second.Write(std::string_view(cell->text).substr(0, section), between);
+        // Waits for the writes before it.
+        second.Write(cell->text, between);
         bool abandoned = false;
         {
           std::lock_guard<std::mutex> lock(m_);
@@ -129,7 +122,7 @@ class Gatherer {
           kept_ = nullptr;
           in_write_ = cell;
           abandoned = abandoned_;
-          if (!abandoned) ready_.push_back({cell, error});
+          if (!abandoned) ready_.push_back({cell, blocks});
         }
         cv_.notify_all();
         if (abandoned) {
@@ -158,10 +151,16 @@ class Gatherer {
     std::string& text = cell.text;
     text.clear();
     CellBlockRanges(index_, PairKey(s_.CellX[j], s_.CellY[j]), ranges);
+    const std::string closing[3] = {DatamarkLine(j), s_.TplRule,
+                                    CellEquLine(s_.CellX[j], s_.CellY[j])};
+    std::size_t bytes = 0;
+    for (const ByteRange& r : ranges) bytes += static_cast<std::size_t>(r.to - r.from);
+    for (const std::string& line : closing) bytes += line.size() + 2;
+    // The indexing appends the Cellv EQU line once more and an empty line.
+    text.reserve(bytes + closing[2].size() + 4);
     for (const ByteRange& r : ranges) s_.files.ReadRange(kTempFile, r.from, r.to, text);
     const std::size_t blocks = text.size();
-    for (const std::string& line :
-         {DatamarkLine(j), s_.TplRule, CellEquLine(s_.CellX[j], s_.CellY[j])}) {
+    for (const std::string& line : closing) {
       text.append(line);
       text.append("\r\n");
     }
@@ -222,7 +221,7 @@ bool AssembleHeldCells(State& s) {
       for (int j = 1; j <= s.CellCount; ++j) {
         const Gatherer::Gathered g = cells.Next();
         held[1] = g.cell;
-        if (g.error) std::rethrow_exception(g.error);
+        IndexHeldCell(*g.cell, g.blocks);
         // Waits for the last cell's TEMP$3.TMP, whose text is then free.
         third.Write(g.cell->text);
         if (held[0]) cells.Release(*held[0]);

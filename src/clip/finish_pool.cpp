@@ -15,8 +15,8 @@ namespace {
 // at most this many bytes, so that a huge outline never sits in memory
 // whole.
 constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
-constexpr std::size_t kPiecesAhead = 16;
-constexpr std::size_t kLoopLogBytes = std::size_t{8} << 20;
+constexpr std::size_t kPiecesAhead = 8;
+constexpr std::size_t kLoopLogBytes = std::size_t{2} << 20;
 // Outlines handed over but not yet written, per finishing thread.
 constexpr int kQueuedPerThread = 8;
 
@@ -115,7 +115,7 @@ int FinishPool::ThreadsHere() {
   // Beside the finishers run the loop and the writing.
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores <= 1) return 0;
-  return static_cast<int>(std::clamp(cores - 2, 1u, 6u));
+  return static_cast<int>(std::clamp(cores - 2, 1u, 4u));
 }
 
 void FinishPool::Begin() {
