@@ -18,7 +18,7 @@ constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 constexpr std::size_t kPiecesAhead = 8;
 constexpr std::size_t kLoopLogBytes = std::size_t{2} << 20;
 // Outlines handed over but not yet written, per finishing thread.
-constexpr int kQueuedPerThread = 8;
+constexpr int kQueuedPerThread = 16;
 
 // Finishers write only through their logs; the console and the files of
 // their state are never used.
