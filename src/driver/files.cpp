@@ -199,6 +199,7 @@ void FileTable::Flush(File& f) {
 
 void FileTable::Put(File& f, const char* data, std::size_t n) {
   if (!f.writing) Fail(f, "cannot write", EBADF);
+  if (n == 0) return;
   f.written += n;
   if (f.len + n <= f.buf.size()) {
     std::memcpy(f.buf.data() + f.len, data, n);
