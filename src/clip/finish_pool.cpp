@@ -1,5 +1,7 @@
 #include "clip/finish_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -112,10 +114,17 @@ FinishPool::~FinishPool() {
 }
 
 int FinishPool::ThreadsHere() {
-  // Beside the finishers run the loop and the writing.
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The cores this process may run on, which a container or taskset may
+  // hold below those of the machine. The loop and the writing wait for one
+  // another often enough that a finisher per core pays even on two cores;
+  // beyond four the loop is the bottleneck and more only cost memory.
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
   if (cores <= 1) return 0;
-  return static_cast<int>(std::clamp(cores - 2, 1u, 4u));
+  return static_cast<int>(std::min(cores, 4u));
 }
 
 void FinishPool::Begin() {
