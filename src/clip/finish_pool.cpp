@@ -150,6 +150,8 @@ FinishPool::Job& FinishPool::FreeJob() {
 }
 
 void FinishPool::ThrowFailure() {
+  // Asked between any two statements: the common answer without the lock.
+  if (!has_failure_.load(std::memory_order_acquire)) return;
   std::exception_ptr failure;
   {
     std::lock_guard<std::mutex> lock(m_);
@@ -288,7 +290,10 @@ void FinishPool::WriteItems() {
     }
     {
       std::lock_guard<std::mutex> lock(m_);
-      if (error && !failure_) failure_ = error;
+      if (error && !failure_) {
+        failure_ = error;
+        has_failure_.store(true, std::memory_order_release);
+      }
       if (item.job) {
         --jobs_in_flight_;
         // Only a job written to its end is known to be done with.

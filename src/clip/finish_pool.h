@@ -91,6 +91,7 @@ class FinishPool {
   std::size_t loop_bytes_queued_ = 0;
   int jobs_in_flight_ = 0;
   std::exception_ptr failure_;
+  std::atomic<bool> has_failure_ = false;  // failure_ is set
   std::atomic<bool> stopping_ = false;
   std::vector<std::unique_ptr<Job>> jobs_;
   std::vector<Job*> free_;
