@@ -7,7 +7,7 @@
 
 namespace kav {
 
-void RemainderGuard::PassStart::Take(const State& s) {
+void PassFields::TakeFields(const State& s) {
   area_x = s.CelAreaX;
   area_y = s.CelAreaY;
   cell_x = s.XCell;
@@ -22,6 +22,21 @@ void RemainderGuard::PassStart::Take(const State& s) {
   turn_pending = s.TurnPending;
   turn_terms = s.TurnPending ? s.TurnPending->terms.size() : 0;
   turn_last = turn_terms > 0 ? s.TurnPending->terms.back().count : 0;
+}
+
+bool PassFields::SameFields(const PassFields& o) const {
+  return area_x == o.area_x && area_y == o.area_y && cell_x == o.cell_x && cell_y == o.cell_y &&
+         outside == o.outside && corner_set == o.corner_set && out_x == o.out_x &&
+         out_y == o.out_y && corner_x == o.corner_x && corner_y == o.corner_y;
+}
+
+bool PassFields::SameTurn(const PassFields& o) const {
+  return TurnValue(turn, turn_pending.get(), turn_terms, turn_last) ==
+         TurnValue(o.turn, o.turn_pending.get(), o.turn_terms, o.turn_last);
+}
+
+void RemainderGuard::PassStart::Take(const State& s) {
+  TakeFields(s);
   // Elements never stored read as 0, as Get gives them.
   const std::size_t stored = std::min<std::size_t>(s.RestX.Capacity(), s.RestY.Capacity());
   const std::size_t n = s.iStu3 > 0 ? static_cast<std::size_t>(s.iStu3) : 0;
@@ -37,12 +52,7 @@ void RemainderGuard::PassStart::Take(const State& s) {
 }
 
 bool RemainderGuard::PassStart::Same(const PassStart& o) const {
-  if (area_x != o.area_x || area_y != o.area_y || cell_x != o.cell_x || cell_y != o.cell_y ||
-      outside != o.outside || corner_set != o.corner_set || out_x != o.out_x || out_y != o.out_y ||
-      corner_x != o.corner_x || corner_y != o.corner_y || rest_x != o.rest_x || rest_y != o.rest_y)
-    return false;
-  return TurnValue(turn, turn_pending.get(), turn_terms, turn_last) ==
-         TurnValue(o.turn, o.turn_pending.get(), o.turn_terms, o.turn_last);
+  return SameFields(o) && rest_x == o.rest_x && rest_y == o.rest_y && SameTurn(o);
 }
 
 RemainderGuard::RemainderGuard(const State& s)

@@ -9,6 +9,26 @@
 
 namespace kav {
 
+// What a remainder pass depends on besides the remainder itself: the area
+// it is traced in, and the excursion fields that the steps read before they
+// set them.
+struct PassFields {
+  float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
+  int outside = 0, corner_set = 0;
+  float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
+  // TurnSum and what is still to be added to it: the first turn_terms
+  // terms of turn_pending, the last of them turn_last segments long.
+  double turn = 0;
+  std::shared_ptr<const PendingTurns> turn_pending;
+  std::size_t turn_terms = 0, turn_last = 0;
+
+  void TakeFields(const State& s);
+  // Equal in every field but the turn, which costs more to compare.
+  bool SameFields(const PassFields& o) const;
+  // The same turn, worked out.
+  bool SameTurn(const PassFields& o) const;
+};
+
 class RemainderGuard {
  public:
   // Passes allowed per point of the remainder the loop starts with, and at
@@ -28,15 +48,7 @@ class RemainderGuard {
   // and the excursion fields that the steps read before they set them. A
   // pass that starts where the pass before it started would repeat it, and
   // so on forever.
-  struct PassStart {
-    float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
-    int outside = 0, corner_set = 0;
-    float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
-    // TurnSum and what is still to be added to it: the first turn_terms
-    // terms of turn_pending, the last of them turn_last segments long.
-    double turn = 0;
-    std::shared_ptr<const PendingTurns> turn_pending;
-    std::size_t turn_terms = 0, turn_last = 0;
+  struct PassStart : PassFields {
     std::vector<float> rest_x, rest_y;
     void Take(const State& s);
     // Equal in every value, the turn worked out when all else is equal.

@@ -122,47 +122,23 @@ class RopeGuard {
   }
 
  private:
-  struct PassStart {
-    float area_x = 0, area_y = 0, cell_x = 0, cell_y = 0;
-    int outside = 0, corner_set = 0;
-    float out_x = 0, out_y = 0, corner_x = 0, corner_y = 0;
-    double turn = 0;
-    std::shared_ptr<const PendingTurns> turn_pending;
-    std::size_t turn_terms = 0, turn_last = 0;
+  struct PassStart : PassFields {
     Origin origin;
     Rope rope;
     int count = 0;
 
     void Take(const State& s, const Rope& r) {
-      area_x = s.CelAreaX;
-      area_y = s.CelAreaY;
-      cell_x = s.XCell;
-      cell_y = s.YCell;
-      outside = s.Outside;
-      corner_set = s.CornerSet;
-      out_x = s.XCelOut;
-      out_y = s.YCelOut;
-      corner_x = s.XCelIn2;
-      corner_y = s.YCelIn2;
-      turn = s.TurnSum;
-      turn_pending = s.TurnPending;
-      turn_terms = s.TurnPending ? s.TurnPending->terms.size() : 0;
-      turn_last = turn_terms > 0 ? s.TurnPending->terms.back().count : 0;
+      TakeFields(s);
       origin = AreaOrigin(s);
       rope = r;
       count = s.iStu3;
     }
     bool Same(const PassStart& o, const PointPool& pool) const {
-      if (area_x != o.area_x || area_y != o.area_y || cell_x != o.cell_x || cell_y != o.cell_y ||
-          outside != o.outside || corner_set != o.corner_set || out_x != o.out_x ||
-          out_y != o.out_y || corner_x != o.corner_x || corner_y != o.corner_y || count != o.count)
-        return false;
+      if (!SameFields(o) || count != o.count) return false;
       std::vector<float> ax, ay, bx, by;
       rope.Values(pool, origin, ax, ay);
       o.rope.Values(pool, o.origin, bx, by);
-      if (ax != bx || ay != by) return false;
-      return TurnValue(turn, turn_pending.get(), turn_terms, turn_last) ==
-             TurnValue(o.turn, o.turn_pending.get(), o.turn_terms, o.turn_last);
+      return ax == bx && ay == by && SameTurn(o);
     }
   };
 
