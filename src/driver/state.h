@@ -173,9 +173,9 @@ struct State : StateValues {
   GrowList<float> PolyX, PolyY;
   GrowList<float> RestX, RestY;
 
-  // Cell list: position in it of each cell (key column * 65536 + row) of
-  // entries 1..CellPosCount, so that StartCell finds a cell without walking
-  // the list.
+  // Cell list, and the position in it of each cell (key column * 65536 +
+  // row) of entries 1..CellPosCount, so that StartCell finds a cell without
+  // walking the list.
   GrowList<std::int16_t> CellX, CellY;
   std::unordered_map<std::int32_t, int> CellPos;
   // Area list and work lists.
