@@ -205,21 +205,21 @@ class Pass {
       else
         spans_.push_back({i, i + 1});
     };
+    // A remainder list value pair: kept unless it equals the one kept
+    // before it; false when it cannot be a point position.
+    auto keep_value = [&](float x, float y) {
+      if (!Representable(x) || !Representable(y)) return false;
+      if (any && x == lx && y == ly) return true;
+      any = true;
+      keep_new(Whole(x), Whole(y));
+      lx = x;
+      ly = y;
+      return true;
+    };
     bool ok = true;
     for (const Rope::Piece& p : rope_.pieces) {
       if (p.written) {
-        for (std::uint32_t i = p.from; i < p.to && ok; ++i) {
-          const float x = rope_.xs[i], y = rope_.ys[i];
-          if (!Representable(x) || !Representable(y)) {
-            ok = false;
-            break;
-          }
-          if (any && x == lx && y == ly) continue;
-          any = true;
-          keep_new(Whole(x), Whole(y));
-          lx = x;
-          ly = y;
-        }
+        for (std::uint32_t i = p.from; i < p.to && ok; ++i) ok = keep_value(rope_.xs[i], rope_.ys[i]);
       } else if (Exact(p, o)) {
         // A stretch of pool points is a run of kept points of an earlier
         // pass: whole, and no two in a row equal. Only its first point may
@@ -239,19 +239,8 @@ class Pass {
         }
       } else {
         // Far enough out for single values to round: as the list holds them.
-        for (std::uint32_t i = p.from; i < p.to; ++i) {
-          const float x = static_cast<float>(pool_.X(i) - o.x);
-          const float y = static_cast<float>(pool_.Y(i) - o.y);
-          if (!Representable(x) || !Representable(y)) {
-            ok = false;
-            break;
-          }
-          if (any && x == lx && y == ly) continue;
-          any = true;
-          keep_new(Whole(x), Whole(y));
-          lx = x;
-          ly = y;
-        }
+        for (std::uint32_t i = p.from; i < p.to && ok; ++i)
+          ok = keep_value(static_cast<float>(pool_.X(i) - o.x), static_cast<float>(pool_.Y(i) - o.y));
       }
       if (!ok) break;
     }
