@@ -6,9 +6,7 @@
 // child process that an alarm ends, so that a hang fails the case instead
 // of stalling the tests.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -41,14 +39,6 @@ struct Outcome {
   std::vector<std::string> diagnostics;
 };
 
-void WriteAll(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // A length-prefixed piece of text, for the pipe from the child.
 std::string Framed(const std::string& text) { return std::to_string(text.size()) + ":" + text; }
 
@@ -65,41 +55,24 @@ bool Unframe(const std::string& all, std::size_t& at, std::string& text) {
 // Runs the tool in dir in a child process, answering "y" and file_name;
 // file_size limits every file the child writes (0: no limit).
 Outcome RunBounded(const ScratchDir& dir, const std::string& file_name, rlim_t file_size = 0) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    if (file_size > 0) {
-      rlimit rl{file_size, file_size};
-      ::setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    ::alarm(kTimeLimit);
-    test::ScriptConsole con({"y", file_name, ""});
-    FileTable files(dir.path());
-    const int status = RunTool(con, files);
-    std::string report = Framed(std::to_string(status)) + Framed(con.out);
-    for (const std::string& d : con.diagnostics) report += Framed(d);
-    WriteAll(fds[1], report);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string all;
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
+  const test::ChildResult r =
+      test::InLimitedChild(file_size > 0 ? file_size : RLIM_INFINITY, [&](std::string& report) {
+        ::alarm(kTimeLimit);
+        test::ScriptConsole con({"y", file_name, ""});
+        FileTable files(dir.path());
+        const int status = RunTool(con, files);
+        report = Framed(std::to_string(status)) + Framed(con.out);
+        for (const std::string& d : con.diagnostics) report += Framed(d);
+        return 0;
+      });
 
   Outcome o;
   std::size_t at = 0;
   std::string status;
-  if (!WIFEXITED(wstatus) || !Unframe(all, at, status) || !Unframe(all, at, o.console)) return o;
+  if (r.status != 0 || !Unframe(r.report, at, status) || !Unframe(r.report, at, o.console)) return o;
   o.ended = true;
   o.status = std::stoi(status);
-  for (std::string d; Unframe(all, at, d);) o.diagnostics.push_back(d);
+  for (std::string d; Unframe(r.report, at, d);) o.diagnostics.push_back(d);
   return o;
 }
 
