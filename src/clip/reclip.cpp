@@ -180,6 +180,17 @@ int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k,
   return taken;
 }
 
+void TracePoints(State& s, const std::int32_t* xs, const std::int32_t* ys, int n) {
+  for (int k = 1; k <= n;) {
+    if (const int far = TraceFarRun(s, xs, ys, k, n)) {
+      k += far;
+    } else {
+      AppendAndDispatch(s, xs[k], ys[k]);
+      ++k;
+    }
+  }
+}
+
 void ReclipRest(State& s) {
   TraceRemainderPass(s);
   SettleTurn(s);
@@ -199,14 +210,7 @@ void TraceRemainderPass(State& s) {
 
   const std::int32_t* xs = s.ReclipX.Reach(n);
   const std::int32_t* ys = s.ReclipY.Reach(n);
-  for (int k = 1; k <= n;) {
-    if (const int far = TraceFarRun(s, xs, ys, k, n)) {
-      k += far;
-    } else {
-      AppendAndDispatch(s, xs[k], ys[k]);
-      ++k;
-    }
-  }
+  TracePoints(s, xs, ys, n);
   // The remainder is a closed loop: when it ends outside, its last
   // excursion comes back to the first point. A piece with no point off the
   // area's border is left open: nothing of it was traced inside the area,

@@ -47,5 +47,8 @@ inline bool FarRunMayStart(const State& s) {
 // Traces the points k, k + 1, ... of xs, ys (up to n) that lie far outside
 // the area; returns how many.
 int TraceFarRun(State& s, const std::int32_t* xs, const std::int32_t* ys, int k, int n);
+// Hands points 1..n of xs, ys to the clipping in turn, runs clear of the
+// area through TraceFarRun at once.
+void TracePoints(State& s, const std::int32_t* xs, const std::int32_t* ys, int n);
 
 }  // namespace kav

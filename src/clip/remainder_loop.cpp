@@ -297,14 +297,7 @@ class Pass {
         xs_[k + 1] = LocalX(i + static_cast<std::uint32_t>(k));
         ys_[k + 1] = LocalY(i + static_cast<std::uint32_t>(k));
       }
-      for (int k = 1; k <= n;) {
-        if (const int far = TraceFarRun(s_, xs_, ys_, k, n)) {
-          k += far;
-        } else {
-          AppendAndDispatch(s_, xs_[k], ys_[k]);
-          ++k;
-        }
-      }
+      TracePoints(s_, xs_, ys_, n);
       i = end;
     }
   }
