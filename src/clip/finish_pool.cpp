@@ -164,8 +164,8 @@ void FinishPool::ThrowFailure() {
 }
 
 bool FinishPool::Take(State& s, int kind_sel) {
-  // Without a remainder the finish is a few records: cheaper in the loop.
-  if (failed_ || s.iStu3 <= 2) return false;
+  // An outline in one area is a few records: cheaper in the loop.
+  if (failed_ || !s.TraceLeft) return false;
   if (!active_) Begin();
   Job* job = nullptr;
   {
@@ -184,6 +184,13 @@ bool FinishPool::Take(State& s, int kind_sel) {
   std::swap(st.PolyY, s.PolyY);
   std::swap(st.RestX, s.RestX);
   std::swap(st.RestY, s.RestY);
+  std::swap(st.TraceX, s.TraceX);
+  std::swap(st.TraceY, s.TraceY);
+  std::swap(st.TraceLimited, s.TraceLimited);
+  s.TraceX.clear();
+  s.TraceY.clear();
+  s.TraceLimited.clear();
+  s.TraceLeft = 0;
   // The pending turns go with the outline.
   s.TurnPending.reset();
   Detach(st);

@@ -110,8 +110,15 @@ struct StateValues {
   double TurnSum = 0;
   std::shared_ptr<PendingTurns> TurnPending;
 
-  // The outline being traced, for warnings and the filling of enclosed areas:
-  // the input line of its start statement and its vertices in degrees.
+  // The trace of the current outline (clip/area_clip.h): the global column
+  // and row of the area it began in, whether a point lies beyond that area,
+  // and the kind line of the block it is traced in.
+  std::int64_t TraceCol = 0, TraceRow = 0;
+  int TraceLeft = 0;
+  std::string TraceKindCur;
+
+  // The outline being traced, for warnings and for viewers: the input line
+  // of its start statement and its vertices in degrees.
   long OutlineLine = 0;
   std::vector<double> OutlineLon, OutlineLat;
   // Called by the finisher of every outline that has vertices, before its
@@ -168,6 +175,12 @@ struct State : StateValues {
   // Intermediate points of a continuation, and the fields of a RoadLineTo.
   GrowList<double> XPunkt, YPunkt;
   GrowList<std::string> XLineTo, YLineTo;
+
+  // The points of the current outline in global point units
+  // (clip/grid_ring.h), and for each whether a record may be closed before
+  // it as the point list grows.
+  std::vector<std::int64_t> TraceX, TraceY;
+  std::vector<std::uint8_t> TraceLimited;
 
   // Polygon list and remainder list.
   GrowList<float> PolyX, PolyY;

@@ -1,8 +1,7 @@
 #include "outline/continuation.h"
 
-#include "clip/clip.h"
+#include "clip/area_clip.h"
 #include "driver/text.h"
-#include "lwm/polygon_record.h"
 #include "outline/densify.h"
 #include "outline/grid.h"
 #include "outline/start.h"
@@ -12,9 +11,6 @@
 namespace kav {
 
 namespace {
-
-// A polygon record holds at most 317 vertices.
-constexpr int kRecordLimit = 317;
 
 // The x and y arguments (first and third) of a continuation statement.
 void ReadVertex(State& s) {
@@ -43,27 +39,10 @@ bool StrictlyBetween(double from, double to, double v) {
   return true;
 }
 
-// Measures a point against the record area, appends it to the polygon list
-// and hands it to the clipping.
+// Measures a point against the record area and appends it to the trace.
 void PlacePoint(State& s, double lon, double lat, bool record_limit) {
   PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
-  if (record_limit && s.iStu2 > kRecordLimit) {
-    const float last_x = s.PolyX[s.iStu2], last_y = s.PolyY[s.iStu2];
-    WritePolygonHead(s);
-    WritePolygonBody(s);
-    // Points that collapse to too few distinct vertices for a record leave
-    // nothing pending; the piece goes on from the last of them, which lies
-    // in the record area, so that the new point is clipped against it.
-    if (s.iStu2 == 0) {
-      s.iStu2 = 1;
-      s.PolyX[1] = last_x;
-      s.PolyY[1] = last_y;
-    }
-  }
-  s.iStu2 += 1;
-  s.PolyX[s.iStu2] = s.XCellP;
-  s.PolyY[s.iStu2] = s.YCellP;
-  ClipDispatch(s);
+  TracePoint(s, record_limit);
 }
 
 // Whether there is an outline to continue; a warning when none was started.

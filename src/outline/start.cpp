@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "clip/area_clip.h"
 #include "clip/finish.h"
 #include "driver/text.h"
 #include "lwm/cells.h"
@@ -60,9 +61,7 @@ void PlaceFirstVertex(State& s) {
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
   EnterRecordCell(s);
-  s.iStu2 = 1;
-  s.PolyX[1] = s.XCellP;
-  s.PolyY[1] = s.YCellP;
+  BeginTrace(s);
 }
 
 }  // namespace
@@ -70,6 +69,11 @@ void PlaceFirstVertex(State& s) {
 void ResumeOutline(State& s) {
   ResetExcursionState(s);
   PlaceFirstVertex(s);
+  // The piece begins at that vertex: it belongs to its outline too.
+  if (s.OutlineLon.empty()) {
+    s.OutlineLon.push_back(s.XStaPos1);
+    s.OutlineLat.push_back(s.YStaPos1);
+  }
 }
 
 void RewriteStart(State& s) {

@@ -1,0 +1,333 @@
+#include "clip/grid_ring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <utility>
+
+namespace kav {
+
+namespace {
+
+// num / den rounded to the nearest whole number, halves up; den > 0.
+std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
+  return FloorDiv(2 * num + den, 2 * den);
+}
+
+// The areas (columns or rows) whose closed span holds coordinate v: two
+// when v lies on a border line.
+int AreasOf(std::int64_t v, std::int64_t out[2]) {
+  const std::int64_t k = FloorDiv(v, kAreaUnits);
+  if (v == k * kAreaUnits) {
+    out[0] = k - 1;
+    out[1] = k;
+    return 2;
+  }
+  out[0] = k;
+  return 1;
+}
+
+std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// The border lines a coordinate passes strictly between from and to, in
+// travel order, with the crossing's position along the edge as a fraction
+// num / den (den > 0).
+class LineCrossings {
+ public:
+  LineCrossings(std::int64_t from, std::int64_t to) : from_(from), to_(to) {
+    if (to > from) {
+      next_ = FloorDiv(from, kAreaUnits) + 1;
+      last_ = FloorDiv(to - 1, kAreaUnits);
+      step_ = 1;
+    } else if (to < from) {
+      next_ = FloorDiv(from - 1, kAreaUnits);
+      last_ = FloorDiv(to, kAreaUnits) + 1;
+      step_ = -1;
+    }
+  }
+  bool Done() const { return step_ == 0 || (step_ > 0 ? next_ > last_ : next_ < last_); }
+  std::int64_t Line() const { return next_ * kAreaUnits; }
+  std::int64_t Num() const { return step_ * (Line() - from_); }
+  std::int64_t Den() const { return step_ * (to_ - from_); }
+  void Next() { next_ += step_; }
+
+ private:
+  std::int64_t from_, to_;
+  std::int64_t next_ = 0, last_ = 0;
+  std::int64_t step_ = 0;
+};
+
+void PushPoint(GridRing& ring, GridPt p) {
+  if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+}
+
+void DropClosingRepeats(GridRing& ring) {
+  while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+}
+
+// Appends the edge a -> b without a, with a point at every border line it
+// crosses.
+void CutEdge(GridPt a, GridPt b, GridRing& out) {
+  LineCrossings xs(a.x, b.x), ys(a.y, b.y);
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  while (!xs.Done() || !ys.Done()) {
+    bool take_x = ys.Done();
+    if (!xs.Done() && !ys.Done()) {
+      // Equal fractions meet at a corner; both give the same point.
+      take_x = xs.Num() * ys.Den() <= ys.Num() * xs.Den();
+    }
+    if (take_x) {
+      const std::int64_t x = xs.Line();
+      const std::int64_t den = dx > 0 ? dx : -dx;
+      const std::int64_t num = (dx > 0 ? 1 : -1) * (x - a.x) * dy;
+      PushPoint(out, {x, a.y + RoundDiv(num, den)});
+      xs.Next();
+    } else {
+      const std::int64_t y = ys.Line();
+      const std::int64_t den = dy > 0 ? dy : -dy;
+      const std::int64_t num = (dy > 0 ? 1 : -1) * (y - a.y) * dx;
+      PushPoint(out, {a.x + RoundDiv(num, den), y});
+      ys.Next();
+    }
+  }
+  PushPoint(out, b);
+}
+
+bool RemovableBetween(GridPt a, GridPt b, GridPt c, const GridBox& box) {
+  if (a.x == b.x && b.x == c.x && (b.x == box.x0 || b.x == box.x1)) return true;
+  return a.y == b.y && b.y == c.y && (b.y == box.y0 || b.y == box.y1);
+}
+
+}  // namespace
+
+GridRing CutAtAreaBorders(const GridRing& ring) {
+  GridRing in;
+  for (const GridPt& p : ring) PushPoint(in, p);
+  DropClosingRepeats(in);
+  GridRing out;
+  if (in.empty()) return out;
+  out.reserve(in.size() + in.size() / 4);
+  out.push_back(in[0]);
+  for (std::size_t k = 0; k < in.size(); ++k) CutEdge(in[k], in[(k + 1) % in.size()], out);
+  DropClosingRepeats(out);
+  return out;
+}
+
+GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
+  std::deque<GridPt> out;
+  for (const GridPt& p : ring) {
+    if (!out.empty() && out.back() == p) continue;
+    bool repeat = false;
+    while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box)) {
+      out.pop_back();
+      if (out.back() == p) {
+        repeat = true;
+        break;
+      }
+    }
+    if (!repeat) out.push_back(p);
+  }
+  // The same across the junction of the last point and the first.
+  for (bool changed = true; changed && out.size() >= 3;) {
+    changed = false;
+    if (out.back() == out.front()) {
+      out.pop_back();
+      changed = true;
+    } else if (RemovableBetween(out[out.size() - 2], out.back(), out.front(), box)) {
+      out.pop_back();
+      changed = true;
+    } else if (RemovableBetween(out.back(), out.front(), out[1], box)) {
+      out.pop_front();
+      changed = true;
+    }
+  }
+  if (out.size() < 3) return {};
+  return GridRing(out.begin(), out.end());
+}
+
+std::int64_t DoubleArea(const GridRing& ring) {
+  std::int64_t sum = 0;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const GridPt& a = ring[k];
+    const GridPt& b = ring[(k + 1) % ring.size()];
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return sum;
+}
+
+std::vector<AreaPart> PartsInAreas(const GridRing& cut,
+                                   std::unordered_set<std::uint64_t>* touched) {
+  std::vector<AreaPart> parts;
+  // Every point by the columns it lies in, in ring order within a column.
+  std::vector<std::pair<std::int64_t, std::uint32_t>> by_column;
+  by_column.reserve(cut.size() + cut.size() / 8);
+  for (std::uint32_t i = 0; i < cut.size(); ++i) {
+    std::int64_t cols[2];
+    const int n = AreasOf(cut[i].x, cols);
+    for (int k = 0; k < n; ++k) by_column.emplace_back(cols[k], i);
+  }
+  std::sort(by_column.begin(), by_column.end());
+
+  std::vector<std::uint32_t> column;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> by_row;
+  std::vector<std::int64_t> rows;
+  std::vector<std::uint32_t> first;
+  std::vector<GridRing> row_points;
+  for (std::size_t g = 0; g < by_column.size();) {
+    const std::int64_t col = by_column[g].first;
+    column.clear();
+    for (; g < by_column.size() && by_column[g].first == col; ++g)
+      column.push_back(by_column[g].second);
+
+    // The rows this column's points reach, each with its first point.
+    by_row.clear();
+    for (std::uint32_t i : column) {
+      std::int64_t rs[2];
+      const int n = AreasOf(cut[i].y, rs);
+      for (int k = 0; k < n; ++k) by_row.emplace_back(rs[k], i);
+    }
+    std::sort(by_row.begin(), by_row.end());
+    rows.clear();
+    first.clear();
+    for (const auto& [row, i] : by_row)
+      if (rows.empty() || rows.back() != row) {
+        rows.push_back(row);
+        first.push_back(i);
+      }
+    row_points.assign(rows.size(), {});
+
+    // The column's points joined in ring order: a run beyond the column
+    // leaves and comes back over the same border line, so the join runs
+    // along it. Each edge, clamped into the rows it reaches, goes to them.
+    const std::int64_t x0 = col * kAreaUnits;
+    for (std::size_t j = 0; j < column.size(); ++j) {
+      const GridPt u = cut[column[j]];
+      const GridPt w = cut[column[(j + 1) % column.size()]];
+      const std::int64_t ymin = std::min(u.y, w.y), ymax = std::max(u.y, w.y);
+      const std::int64_t rlo = FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
+      const std::int64_t rhi = FloorDiv(ymax, kAreaUnits);
+      for (auto it = std::lower_bound(rows.begin(), rows.end(), rlo);
+           it != rows.end() && *it <= rhi; ++it) {
+        const std::int64_t y0 = *it * kAreaUnits;
+        GridRing& to = row_points[it - rows.begin()];
+        to.push_back({u.x - x0, Clamp(u.y, y0, y0 + kAreaUnits) - y0});
+        to.push_back({w.x - x0, Clamp(w.y, y0, y0 + kAreaUnits) - y0});
+      }
+    }
+
+    const GridBox square{0, 0, kAreaUnits, kAreaUnits};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if (touched) touched->insert(AreaKey(col, rows[k]));
+      GridRing part = DropBorderRuns(row_points[k], square);
+      if (part.empty() || DoubleArea(part) == 0) continue;
+      parts.push_back({col, rows[k], first[k], std::move(part)});
+    }
+  }
+  return parts;
+}
+
+std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
+                                               const std::unordered_set<std::uint64_t>& touched,
+                                               long max_areas, bool* capped) {
+  std::vector<FilledArea> areas;
+  if (capped) *capped = false;
+  // Crossings of the rows' centre lines y = 255r + 127.5 with the ring, as
+  // (row, x, direction). No point lies on such a line: they are whole.
+  struct Hit {
+    std::int64_t row;
+    double x;
+    int dir;
+    bool operator<(const Hit& o) const { return row != o.row ? row < o.row : x < o.x; }
+  };
+  std::vector<Hit> hits;
+  for (std::size_t k = 0; k < cut.size(); ++k) {
+    const GridPt a = cut[k], b = cut[(k + 1) % cut.size()];
+    if (a.y == b.y) continue;
+    const std::int64_t ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
+    // Rows with ymin < 255r + 127.5 < ymax.
+    const std::int64_t rlo = FloorDiv(2 * ymin - kAreaUnits, 2 * kAreaUnits) + 1;
+    const std::int64_t rhi = FloorDiv(2 * ymax - kAreaUnits - 1, 2 * kAreaUnits);
+    for (std::int64_t r = rlo; r <= rhi; ++r) {
+      const double yc = static_cast<double>(r * kAreaUnits) + 127.5;
+      const double x = static_cast<double>(a.x) + (yc - static_cast<double>(a.y)) *
+                                                      static_cast<double>(b.x - a.x) /
+                                                      static_cast<double>(b.y - a.y);
+      hits.push_back({r, x, b.y > a.y ? 1 : -1});
+    }
+  }
+  std::sort(hits.begin(), hits.end());
+  // The sum of the directions of the hits left of a point tells how often
+  // the ring winds round it.
+  int winding = 0;
+  for (std::size_t k = 0; k < hits.size(); ++k) {
+    if (k == 0 || hits[k].row != hits[k - 1].row) winding = 0;
+    winding += hits[k].dir;
+    if (winding == 0 || k + 1 >= hits.size() || hits[k + 1].row != hits[k].row) continue;
+    const std::int64_t row = hits[k].row;
+    // Columns whose centre 255c + 127.5 lies strictly between the two hits.
+    const double xa = hits[k].x, xb = hits[k + 1].x;
+    std::int64_t c = static_cast<std::int64_t>(std::floor((xa - 127.5) / kAreaUnits));
+    for (; static_cast<double>(c * kAreaUnits) + 127.5 < xb; ++c) {
+      const double xc = static_cast<double>(c * kAreaUnits) + 127.5;
+      if (xc <= xa || touched.count(AreaKey(c, row))) continue;
+      if (static_cast<long>(areas.size()) >= max_areas) {
+        if (capped) *capped = true;
+        return areas;
+      }
+      areas.push_back({c, row});
+    }
+  }
+  return areas;
+}
+
+std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
+                                   std::size_t max_points) {
+  if (ring.size() <= max_points) return {ring};
+  const std::int64_t w = box.x1 - box.x0, h = box.y1 - box.y0;
+  if (w < 2 && h < 2) return {ring};
+  const bool vertical = w >= h;
+  const std::int64_t mid = vertical ? box.x0 + w / 2 : box.y0 + h / 2;
+  auto along = [&](const GridPt& p) { return vertical ? p.x : p.y; };
+
+  // A point wherever an edge crosses the dividing line.
+  GridRing cut;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const GridPt a = ring[k], b = ring[(k + 1) % ring.size()];
+    PushPoint(cut, a);
+    const std::int64_t va = along(a), vb = along(b);
+    if ((va < mid && vb > mid) || (va > mid && vb < mid)) {
+      const std::int64_t den = vb - va;
+      if (vertical)
+        PushPoint(cut, {mid, a.y + RoundDiv((mid - va) * (b.y - a.y) * (den > 0 ? 1 : -1),
+                                            den > 0 ? den : -den)});
+      else
+        PushPoint(cut, {a.x + RoundDiv((mid - va) * (b.x - a.x) * (den > 0 ? 1 : -1),
+                                       den > 0 ? den : -den),
+                        mid});
+    }
+  }
+  DropClosingRepeats(cut);
+
+  std::vector<GridRing> pieces;
+  for (int half = 0; half < 2; ++half) {
+    GridBox hb = box;
+    if (vertical)
+      (half == 0 ? hb.x1 : hb.x0) = mid;
+    else
+      (half == 0 ? hb.y1 : hb.y0) = mid;
+    GridRing part;
+    for (const GridPt& p : cut) {
+      const std::int64_t v = along(p);
+      const bool in = half == 0 ? v <= mid : v >= mid;
+      if (in) part.push_back(p);
+    }
+    part = DropBorderRuns(part, hb);
+    if (part.empty() || DoubleArea(part) == 0) continue;
+    for (GridRing& piece : SplitToLimit(part, hb, max_points)) pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+}  // namespace kav

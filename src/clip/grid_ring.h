@@ -1,0 +1,94 @@
+// An outline as a closed ring of whole points on the global grid, and its
+// exact parts in the areas it reaches.
+//
+// Global point units: x eastward from 180 W, y southward from the North
+// Pole, 255 units to an area side, so that area k spans 255k to 255k + 255
+// and the border line 255k belongs to both areas beside it.
+//
+// The ring is cut at every area border line it crosses; then every edge
+// lies in one closed area square. An area's part is the ring clamped onto
+// the area's square: what lies beyond a border slides along that border.
+// This keeps, at every point inside the square, how often the ring winds
+// round it, so the part covers exactly the outline's interior in the area
+// (up to placing the cut points on whole units), whatever shape the coast
+// has there: pockets, strips between shores and corner slivers alike. Runs
+// of border points that only go back and forth are dropped, so that what
+// is left is the coast inside the area joined by walks along its border.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace kav {
+
+inline constexpr std::int64_t kAreaUnits = 255;
+
+struct GridPt {
+  std::int64_t x = 0, y = 0;
+  bool operator==(const GridPt&) const = default;
+};
+using GridRing = std::vector<GridPt>;
+
+// floor(a / b) for b > 0.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The key of an area by its global column and row.
+inline std::uint64_t AreaKey(std::int64_t col, std::int64_t row) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+         static_cast<std::uint32_t>(col);
+}
+
+// The ring with a point wherever an edge crosses a border line x = 255k or
+// y = 255m, rounded to the nearest whole unit (halves up); repeated points
+// and the closing repetition of the first point dropped.
+GridRing CutAtAreaBorders(const GridRing& ring);
+
+// The part of a cut ring in one area, in point units of that area (0..255).
+struct AreaPart {
+  std::int64_t col = 0, row = 0;
+  // Position in the cut ring of the first point that lies in the area:
+  // the areas are written in the order in which the ring reaches them.
+  std::size_t first = 0;
+  GridRing points;
+};
+
+// The parts of every area whose closed square holds a point of the cut
+// ring, parts of no area (the ring only touches the area from outside)
+// left out; *touched receives the keys of all those areas.
+std::vector<AreaPart> PartsInAreas(const GridRing& cut,
+                                   std::unordered_set<std::uint64_t>* touched);
+
+// Areas that no point of the cut ring reaches and whose centre the ring
+// winds round: they lie wholly inside the outline. By row, then column;
+// at most max_areas of them, *capped telling whether there were more.
+struct FilledArea {
+  std::int64_t col = 0, row = 0;
+};
+std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
+                                               const std::unordered_set<std::uint64_t>& touched,
+                                               long max_areas, bool* capped);
+
+// A box of point units, borders included.
+struct GridBox {
+  std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Drops repeated points and points on a border line of the box between two
+// neighbours on the same border line: back-and-forth along a border
+// encloses nothing. Fewer than three points left give an empty ring.
+GridRing DropBorderRuns(const GridRing& ring, const GridBox& box);
+
+// Twice the signed area of the ring.
+std::int64_t DoubleArea(const GridRing& ring);
+
+// The ring, lying in box, as pieces of at most max_points points that
+// together cover what it covers: the box halved again and again where a
+// piece has more.
+std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
+                                   std::size_t max_points);
+
+}  // namespace kav
