@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "clip/area_border.h"
 #include "clip/finish.h"
 #include "clip/grid_ring.h"
 #include "lwm/cells.h"
@@ -22,6 +21,11 @@ constexpr long kMaxFillAreas = 1000000;
 constexpr std::int64_t kAreasPerCellSide = 32;
 
 std::int64_t Whole(float v) { return static_cast<std::int64_t>(v); }
+
+// The area spans 0 to 255 on both axes; its borders count as inside.
+bool OutsideFirstArea(float x, float y) {
+  return !(x >= 0 && x <= kAreaUnits && y >= 0 && y <= kAreaUnits);
+}
 
 // Writes the points in area (col, row) as one record.
 void WriteAreaRecord(State& s, std::int64_t col, std::int64_t row, const GridRing& points,
@@ -127,7 +131,7 @@ void Append(State& s, bool record_limit) {
   s.TraceX.push_back(s.TraceCol * kAreaUnits + Whole(s.XCellP));
   s.TraceY.push_back(s.TraceRow * kAreaUnits + Whole(s.YCellP));
   s.TraceLimited.push_back(record_limit ? 1 : 0);
-  if (IsOutsideArea(s.XCellP, s.YCellP)) s.TraceLeft = 1;
+  if (OutsideFirstArea(s.XCellP, s.YCellP)) s.TraceLeft = 1;
   s.iStu2 = static_cast<int>(std::min<std::size_t>(s.TraceX.size(), INT_MAX));
 }
 

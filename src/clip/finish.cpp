@@ -4,7 +4,6 @@
 
 #include "clip/area_clip.h"
 #include "clip/finish_pool.h"
-#include "clip/turn_sum.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {
@@ -25,21 +24,7 @@ void FinishOutline(State& s, int kind_sel) {
 void CompleteOutline(State& s, int kind_sel) {
   WriteTracedOutline(s, kind_sel);
   s.iStu2 = 0;
-  s.iStu3 = 0;
   s.KindSel = 0;
-}
-
-}  // namespace kav
-
-namespace kav {
-
-void ResetExcursionState(State& s) {
-  s.Outside = 0;
-  s.CornerSet = 0;
-  s.iStu3alt = 0;
-  s.XCelOut = s.YCelOut = 0;
-  s.XCelIn2 = s.YCelIn2 = 0;
-  SetTurn(s, 0);
 }
 
 }  // namespace kav

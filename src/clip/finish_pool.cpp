@@ -182,8 +182,6 @@ bool FinishPool::Take(State& s, int kind_sel) {
   static_cast<StateValues&>(st) = static_cast<const StateValues&>(s);
   std::swap(st.PolyX, s.PolyX);
   std::swap(st.PolyY, s.PolyY);
-  std::swap(st.RestX, s.RestX);
-  std::swap(st.RestY, s.RestY);
   std::swap(st.TraceX, s.TraceX);
   std::swap(st.TraceY, s.TraceY);
   std::swap(st.TraceLimited, s.TraceLimited);
@@ -191,8 +189,6 @@ bool FinishPool::Take(State& s, int kind_sel) {
   s.TraceY.clear();
   s.TraceLimited.clear();
   s.TraceLeft = 0;
-  // The pending turns go with the outline.
-  s.TurnPending.reset();
   Detach(st);
   st.Log = &job->current;
   job->kind_sel = kind_sel;
@@ -210,7 +206,6 @@ bool FinishPool::Take(State& s, int kind_sel) {
   work_cv_.notify_one();
   // What the finish leaves in the loop.
   s.iStu2 = 0;
-  s.iStu3 = 0;
   s.KindSel = 0;
   return true;
 }

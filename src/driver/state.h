@@ -19,7 +19,6 @@
 
 namespace kav {
 
-struct PendingTurns;
 struct TempIndex;
 class RecordLog;
 class FinishPool;
@@ -90,25 +89,9 @@ struct StateValues {
   int nLineTo = 0;
   int i = 0;
 
-  // Polygon list and clipping.
+  // Points in the polygon list of a record; while an outline is traced,
+  // points in its trace (0: nothing open).
   int iStu2 = 0;
-  int iStu3 = 0;
-  int iStu3alt = 0;
-  int Outside = 0;
-  float XCelOut = 0, YCelOut = 0;
-  float XCelIn2 = 0, YCelIn2 = 0;
-  int CornerSet = 0;
-  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  double Steig = 0, Achsab = 0;
-  int XBorderHit = 0;
-  float GespX = 0, GespY = 0;
-  float XCelIn = 0, YCelIn = 0;
-  float ISnitX1 = 0, ISnitY1 = 0, ISnitX2 = 0, ISnitY2 = 0;
-  float SnitX0 = 0, SnitX255 = 0, SnitY0 = 0, SnitY255 = 0;
-  // Sum of the turns around the area centre over the current excursion,
-  // and the turns still to be added to it (clip/turn_sum.h).
-  double TurnSum = 0;
-  std::shared_ptr<PendingTurns> TurnPending;
 
   // The trace of the current outline (clip/area_clip.h): the global column
   // and row of the area it began in, whether a point lies beyond that area,
@@ -182,9 +165,8 @@ struct State : StateValues {
   std::vector<std::int64_t> TraceX, TraceY;
   std::vector<std::uint8_t> TraceLimited;
 
-  // Polygon list and remainder list.
+  // Polygon list: the vertices of the record being written.
   GrowList<float> PolyX, PolyY;
-  GrowList<float> RestX, RestY;
 
   // Cell list, and the position in it of each cell (key column * 65536 +
   // row) of entries 1..CellPosCount, so that StartCell finds a cell without
@@ -194,10 +176,6 @@ struct State : StateValues {
   // Area list and work lists.
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;
-  // ReclipRest's copy of the remainder list: whole numbers like WorkX and
-  // WorkY, but 32-bit, since the remainder of a wide outline lies further
-  // from its area than 16 bits reach.
-  GrowList<std::int32_t> ReclipX, ReclipY;
 };
 
 // Sets the starting values of a run.

@@ -47,7 +47,6 @@ void RefuseOutline(State& s, long line, const std::string& why) {
 // The flush of the pending outline: its records, its remainder, both lists empty.
 void FinishPending(State& s) {
   FinishOutline(s, 0);
-  ResetExcursionState(s);
   s.OutlineLon.clear();
   s.OutlineLat.clear();
 }
@@ -67,7 +66,6 @@ void PlaceFirstVertex(State& s) {
 }  // namespace
 
 void ResumeOutline(State& s) {
-  ResetExcursionState(s);
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
   if (s.OutlineLon.empty()) {

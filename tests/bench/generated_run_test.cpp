@@ -1,8 +1,9 @@
 // A whole conversion of a generated input of medium size (20 000 vertices
 // in about 200 polygons over 3 x 2 degrees, many of them across areas and
 // cells), checked byte for byte through checksums of the output file and
-// the three work files. The expected values were taken from the tool
-// before its speed-ups, so they hold every shortcut to the same bytes.
+// the three work files. The expected values were taken from the tool when
+// outlines beyond one area were first cut into their exact parts, so they
+// hold every later shortcut to the same bytes.
 //
 // They change only when the conversion changes on purpose. Then run
 //   KAVELOR_PRINT_CHECKSUMS=1 kavelor_tests --gtest_filter='GeneratedRun.*'
@@ -39,10 +40,10 @@ struct FileSum {
 };
 
 constexpr FileSum kExpected[] = {
-    {"OUTPUT.ASM", 4527978, 0x6d335183e78911dcull},
-    {"TEMP.TMP", 4786094, 0xf7199938af03932bull},
-    {"TEMP$2.TMP", 4523950, 0x309efbea7972e65bull},
-    {"TEMP$3.TMP", 56888, 0xcc37491e60b9783bull},
+    {"OUTPUT.ASM", 4018378, 0x91a259678401cec3ull},
+    {"TEMP.TMP", 4229678, 0x2769b647b9c64d28ull},
+    {"TEMP$2.TMP", 4014350, 0x9477cb2dd5f461d2ull},
+    {"TEMP$3.TMP", 52165, 0x4ae0a512e2895dd3ull},
 };
 
 // Outlines finished in turn, and on threads beside the statement loop.

@@ -1,6 +1,5 @@
-// Helpers for the clipping tests: point lists in and out of the state, an
-// outline traced point by point through the dispatch rule, and the pieces a
-// remainder gives area by area.
+// Helpers for the clipping tests: an outline traced point by point, and
+// the records it gives read back from TEMP.TMP and the output file.
 #pragma once
 
 #include <ostream>
@@ -21,10 +20,8 @@ inline std::ostream& operator<<(std::ostream& o, const Pt& p) {
 }
 using Pts = std::vector<Pt>;
 
-Pts PolygonList(const State& s);
-Pts RemainderList(const State& s);
-void SetPolygonList(State& s, const Pts& pts);
-void SetRemainderList(State& s, const Pts& pts);
+// The points traced so far, in point units of the area the trace began in.
+Pts TracedPoints(const State& s);
 
 // Places the record area (and the open cell block) at area (ax, ay) of cell
 // (cx, cy).
@@ -34,23 +31,9 @@ void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay);
 // start does: the record cell's block is switched when the cell changes.
 void StartOutlineAt(State& s, float cx, float cy, float ax, float ay);
 
-// Traces an outline given in point units of the record area: the first
-// point opens the polygon list, every further one is appended and
-// dispatched, as the continuation handler does with its points.
+// Traces an outline given in point units of the record area, as the
+// continuation handler does with its points (no record closed early).
 void Trace(State& s, const Pts& outline);
-
-// One polygon list of the remainder loop, with the area and cell it lies in.
-struct Piece {
-  float cell_x, cell_y, area_x, area_y;
-  Pts points;
-  bool operator==(const Piece&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Piece& p);
-
-// Runs ReclipRest pass by pass as the finishers' remainder loop does and
-// collects every polygon list of more than two points that the loop would
-// write. Stops after max_passes.
-std::vector<Piece> CompletePieces(State& s, int max_passes = 100000);
 
 // A polygon record read back from TEMP.TMP, with the cell block it is in.
 struct Record {

@@ -18,8 +18,8 @@ const std::string kRefPoint = "RefPoint( rel :here 1.0 N47:30:00 E8:54:22.5 e= 4
 
 // A lake of some 3 by 3 km astride the cell border converts into records
 // in both cells, one per area that its outline passes, whose pieces join
-// at the area borders (checked by hand and drawn). The expected output
-// file was checked against the clipping rules.
+// at the area borders. The expected output file was checked by eye, drawn,
+// and measured against the outline area by area (clip/coverage_test.cpp).
 TEST(EndToEnd, LakeAcrossCellBorderGivesRecordsInBothCells) {
   ScratchDir dir;
   const RunResult r = RunConversion(dir, ReadFile(KAVELOR_FIXTURES "/cell_border_lake.sca"));
@@ -39,11 +39,10 @@ TEST(EndToEnd, LakeAcrossCellBorderGivesRecordsInBothCells) {
     }
   }
   EXPECT_EQ(cells, (std::set<std::pair<float, float>>{{402, 120}, {403, 120}}));
-  // The outline spans 4 x 3 areas and touches 10 of them. The clipping
-  // writes pieces in those and, by a border walk, a full square in area
-  // (0, 28) of cell 403; the two areas it encloses without touching them,
-  // (31, 28) of cell 402 and (0, 28) of cell 403, get a full square each.
-  EXPECT_EQ(records.size(), 13u);
+  // The outline spans 4 x 3 areas and touches 10 of them, each of which
+  // gets its part; the two areas it encloses without touching them, (31,
+  // 28) of cell 402 and (0, 28) of cell 403, get a full square each.
+  EXPECT_EQ(records.size(), 12u);
   EXPECT_EQ(areas.size(), 12u);
 }
 
@@ -56,8 +55,7 @@ TEST(EndToEnd, BundledSampleConvertsWithoutWarning) {
 }
 
 // An open line that starts 30 m west of an area border leaves its first
-// area at once: its polygon list holds two points and gives no record
-// there; everything beyond is in the remainder. The outline start, the
+// area at once: only a sliver of it lies there. The outline start, the
 // RefPoint and the end of input that finish it give the same records.
 TEST(EndToEnd, EveryFinisherCompletesTheRemainder) {
   const std::string line = kRefPoint +
@@ -77,24 +75,22 @@ TEST(EndToEnd, EveryFinisherCompletesTheRemainder) {
     EXPECT_TRUE(r.diagnostics.empty());
     got.push_back(ReadTemp(dir.Read("TEMP.TMP")).records);
   }
-  ASSERT_GE(got[0].size(), 2u) << "the line reaches two more areas";
-  for (const Record& rec : got[0]) EXPECT_NE(rec.area_x, 31) << "nothing in the first area";
+  ASSERT_GE(got[0].size(), 3u) << "the line reaches two more areas";
+  EXPECT_EQ(got[0][0].area_x, 31) << "the sliver in the first area comes first";
   EXPECT_EQ(got[1], got[0]) << "finished by an outline start";
   EXPECT_EQ(got[2], got[0]) << "finished by a RefPoint";
 }
 
-// A line that ends 20 m beyond an area border leaves the clipping outside:
-// its remainder, the exit point and the last vertex, is too short to be
-// completed. The outline after it gives the records it gives as the only
-// outline of its file.
+// A line that ends 20 m beyond an area border: the outline after it gives
+// the records it gives as the only outline of its file.
 TEST(EndToEnd, OutlineDoesNotDependOnTheOneBefore) {
   const std::string line = "RoadStart( 12 -1000 0 0 )\nRoadCont( 20 0 0 )\n";
   {
     StateFixture f;
     OpenInput(f, kRefPoint + line);
     HandleAll(f);
+    ASSERT_EQ(f.s.TraceLeft, 1) << "the line must end beyond its first area for this test";
     FinishOutline(f.s, 0);
-    ASSERT_EQ(f.s.Outside, 1) << "the line must end outside for this test";
   }
   const std::string lake =
       "; poly water\n" + kRefPoint +
@@ -105,7 +101,7 @@ TEST(EndToEnd, OutlineDoesNotDependOnTheOneBefore) {
   const std::vector<Record> alone = ReadTemp(alone_dir.Read("TEMP.TMP")).records;
   const std::vector<Record> after = ReadTemp(after_dir.Read("TEMP.TMP")).records;
   ASSERT_GE(alone.size(), 2u);
-  ASSERT_GT(after.size(), alone.size());
+  ASSERT_GE(after.size(), alone.size());
   EXPECT_EQ(std::vector<Record>(after.end() - alone.size(), after.end()), alone);
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "clip/clip_support.h"
-#include "clip/enclosed_areas.h"
 #include "output_invariants.h"
 #include "test_support.h"
 
@@ -201,18 +200,14 @@ TEST(FillEnclosedAreas, IslandAfterLakeComesLaterInEveryArea) {
 TEST(FillEnclosedAreas, LargeLakeFillsFast) {
   Polygon p{"; poly water", 60.0, 15.0,
             {{-50000, -50000}, {50000, -50000}, {50000, 50000}, {-50000, 50000}}};
-  std::vector<double> lon, lat;
-  for (auto [gx, gy] : p.Global()) {
-    lon.push_back(gx / 32 * 360 / 768 - 180);
-    lat.push_back(90 - gy / 32 * 180 / 512);
-  }
-  auto t0 = std::chrono::steady_clock::now();
-  bool capped = true;
-  auto areas = EnclosedAreas(lon, lat, 1000000, &capped);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_FALSE(capped);
-  EXPECT_GT(areas.size(), 7000u);
-  EXPECT_LT(seconds, 1.0);
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::vector<Record> recs = Convert(p.Scasm());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  long fills = 0;
+  for (const Record& rec : recs) fills += FullSquare(rec);
+  EXPECT_GT(fills, 7000);
+  EXPECT_LT(seconds, 2.0);
 }
 
 }  // namespace

@@ -115,12 +115,17 @@ class PoolOrder : public testing::Test {
  protected:
   PoolOrder() { f_.s.files.Create(kTempFile, "TEMP.TMP"); }
 
-  // An outline as the pool takes it over: one with a remainder.
+  // An outline as the pool takes it over: one that reaches beyond its
+  // first area.
   void HandOver(FinishPool& pool, long line) {
     f_.s.OutlineLine = line;
-    f_.s.iStu3 = 3;
+    f_.s.TraceX = {0, 300, 300};
+    f_.s.TraceY = {0, 0, 300};
+    f_.s.TraceLimited = {0, 0, 0};
+    f_.s.TraceLeft = 1;
     ASSERT_TRUE(pool.Take(f_.s, 0));
-    EXPECT_EQ(f_.s.iStu3, 0);
+    EXPECT_EQ(f_.s.TraceLeft, 0);
+    EXPECT_TRUE(f_.s.TraceX.empty());
   }
   void LoopWrites(const std::string& line) { WriteTempLine(f_.s, line, TempLine::kPlain); }
   std::vector<std::string> TempLines() {

@@ -1,13 +1,13 @@
-// The finisher of an outline, observed in TEMP.TMP: the records of the
-// polygon list and of the remainder completed area by area and cell by cell,
-// the remainder loop with its guard, and outlines that do not depend on the
-// outlines before them.
+// The finisher of an outline, observed in TEMP.TMP: the outline's exact part
+// in every area it reaches, area by area and cell by cell, and outlines
+// that do not depend on the outlines before them.
 #include <gtest/gtest.h>
 
-#include "clip/clip.h"
+#include <algorithm>
+#include <cmath>
+
 #include "clip/clip_support.h"
 #include "clip/finish.h"
-#include "clip/remainder_guard.h"
 #include "test_support.h"
 
 namespace kav::test {
@@ -25,26 +25,28 @@ struct FinishFixture : StateFixture {
   TempContents Temp() { return CloseAndReadTemp(s, dir); }
 };
 
-Pts WithoutRepeats(const Pts& p) {
-  Pts out;
-  for (const Pt& q : p)
-    if (out.empty() || !(out.back() == q)) out.push_back(q);
-  return out;
+// The ring as it would be written starting at its smallest point: records
+// are compared whatever vertex they begin with.
+Pts FromSmallest(Pts p) {
+  auto lower = [](const Pt& a, const Pt& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+  std::rotate(p.begin(), std::min_element(p.begin(), p.end(), lower), p.end());
+  return p;
 }
 
-// The records of one area joined again: each record after the first
-// starts with the last vertex of the one before.
-Pts Joined(const std::vector<Record>& records, float ax, float ay) {
-  Pts out;
-  for (const Record& r : records) {
-    if (r.area_x != ax || r.area_y != ay) continue;
-    if (!out.empty()) {
-      EXPECT_EQ(r.points.front(), out.back()) << "a continued record repeats the last vertex";
-      out.pop_back();
-    }
-    out.insert(out.end(), r.points.begin(), r.points.end());
+std::vector<Record> Normalised(std::vector<Record> records) {
+  for (Record& r : records) r.points = FromSmallest(r.points);
+  return records;
+}
+
+// Twice the area of a record, signed by its sense.
+double DoubleArea(const Pts& p) {
+  double sum = 0;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const Pt& a = p[k];
+    const Pt& b = p[(k + 1) % p.size()];
+    sum += double(a.x) * b.y - double(b.x) * a.y;
   }
-  return out;
+  return sum;
 }
 
 // The outline (200, 200), (300, 200), (300, 300), (200, 300), (200, 200)
@@ -57,22 +59,22 @@ TEST(FinishOutline, SquareOverAreaCornerGivesFourRecordsInFourCells) {
   Trace(s, {{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}});
   FinishOutline(s, 0);
   EXPECT_EQ(s.iStu2, 0);
-  EXPECT_EQ(s.iStu3, 0);
+  EXPECT_TRUE(s.TraceX.empty());
   EXPECT_EQ((Pt{s.XCelOld, s.YCelOld}), (Pt{100, 201})) << "the record cell moved with the area";
 
   const TempContents t = f.Temp();
   const std::vector<Record> want{
       {100, 200, 31, 31, "; cur water", {{200, 200}, {255, 200}, {255, 255}, {200, 255}}},
       {101, 200, 0, 31, "; cur water", {{0, 200}, {45, 200}, {45, 255}, {0, 255}}},
-      {101, 201, 0, 0, "; cur water", {{45, 0}, {45, 45}, {0, 45}, {0, 0}}},
-      {100, 201, 31, 0, "; cur water", {{255, 45}, {200, 45}, {200, 0}, {255, 0}}},
+      {101, 201, 0, 0, "; cur water", {{0, 0}, {45, 0}, {45, 45}, {0, 45}}},
+      {100, 201, 31, 0, "; cur water", {{200, 0}, {255, 0}, {255, 45}, {200, 45}}},
   };
-  EXPECT_EQ(t.records, want);
+  EXPECT_EQ(Normalised(t.records), want);
   EXPECT_EQ(t.blocks, (std::vector<Pt>{{100, 200}, {101, 200}, {101, 201}, {100, 201}}));
 }
 
 // kind_sel chooses the kind line of every record of the outline, also of
-// those completed in other areas, and is 0 again afterwards.
+// those in other areas, and is 0 again afterwards.
 TEST(FinishOutline, KindSelectionHoldsForEveryRecord) {
   FinishFixture f;
   State& s = f.s;
@@ -84,96 +86,91 @@ TEST(FinishOutline, KindSelectionHoldsForEveryRecord) {
   for (const Record& r : t.records) EXPECT_EQ(r.kind, "; prev water") << r;
 }
 
-// Pieces of more than 317 vertices are written as several records, both
-// the outline's own and one completed in the next area; no vertex is lost.
-TEST(FinishOutline, LongPiecesReachTheRecordsWhole) {
+// Parts of more than 317 vertices are written as several records of at
+// most 317 that together cover the part: a comb of 450 teeth in the record
+// area and another in the area east of it.
+TEST(FinishOutline, LongPartsAreSplitIntoRecordsThatCoverThem) {
   FinishFixture f;
   State& s = f.s;
   Pts outline;
   for (int k = 0; k < 450; ++k) outline.push_back({float(10 + 5 * (k % 2)), float(10 + k / 2)});
   outline.push_back({200, 240});
-  Pts east;
-  for (int k = 0; k < 450; ++k) east.push_back({float(300 + 5 * (k % 2)), float(240 - k / 2)});
-  outline.insert(outline.end(), east.begin(), east.end());
+  for (int k = 0; k < 450; ++k) outline.push_back({float(300 + 5 * (k % 2)), float(240 - k / 2)});
   outline.insert(outline.end(), {{300, 10}, {200, 10}, {10, 10}});
   Trace(s, outline);
-  const Pts own = WithoutRepeats(PolygonList(s));
-  ASSERT_GT(own.size(), 400u);
   FinishOutline(s, 0);
 
-  Pts east_piece{{0, 240}};
-  for (const Pt& q : east) east_piece.push_back({q.x - 255, q.y});
-  east_piece.insert(east_piece.end(), {{45, 10}, {0, 10}});
-
+  // The outline's area in each of the two areas, from its own vertices
+  // clamped to the border x = 255 between them.
+  Pts own, east;
+  for (const Pt& p : outline) {
+    own.push_back({std::min(p.x, 255.f), p.y});
+    east.push_back({std::max(p.x, 255.f) - 255, p.y});
+  }
   const TempContents t = f.Temp();
-  ASSERT_EQ(t.records.size(), 4u);
-  EXPECT_EQ(t.records[0].points.size(), 317u);
-  EXPECT_EQ(Joined(t.records, 16, 16), own);
-  EXPECT_EQ(Joined(t.records, 17, 16), east_piece);
+  double area[2] = {0, 0};
+  for (const Record& r : t.records) {
+    EXPECT_LE(r.points.size(), 317u);
+    ASSERT_TRUE(r.area_x == 16 || r.area_x == 17) << r;
+    area[r.area_x == 17] += DoubleArea(r.points);
+  }
+  EXPECT_GE(t.records.size(), 4u);
+  // Where a piece is halved, the points on the dividing line are rounded
+  // to whole units: the pieces differ from the part by slivers along it.
+  EXPECT_NEAR(area[0], DoubleArea(own), 0.005 * std::abs(DoubleArea(own)));
+  EXPECT_NEAR(area[1], DoubleArea(east), 0.005 * std::abs(DoubleArea(east)));
 }
 
-// A remainder reaching millions of point units east would take tens of
-// thousands of passes; the loop gives it up with a warning naming the
-// outline, empties both lists, and the next outline is completed as usual.
-TEST(FinishOutline, GivesUpRunawayRemainderAndGoesOn) {
+// A strip reaching millions of point units east is converted whole, one
+// record in every area it crosses, without a warning.
+TEST(FinishOutline, VeryWideOutlineIsConvertedWhole) {
   FinishFixture f;
   State& s = f.s;
   s.OutlineLine = 42;
-  SetRemainderList(s, {{255, 100}, {8e6f, 100}, {8e6f, 120}, {255, 120}});
+  Trace(s, {{100, 100}, {2e6f, 100}, {2e6f, 120}, {100, 120}});
   FinishOutline(s, 1);
   EXPECT_EQ(s.iStu2, 0);
-  EXPECT_EQ(s.iStu3, 0);
   EXPECT_EQ(s.KindSel, 0);
-  ASSERT_EQ(f.con.diagnostics.size(), 1u);
-  EXPECT_NE(f.con.diagnostics[0].find("in.sca:42"), std::string::npos) << f.con.diagnostics[0];
-  EXPECT_NE(f.con.diagnostics[0].find("dropped"), std::string::npos) << f.con.diagnostics[0];
-
-  ResetExcursionState(s);
-  s.OutlineLine = 50;
-  StartOutlineAt(s, 100, 200, 16, 16);
-  Trace(s, {{200, 200}, {300, 200}, {300, 100}, {200, 100}, {200, 200}});
-  FinishOutline(s, 0);
-  EXPECT_EQ(f.con.diagnostics.size(), 1u);
+  EXPECT_TRUE(f.con.diagnostics.empty()) << ::testing::PrintToString(f.con.diagnostics);
   const TempContents t = f.Temp();
-  ASSERT_GE(t.records.size(), 2u);
-  EXPECT_EQ(t.records.back(),
-            (Record{100, 200, 17, 16, "; cur water", {{0, 200}, {45, 200}, {45, 100}, {0, 100}}}));
+  const std::size_t areas = 2000000 / 255 + 1;
+  ASSERT_EQ(t.records.size(), areas);
+  EXPECT_EQ(FromSmallest(t.records[1].points), (Pts{{0, 100}, {255, 100}, {255, 120}, {0, 120}}));
 }
 
-// A remainder of two points is not traced.
-TEST(FinishOutline, RemainderOfTwoPointsIsDropped) {
-  FinishFixture f;
-  State& s = f.s;
-  Trace(s, {{100, 100}, {200, 100}, {300, 100}});
-  ASSERT_EQ(s.iStu3, 2);
-  FinishOutline(s, 0);
-  EXPECT_EQ(s.iStu3, 0);
-  EXPECT_EQ(s.iStu2, 0);
-  EXPECT_EQ((Pt{s.CelAreaX, s.CelAreaY}), (Pt{16, 16}));
-  EXPECT_EQ(s.Outside, 1) << "the line ends outside";
-  const TempContents t = f.Temp();
-  EXPECT_EQ(t.records,
-            (std::vector<Record>{{100, 200, 16, 16, "; cur water", {{100, 100}, {200, 100}, {255, 100}}}}));
+// Outlines of no area (a line there and back, a path along area borders)
+// give no record at all.
+TEST(FinishOutline, OutlinesOfNoAreaGiveNoRecord) {
+  for (const Pts& outline : {Pts{{100, 100}, {200, 100}, {300, 100}},
+                             Pts{{255, 0}, {510, 0}, {510, 255}, {510, 0}},
+                             Pts{{0, 255}, {255, 255}, {255, 510}, {255, 255}}}) {
+    FinishFixture f;
+    Trace(f.s, outline);
+    FinishOutline(f.s, 0);
+    EXPECT_TRUE(f.Temp().records.empty()) << ::testing::PrintToString(outline);
+  }
 }
 
-// An outline that leaves its first area at once has a polygon list of two
-// points and no record there; what lies beyond is still completed.
-TEST(FinishOutline, CompletesRemainderBehindShortPolygonList) {
+// An outline whose first area holds only a sliver gets that sliver there
+// and the rest in the area east of it.
+TEST(FinishOutline, SliverInTheFirstAreaAndTheRestBeyond) {
   FinishFixture f;
   State& s = f.s;
   StartOutlineAt(s, 100, 200, 31, 16);
   Trace(s, {{250, 100}, {300, 100}, {300, 150}, {400, 150}});
-  ASSERT_EQ(s.iStu2, 2);
   FinishOutline(s, 0);
   const TempContents t = f.Temp();
-  ASSERT_FALSE(t.records.empty());
-  EXPECT_EQ(t.records[0],
-            (Record{101, 200, 0, 16, "; cur water", {{0, 100}, {45, 100}, {45, 150}, {145, 150}}}));
+  ASSERT_EQ(t.records.size(), 2u);
+  // The closing edge (400, 150) -> (250, 100) meets x = 255 at y = 101.67.
+  EXPECT_EQ(Normalised(t.records)[0],
+            (Record{100, 200, 31, 16, "; cur water", {{250, 100}, {255, 100}, {255, 102}}}));
+  EXPECT_EQ(Normalised(t.records)[1],
+            (Record{101, 200, 0, 16, "; cur water", {{0, 100}, {45, 100}, {45, 150}, {145, 150}, {0, 102}}}));
 }
 
-// The excursion fields left by one outline must not reach the next: after
-// the reset, an outline gives the records it gives as the only outline.
-TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
+// An outline gives the records it gives as the only outline, whatever
+// outline came before it.
+TEST(FinishOutline, OutlinesDoNotDependOnTheOnesBefore) {
   const Pts square{{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}};
   std::vector<Record> want;
   {
@@ -183,9 +180,6 @@ TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
     want = alone.Temp().records;
   }
   ASSERT_EQ(want.size(), 4u);
-
-  // A line whose remainder is too short to complete, and lines whose
-  // remainder ends on the border of the area east or west: all end outside.
   for (const Pts& before : {Pts{{100, 100}, {200, 100}, {300, 100}},
                             Pts{{100, 100}, {510, 100}, {510, 400}},
                             Pts{{100, 100}, {-255, 100}, {-255, -200}}}) {
@@ -193,9 +187,6 @@ TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
     State& s = f.s;
     Trace(s, before);
     FinishOutline(s, 0);
-    ASSERT_EQ(s.Outside, 1) << "the first outline ends outside";
-    ASSERT_NE(s.TurnSum, 0);
-    ResetExcursionState(s);
     StartOutlineAt(s, 100, 200, 16, 16);
     Trace(s, square);
     FinishOutline(s, 0);
@@ -203,69 +194,6 @@ TEST(FinishOutline, ResetLeavesNothingOfThePreviousOutline) {
     ASSERT_GE(all.size(), want.size());
     EXPECT_EQ(std::vector<Record>(all.end() - want.size(), all.end()), want);
   }
-}
-
-// Remainders that run only along area borders, as chains of walk corners
-// do: their pieces enclose nothing, their excursions are left open, and the
-// loop comes to an end by itself.
-TEST(FinishOutline, RemainderAlongBordersEndsWithoutTheGuard) {
-  for (const Pts& rest : {Pts{{255, 0}, {510, 0}, {510, 255}, {255, 255}},
-                          Pts{{255, 0}, {0, 0}, {0, 255}, {0, 510}, {0, 765}, {-255, 765}},
-                          Pts{{0, 255}, {255, 255}, {255, 510}, {510, 510}, {510, 255}}}) {
-    FinishFixture f;
-    State& s = f.s;
-    SetRemainderList(s, rest);
-    FinishOutline(s, 0);
-    EXPECT_TRUE(f.con.diagnostics.empty()) << ::testing::PrintToString(f.con.diagnostics);
-    EXPECT_EQ(s.iStu3, 0);
-    for (const Record& r : f.Temp().records)
-      for (const Pt& p : r.points) EXPECT_TRUE(p.x == 0 || p.x == 255 || p.y == 0 || p.y == 255) << r;
-  }
-}
-
-TEST(RemainderGuard, StopsPassThatStartsWhereThePreviousStarted) {
-  StateFixture f;
-  State& s = f.s;
-  PlaceRecordArea(s, 100, 200, 5, 5);
-  SetRemainderList(s, {{255, 10}, {300, 10}, {300, 20}, {255, 20}});
-  RemainderGuard guard(s);
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  EXPECT_STREQ(guard.BeforePass(s), "no progress");
-}
-
-TEST(RemainderGuard, GoesOnWhileAnythingThePassReadsChanges) {
-  StateFixture f;
-  State& s = f.s;
-  PlaceRecordArea(s, 100, 200, 5, 5);
-  SetRemainderList(s, {{255, 10}, {300, 10}, {300, 20}, {255, 20}});
-  RemainderGuard guard(s);
-  ASSERT_EQ(guard.BeforePass(s), nullptr);
-  s.CelAreaX = 6;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  s.RestY[3] = 21;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  s.Outside = 1;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  s.XCelIn2 = 255;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  s.TurnSum = 0.5;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-  s.iStu3 = 3;
-  EXPECT_EQ(guard.BeforePass(s), nullptr);
-}
-
-TEST(RemainderGuard, BoundsPassesByRemainderSize) {
-  StateFixture f;
-  State& s = f.s;
-  SetRemainderList(s, {{255, 10}, {300, 10}, {300, 20}});
-  RemainderGuard guard(s);
-  const long allowed = RemainderGuard::kPassesAtLeast + 3 * RemainderGuard::kPassesPerPoint;
-  for (long pass = 1; pass <= allowed; ++pass) {
-    s.CelAreaX = static_cast<float>(pass);
-    ASSERT_EQ(guard.BeforePass(s), nullptr) << pass;
-  }
-  s.CelAreaX = -1;
-  EXPECT_STREQ(guard.BeforePass(s), "too many passes");
 }
 
 }  // namespace

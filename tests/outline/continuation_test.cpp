@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "clip/clip_support.h"
+#include "clip/finish.h"
 #include "outline/densify.h"
 #include "outline/start.h"
 #include "statements/input_support.h"
@@ -222,9 +224,11 @@ TEST(ContinueOutline, UsesTheNewReferenceButTheStartsMetreScale) {
   EXPECT_EQ(s.MetPerDegLonRef, ref);
   EXPECT_DOUBLE_EQ(s.XStaPos1, 20 / ref + 8.5002);
   EXPECT_DOUBLE_EQ(s.YStaPos1, 10 / s.MetPerDegLat + 47.5001);
-  // The flush at the second RefPoint ended the first piece; the trace goes on.
-  ASSERT_EQ(s.OutlineLon.size(), 1u);
-  EXPECT_EQ(s.OutlineLon[0], s.XStaPos1);
+  // The flush at the second RefPoint ended the first piece; the next piece
+  // begins at the vertex before it, the start.
+  ASSERT_EQ(s.OutlineLon.size(), 2u);
+  EXPECT_EQ(s.OutlineLon[0], 8.5);
+  EXPECT_EQ(s.OutlineLon[1], s.XStaPos1);
 }
 
 TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
@@ -254,38 +258,59 @@ TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
   EXPECT_TRUE(std::isfinite(t.s.XStaPos1));
 }
 
+// Gives the trace 318 points in its area, as if traced before.
+void TraceInTheArea(State& s) {
+  const std::int64_t x0 = s.TraceCol * 255, y0 = s.TraceRow * 255;
+  for (int k = 2; k <= 318; ++k) {
+    s.TraceX.push_back(x0 + 100 + k % 2);
+    s.TraceY.push_back(y0 + 100);
+    s.TraceLimited.push_back(1);
+  }
+  s.iStu2 = 318;
+}
+
+// The vertex counts of the records in TEMP.TMP, in order.
+std::vector<int> RecordSizes(Traced& t) {
+  t.f.files.Close(kTempFile);
+  std::vector<int> sizes;
+  for (const std::string& line : test::CrLfLines(t.f.dir.Read("TEMP.TMP"))) {
+    if (line.find("LWMDataAreaDrawPolygons") != std::string::npos) sizes.push_back(0);
+    if (line.find("LWMPoint") != std::string::npos) ++sizes.back();
+  }
+  return sizes;
+}
+
 TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
   // Inside the area around the reference point: 800 m east crosses several
   // fine-grid columns, so intermediate points come before the vertex.
   Traced t("RoadCont( 400 0 0 )\nRoadCont( 400 0 1 )\n", 47.4990, 8.5034,
            "RRStart( 6 32 -400 0 0 )");
   State& s = t.s;
-  for (int k = 2; k <= 318; ++k) {
-    s.PolyX[k] = static_cast<float>(100 + k % 2);
-    s.PolyY[k] = 100;
-  }
-  s.iStu2 = 318;
+  TraceInTheArea(s);
   t.Continue();
   ASSERT_GT(s.jj, 2);
   EXPECT_LE(s.XCellP, 255);
+  EXPECT_EQ(s.TraceLeft, 0);
+  FinishOutline(s, 0);
   // A record of the first 317 points went out before the first intermediate
-  // point; its last point and the one left over stay pending, then come the
-  // intermediate points and the vertex.
-  EXPECT_EQ(s.iStu2, 2 + s.jj + 1);
-  t.f.files.Close(kTempFile);
-  int written = 0;
-  for (const std::string& line : test::CrLfLines(t.f.dir.Read("TEMP.TMP")))
-    if (line.find("LWMPoint") != std::string::npos) ++written;
-  EXPECT_EQ(written, 317);
+  // point; its last point and the one left over begin the next, then come
+  // the intermediate points and the vertex.
+  EXPECT_EQ(RecordSizes(t), (std::vector<int>{317, 2 + s.jj + 1}));
 }
 
 TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
   Traced t("RoadCont( 0 0 1 )\n");
   State& s = t.s;
-  s.iStu2 = 318;
+  TraceInTheArea(s);
   t.Continue();
   EXPECT_EQ(s.jj, 0);
   EXPECT_EQ(s.iStu2, 319);
+  ASSERT_EQ(s.TraceLimited.size(), 319u);
+  EXPECT_EQ(s.TraceLimited.back(), 0);
+  // The piece of 319 points is written whole at the finish: 317 and the
+  // rest, which begins at the last vertex written.
+  FinishOutline(s, 0);
+  EXPECT_EQ(RecordSizes(t), (std::vector<int>{317, 3}));
 }
 
 }  // namespace
@@ -368,7 +393,7 @@ namespace {
 
 TEST(ContinueOutline, ThePolygonListGrowsBeyond500Vertices) {
   // Short segments inside one area add vertices only, without the record
-  // limit, so the list runs past its former 500 elements.
+  // limit, so the trace runs past 500 points.
   std::string input = "RRStart( 6 32 0 0 0 )\n";
   for (int k = 1; k <= 600; ++k) input += "RoadCont( " + std::to_string(k % 2 * 10) + " 0 0 )\n";
   StateFixture f;
@@ -377,10 +402,12 @@ TEST(ContinueOutline, ThePolygonListGrowsBeyond500Vertices) {
   test::HandleAll(f);
   State& s = f.s;
   ASSERT_EQ(s.iStu2, 601);
+  const test::Pts traced = test::TracedPoints(s);
+  ASSERT_EQ(traced.size(), 601u);
   // Vertex 600 is 10 m east, vertex 601 back on the start.
-  EXPECT_EQ(s.PolyX[600], s.PolyX[2]);
-  EXPECT_EQ(s.PolyX[601], s.PolyX[1]);
-  EXPECT_GT(s.PolyX[600], s.PolyX[601]);
+  EXPECT_EQ(traced[599], traced[1]);
+  EXPECT_EQ(traced[600], traced[0]);
+  EXPECT_GT(traced[599].x, traced[600].x);
 }
 
 }  // namespace

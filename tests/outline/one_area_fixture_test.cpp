@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "clip/clip_support.h"
 #include "driver/statement_loop.h"
 #include "statements/input_support.h"
 
@@ -31,7 +32,7 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
     r.cell_y = s.YCell;
     r.area_x = s.CelAOldX;
     r.area_y = s.CelAOldY;
-    for (int k = 1; k <= s.iStu2; ++k) r.points.emplace_back(s.PolyX.Get(k), s.PolyY.Get(k));
+    for (const test::Pt& q : test::TracedPoints(s)) r.points.emplace_back(q.x, q.y);
     r.kind = s.KindCur;
     r.hoehe = s.Hoehe;
     r.frakt = s.Frakt;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "clip/clip_support.h"
 #include "outline/continuation.h"
 #include "outline/grid.h"
 #include "statements/input_support.h"
@@ -83,8 +84,7 @@ TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   EXPECT_EQ(s.XCelOld, xc);
   EXPECT_EQ(s.YCelOld, yc);
   EXPECT_EQ(s.iStu2, 1);
-  EXPECT_EQ(s.PolyX.Get(1), xp);
-  EXPECT_EQ(s.PolyY.Get(1), yp);
+  EXPECT_EQ(test::TracedPoints(s), (test::Pts{{xp, yp}}));
   EXPECT_EQ(s.OutlineOpen, 1);
   EXPECT_EQ(s.OutlineLine, 1);
   ASSERT_EQ(s.OutlineLon.size(), 1u);
@@ -108,7 +108,7 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0], 3u);
   EXPECT_EQ(s.iStu2, 1);
-  EXPECT_EQ(s.iStu3, 0);
+  EXPECT_EQ(s.TraceX.size(), 1u) << "the new outline's trace holds its start";
   EXPECT_EQ(s.KindSel, 0);
   EXPECT_EQ(s.XCelOld, s.XCell);
   EXPECT_EQ(s.YCelOld, s.YCell);

@@ -177,7 +177,7 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
   FlushBlock(s);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(s.iStu2, 0);
-  EXPECT_EQ(s.iStu3, 0);
+  EXPECT_TRUE(s.TraceX.empty());
   EXPECT_EQ(s.KindSel, 0);
   EXPECT_TRUE(s.OutlineLon.empty());
   EXPECT_TRUE(s.OutlineLat.empty());

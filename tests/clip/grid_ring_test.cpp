@@ -1,0 +1,245 @@
+// An outline on the global grid cut into its parts in the areas it
+// reaches, and the areas it encloses without reaching them.
+#include "clip/grid_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <unordered_set>
+
+namespace kav {
+namespace {
+
+constexpr std::int64_t U = kAreaUnits;
+
+GridRing Reversed(GridRing r) {
+  std::reverse(r.begin(), r.end());
+  return r;
+}
+
+// Twice the area of every area's part, by (column, row).
+std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> PartAreas(const GridRing& ring) {
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> by;
+  for (const AreaPart& p : PartsInAreas(CutAtAreaBorders(ring), nullptr)) {
+    for (const GridPt& q : p.points) {
+      EXPECT_TRUE(q.x >= 0 && q.x <= U && q.y >= 0 && q.y <= U) << q.x << "," << q.y;
+    }
+    EXPECT_EQ(by.count({p.col, p.row}), 0u) << "one part per area";
+    by[{p.col, p.row}] = DoubleArea(p.points);
+  }
+  return by;
+}
+
+TEST(CutAtAreaBorders, PutsAPointOnEveryBorderLineAnEdgeCrosses) {
+  // From (100, 100) to (600, 350): x = 255 at y = 177.5 (rounds up to 178),
+  // y = 255 at x = 410, x = 510 at y = 305.
+  EXPECT_EQ(CutAtAreaBorders({{100, 100}, {600, 350}}),
+            (GridRing{{100, 100}, {255, 178}, {410, 255}, {510, 305}, {600, 350}, {510, 305},
+                      {410, 255}, {255, 178}}));
+  // Through a corner: one point there.
+  EXPECT_EQ(CutAtAreaBorders({{200, 200}, {300, 300}, {200, 300}}),
+            (GridRing{{200, 200}, {255, 255}, {300, 300}, {255, 300}, {200, 300}, {200, 255}}));
+  // Points already on a line and repeated points add nothing.
+  EXPECT_EQ(CutAtAreaBorders({{255, 10}, {255, 10}, {300, 10}, {255, 20}, {255, 10}}),
+            (GridRing{{255, 10}, {300, 10}, {255, 20}}));
+}
+
+struct ShapeCase {
+  const char* name;
+  GridRing ring;
+  // Twice the area of the outline's part in each area it covers.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> want;
+};
+
+std::vector<ShapeCase> Shapes() {
+  const std::int64_t full = 2 * U * U;
+  std::vector<ShapeCase> cases;
+  // Three by three areas with a notch 100 wide that reaches from the north
+  // border into the middle area: a pocket on one border, whose area's part
+  // is the square less the pocket.
+  cases.push_back({"PocketFromTheNorth",
+                   {{0, 0}, {300, 0}, {300, 400}, {400, 400}, {400, 0}, {765, 0}, {765, 765}, {0, 765}},
+                   {{{0, 0}, full}, {{1, 0}, full - 2 * 100 * U}, {{2, 0}, full},
+                    {{0, 1}, full}, {{1, 1}, full - 2 * 100 * 145}, {{2, 1}, full},
+                    {{0, 2}, full}, {{1, 2}, full}, {{2, 2}, full}}});
+  // The same pocket entering the middle area from the west.
+  cases.push_back({"PocketFromTheWest",
+                   {{0, 0}, {765, 0}, {765, 765}, {0, 765}, {0, 400}, {400, 400}, {400, 300}, {0, 300}},
+                   {{{0, 0}, full}, {{1, 0}, full}, {{2, 0}, full},
+                    {{0, 1}, full - 2 * 100 * U}, {{1, 1}, full - 2 * 100 * 145}, {{2, 1}, full},
+                    {{0, 2}, full}, {{1, 2}, full}, {{2, 2}, full}}});
+  // A long edge cutting the corner of area (0, 0) between two vertices
+  // outside it: the triangle (0, 0), (200, 0), (0, 200) in that area.
+  cases.push_back({"ChordAcrossACorner",
+                   {{-100, 300}, {300, -100}, {-100, -100}},
+                   {{{0, 0}, 2 * 20000}, {{-1, -1}, 2 * 10000}, {{0, -1}, 47975}, {{1, -1}, 2025},
+                    {{-1, 0}, 47975}, {{-1, 1}, 2025}}});
+  // A strip between two shores across the area (1, 0) from north to south.
+  cases.push_back({"StripBetweenTwoShores",
+                   {{300, -100}, {400, -100}, {400, 355}, {300, 355}},
+                   {{{1, -1}, 2 * 100 * 100}, {{1, 0}, 2 * 100 * U}, {{1, 1}, 2 * 100 * 100}}});
+  // A corner sliver: the outline cuts off 10 by 10 of the corner of (1, 1).
+  cases.push_back({"CornerSliver",
+                   {{245, 245}, {265, 245}, {265, 265}, {245, 265}},
+                   {{{0, 0}, 2 * 100}, {{1, 0}, 2 * 100}, {{1, 1}, 2 * 100}, {{0, 1}, 2 * 100}}});
+  // A rectangle whose sides lie on area borders: every area it covers is
+  // only touched along its border, and each gets its full square.
+  cases.push_back({"SidesOnBorderLines",
+                   {{0, 0}, {510, 0}, {510, 255}, {0, 255}},
+                   {{{0, 0}, full}, {{1, 0}, full}}});
+  return cases;
+}
+
+class PartsInAreasTest : public testing::TestWithParam<ShapeCase> {};
+
+// In both senses, every area gets exactly the outline's part, and no area
+// the outline only touches from outside gets a part.
+TEST_P(PartsInAreasTest, EveryAreaGetsExactlyTheOutlinesPart) {
+  const ShapeCase& c = GetParam();
+  for (const bool reverse : {false, true}) {
+    const GridRing ring = reverse ? Reversed(c.ring) : c.ring;
+    const auto got = PartAreas(ring);
+    // The magnitudes, signed by the sense the ring goes round.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> want;
+    for (const auto& [area, a] : c.want) want[area] = DoubleArea(ring) < 0 ? -a : a;
+    EXPECT_EQ(got, want) << c.name << (reverse ? " reversed" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PartsInAreasTest, testing::ValuesIn(Shapes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A ragged star of many areas: the parts and the full squares of the
+// enclosed areas add up to the outline's own area, each part on the
+// outline's side.
+TEST(PartsInAreas, PartsAndFillsAddUpToTheOutline) {
+  GridRing star;
+  const int n = 700;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * k / n;
+    const double r = 2500 + 900 * std::sin(7 * a) + 400 * std::sin(23 * a + 1) + (k % 3) * 40;
+    star.push_back({static_cast<std::int64_t>(std::floor(20000 + r * std::cos(a))),
+                    static_cast<std::int64_t>(std::floor(30000 + r * std::sin(a)))});
+  }
+  for (const bool reverse : {false, true}) {
+    const GridRing ring = reverse ? Reversed(star) : star;
+    const GridRing cut = CutAtAreaBorders(ring);
+    std::unordered_set<std::uint64_t> touched;
+    const std::vector<AreaPart> parts = PartsInAreas(cut, &touched);
+    const std::int64_t total = DoubleArea(cut);
+    std::int64_t sum = 0;
+    for (const AreaPart& p : parts) {
+      const std::int64_t a = DoubleArea(p.points);
+      EXPECT_TRUE((a > 0) == (total > 0)) << p.col << "," << p.row;
+      sum += a;
+    }
+    const auto filled = EnclosedUntouchedAreas(cut, touched, 1000000, nullptr);
+    EXPECT_GT(filled.size(), 100u);
+    sum += static_cast<std::int64_t>(filled.size()) * 2 * U * U * (total > 0 ? 1 : -1);
+    EXPECT_EQ(sum, total);
+  }
+}
+
+// An area given in area units, placed on the grid.
+GridRing InAreaUnits(std::initializer_list<std::pair<double, double>> pts) {
+  GridRing r;
+  for (auto [x, y] : pts)
+    r.push_back({static_cast<std::int64_t>(std::floor(x * U)),
+                 static_cast<std::int64_t>(std::floor(y * U))});
+  return r;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> Enclosed(const GridRing& ring, long cap = 100000,
+                                                            bool* capped = nullptr) {
+  const GridRing cut = CutAtAreaBorders(ring);
+  std::unordered_set<std::uint64_t> touched;
+  PartsInAreas(cut, &touched);
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  for (const FilledArea& a : EnclosedUntouchedAreas(cut, touched, cap, capped))
+    out.push_back({a.col, a.row});
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> Grid(long c0, long c1, long r0, long r1) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  for (long r = r0; r <= r1; ++r)
+    for (long c = c0; c <= c1; ++c) out.push_back({c, r});
+  return out;
+}
+
+TEST(EnclosedUntouchedAreas, RectangleGetsItsInnerAreasByRowThenColumn) {
+  // 6 x 3 areas, borders through the middle of the outer areas.
+  const GridRing o =
+      InAreaUnits({{12010.5, 6020.5}, {12016.5, 6020.5}, {12016.5, 6023.5}, {12010.5, 6023.5}});
+  EXPECT_EQ(Enclosed(o), Grid(12011, 12015, 6021, 6022));
+  EXPECT_EQ(Enclosed(Reversed(o)), Grid(12011, 12015, 6021, 6022));
+}
+
+TEST(EnclosedUntouchedAreas, AreasTouchedAlongTheirBorderAreLeftToTheParts) {
+  const GridRing o = InAreaUnits({{100, 200}, {105, 200}, {105, 204}, {100, 204}});
+  EXPECT_EQ(Enclosed(o), Grid(101, 103, 201, 202));
+  // The areas along the sides get their full square as parts.
+  const auto parts = PartAreas(o);
+  EXPECT_EQ(parts.size(), 20u - 6u);
+  for (const auto& [area, a] : parts) EXPECT_EQ(std::abs(a), 2 * U * U) << area.first;
+}
+
+TEST(EnclosedUntouchedAreas, SmallOutlinesAndLinesEncloseNothing) {
+  EXPECT_TRUE(Enclosed(InAreaUnits({{100.2, 200.2}, {100.8, 200.2}, {100.5, 200.8}})).empty());
+  EXPECT_TRUE(Enclosed(InAreaUnits({{100.5, 200.5}, {102.5, 200.5}, {101.5, 201.7}})).empty());
+  EXPECT_TRUE(Enclosed(InAreaUnits({{100, 200}, {110, 210}})).empty());
+}
+
+TEST(EnclosedUntouchedAreas, StopsAtTheCap) {
+  const GridRing o = InAreaUnits({{0.5, 0.5}, {100.5, 0.5}, {100.5, 100.5}, {0.5, 100.5}});
+  bool capped = false;
+  EXPECT_EQ(Enclosed(o, 50, &capped).size(), 50u);
+  EXPECT_TRUE(capped);
+  EXPECT_EQ(Enclosed(o, 100000, &capped).size(), 99u * 99u);
+  EXPECT_FALSE(capped);
+}
+
+TEST(EnclosedUntouchedAreas, LargeOutlineIsFast) {
+  const GridRing o = InAreaUnits({{0.5, 0.5}, {300.5, 0.5}, {300.5, 300.5}, {0.5, 300.5}});
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(Enclosed(o, 1000000).size(), 299u * 299u);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+}
+
+TEST(DropBorderRuns, DropsRunsAlongTheBorderAndKeepsTheRest) {
+  const GridBox box{0, 0, U, U};
+  // Along the north border there and back, then into the area.
+  EXPECT_EQ(DropBorderRuns({{0, 0}, {100, 0}, {50, 0}, {200, 0}, {200, 100}, {100, 100}}, box),
+            (GridRing{{0, 0}, {200, 0}, {200, 100}, {100, 100}}));
+  // Collinear points inside the area stay.
+  EXPECT_EQ(DropBorderRuns({{10, 10}, {20, 10}, {30, 10}, {30, 30}}, box),
+            (GridRing{{10, 10}, {20, 10}, {30, 10}, {30, 30}}));
+  // Nothing but border: nothing left.
+  EXPECT_TRUE(DropBorderRuns({{0, 0}, {U, 0}, {0, 0}, {0, U}, {0, 0}}, box).empty());
+  // Across the junction of the last point and the first.
+  EXPECT_EQ(DropBorderRuns({{100, 0}, {100, 100}, {0, 100}, {0, 0}, {50, 0}}, box),
+            (GridRing{{100, 0}, {100, 100}, {0, 100}, {0, 0}}));
+}
+
+TEST(SplitToLimit, PiecesStayWithinTheLimitAndCoverTheRing) {
+  // A comb of 600 teeth along the west border.
+  GridRing comb{{0, 0}};
+  for (int k = 0; k < 600; ++k) comb.push_back({k % 2 ? 30 : 60, 1 + k * 254 / 600});
+  comb.push_back({0, U});
+  const GridBox box{0, 0, U, U};
+  const std::vector<GridRing> pieces = SplitToLimit(comb, box, 317);
+  ASSERT_GE(pieces.size(), 2u);
+  std::int64_t sum = 0;
+  for (const GridRing& p : pieces) {
+    EXPECT_LE(p.size(), 317u);
+    sum += DoubleArea(p);
+  }
+  EXPECT_EQ(sum, DoubleArea(comb));
+  EXPECT_EQ(SplitToLimit(comb, box, 1000).size(), 1u);
+}
+
+}  // namespace
+}  // namespace kav
