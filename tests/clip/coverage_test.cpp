@@ -99,13 +99,10 @@ TEST(Coverage, BundledSample) {
   EXPECT_GE(cov.Precision(), 0.99) << cov;
 }
 
-// Islands of 12 and 14 km with ragged coasts. They are covered well but
-// not to the last per cent: an area that the coast enters and leaves over
-// one border gets the piece between the coast and that border, not the
-// rest of the area, and excursions joined in one remainder are bridged by
-// straight lines that cut across areas. The bounds keep what the coasts
-// reach now; the sides of the outline were once swapped in most areas
-// (recall and precision near 0.1 and 0.5).
+// Islands of 12 and 14 km with ragged coasts: bays, pockets on one border
+// and strips between shores in many areas. The sides of the outline were
+// once swapped in most areas (recall and precision near 0.1 and 0.5), and
+// later pockets and bridges between shores cost a tenth of the area.
 TEST(Coverage, IslandsWithRaggedCoasts) {
   struct IslandCase {
     double lat, lon;
@@ -121,8 +118,13 @@ TEST(Coverage, IslandsWithRaggedCoasts) {
     ASSERT_EQ(conv.outlines.size(), 1u);
     const Coverage cov = MeasureCoverage(conv.outlines[0], conv.records);
     EXPECT_GE(cov.areas.size(), 40u);
-    EXPECT_GE(cov.Recall(), 0.88) << cov;
-    EXPECT_GE(cov.Precision(), 0.98) << cov;
+    EXPECT_GE(cov.Recall(), 0.99) << cov;
+    EXPECT_GE(cov.Precision(), 0.99) << cov;
+    for (const AreaCoverage& a : cov.areas) {
+      const double samples = 64.0 * 64.0;
+      EXPECT_LE((a.inside - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
+      EXPECT_LE((a.covered - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
+    }
   }
 }
 
