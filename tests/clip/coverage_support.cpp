@@ -258,6 +258,13 @@ double SignedArea(const GPolygon& p) {
   return a / 2;
 }
 
+// Whether all vertices lie on one line, so that the polygon covers nothing.
+bool OnOneLine(const GPolygon& p) {
+  for (std::size_t i = 2; i < p.size(); ++i)
+    if ((p[1].x - p[0].x) * (p[i].y - p[0].y) != (p[1].y - p[0].y) * (p[i].x - p[0].x)) return false;
+  return true;
+}
+
 // Keeps the part of p on the side of one axis-parallel line where
 // (axis value - at) * sense >= 0.
 GPolygon KeepSide(const GPolygon& p, bool on_x, double at, double sense) {
@@ -417,15 +424,14 @@ double AreaInSquare(const GPolygon& p, long col, long row) {
   return q.size() < 3 ? 0 : std::fabs(SignedArea(q));
 }
 
-SelfContact SelfContacts(const GPolygon& p, double x0, double y0) {
+SelfContact SelfContacts(const GPolygon& p, double side) {
   SelfContact c;
   const std::size_t n = p.size();
   if (n < 4) return c;
   auto cross = [](GPt o, GPt a, GPt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
   auto sign = [](double v) { return (v > 0) - (v < 0); };
   auto on_border = [&](GPt a, GPt b) {
-    return (a.x == b.x && (a.x == x0 || a.x == x0 + 1)) ||
-           (a.y == b.y && (a.y == y0 || a.y == y0 + 1));
+    return (a.x == b.x && (a.x == 0 || a.x == side)) || (a.y == b.y && (a.y == 0 || a.y == side));
   };
   for (std::size_t i = 0; i < n; ++i) {
     const GPt a = p[i], b = p[(i + 1) % n];
@@ -474,17 +480,27 @@ Exactness MeasureExactness(const Converted& c, int samples) {
                       static_cast<long>(r.cell_y * 32 + r.area_y)};
     const GPolygon p = RecordPolygon(r);
     ++e.faults.records;
-    const SelfContact contact = SelfContacts(p, key.first, key.second);
+    // In whole point units, where collinear and zero-area are exact.
+    GPolygon units;
+    for (const Pt& q : r.points) units.push_back({q.x, q.y});
+    const SelfContact contact = SelfContacts(units, 255);
     e.faults.self_crossing += contact.crossings > 0;
     e.faults.border_overlaps += contact.border_overlaps > 0;
-    e.faults.zero_area += SignedArea(p) == 0;
+    e.faults.zero_area += OnOneLine(units);
     std::vector<std::pair<float, float>> vertices;
     for (const Pt& q : r.points) vertices.push_back({q.x, q.y});
     e.faults.duplicates += !seen.insert({key.first, key.second, vertices}).second;
     records[r.kind][key].push_back(p);
   }
 
-  for (const auto& [kind, by_area] : records) {
+  std::set<std::string> kinds;
+  for (const auto& kind_rings : rings) kinds.insert(kind_rings.first);
+  for (const auto& kind_records : records) kinds.insert(kind_records.first);
+  for (const auto& [kind, ring_list] : rings) e.rings += ring_list.size();
+  const std::map<AreaKey, std::vector<GPolygon>> no_records;
+  for (const std::string& kind : kinds) {
+    const auto with_kind = records.find(kind);
+    const auto& by_area = with_kind == records.end() ? no_records : with_kind->second;
     const auto found = rings.find(kind);
     if (found == rings.end()) {
       e.unmatched_kinds.push_back(kind);
@@ -580,10 +596,10 @@ std::string ExactnessLine(const Exactness& e) {
   const AreaExactness* w = e.Worst();
   const RecordFaults& f = e.faults;
   std::snprintf(text, sizeof text,
-                "areas %zu recall %.5f precision %.5f error %.3f%% worst %ld,%ld (cell %ld,%ld "
+                "rings %zu areas %zu recall %.5f precision %.5f error %.3f%% worst %ld,%ld (cell %ld,%ld "
                 "area %ld,%ld) %.4f far %ld | records %ld self-crossing %ld zero-area %ld "
                 "duplicate %ld untouched %ld border-overlap %ld%s",
-                e.areas.size(), e.Recall(), e.Precision(), 100 * e.ErrorShare(), w ? w->col : -1,
+                e.rings, e.areas.size(), e.Recall(), e.Precision(), 100 * e.ErrorShare(), w ? w->col : -1,
                 w ? w->row : -1, w ? w->col / 32 : -1, w ? w->row / 32 : -1, w ? w->col % 32 : -1,
                 w ? w->row % 32 : -1, w ? w->Error() : 0.0, e.far_wrong, f.records,
                 f.self_crossing, f.zero_area, f.duplicates, f.untouched, f.border_overlaps,

@@ -88,12 +88,13 @@ std::string WaterScasm(double lat, double lon, const std::vector<Metres>& vertic
 double AreaInSquare(const GPolygon& p, long col, long row);
 
 // Proper crossings of two non-adjacent edges of a closed polygon, and
-// overlaps of two collinear edges that lie on the border of the unit
-// square with corner (x0, y0) (zero-width connectors along the border).
+// overlaps of two collinear edges (a crossing too, but counted apart when
+// both lie on the border of the square from 0 to side: zero-width
+// connectors along the area border).
 struct SelfContact {
   int crossings = 0, border_overlaps = 0;
 };
-SelfContact SelfContacts(const GPolygon& p, double x0, double y0);
+SelfContact SelfContacts(const GPolygon& p, double side);
 
 // One area an outline crosses or touches, measured on samples x samples
 // points at the centres of a regular grid; shares are of the area square.
@@ -120,6 +121,7 @@ struct RecordFaults {
 };
 
 struct Exactness {
+  std::size_t rings = 0;              // outlines measured, joined where a RefPoint cut them
   std::vector<AreaExactness> areas;  // every area an outline crosses or touches
   double exact_inside = 0, inside = 0, covered = 0, missing = 0, extra = 0;
   long far_wrong = 0;  // summed over the areas
