@@ -1,9 +1,12 @@
 #include "clip/coverage_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "driver/statement_loop.h"
@@ -43,6 +46,12 @@ Converted ConvertWithOutlines(const std::string& sca) {
     for (std::size_t k = 0; k < s.OutlineLon.size(); ++k)
       p.push_back(GlobalFromDegrees(s.OutlineLon[k], s.OutlineLat[k]));
     c.outlines.push_back(p);
+    // A RefPoint finishes the outline of the block before it, whose kind
+    // line it has just moved to KindPrev; every other finisher writes the
+    // outline with KindCur.
+    std::string line = s.CurLine;
+    for (char& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    c.kinds.push_back(line.find("refpoint") != std::string::npos ? s.KindPrev : s.KindCur);
   };
   StatementLoop(f.s, DefaultHandlers());
   c.output = f.dir.Read("OUTPUT.ASM");
@@ -236,6 +245,366 @@ std::string WaterScasm(double lat, double lon, const std::vector<Metres>& vertic
     text += line;
   }
   return text + ")\n";
+}
+
+namespace {
+
+// --- Exactness measure ---------------------------------------------------
+
+double SignedArea(const GPolygon& p) {
+  double a = 0;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    a += p[j].x * p[i].y - p[i].x * p[j].y;
+  return a / 2;
+}
+
+// Whether all vertices lie on one line, so that the polygon covers nothing.
+bool OnOneLine(const GPolygon& p) {
+  for (std::size_t i = 2; i < p.size(); ++i)
+    if ((p[1].x - p[0].x) * (p[i].y - p[0].y) != (p[1].y - p[0].y) * (p[i].x - p[0].x)) return false;
+  return true;
+}
+
+// Keeps the part of p on the side of one axis-parallel line where
+// (axis value - at) * sense >= 0.
+GPolygon KeepSide(const GPolygon& p, bool on_x, double at, double sense) {
+  GPolygon out;
+  auto value = [&](GPt q) { return ((on_x ? q.x : q.y) - at) * sense; };
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const GPt a = p[j], b = p[i];
+    const double va = value(a), vb = value(b);
+    if ((va >= 0) != (vb >= 0)) out.push_back(At(a, b, va / (va - vb)));
+    if (vb >= 0) out.push_back(b);
+  }
+  return out;
+}
+
+// The closed polygon's edges that cross the horizontal line at y, as the
+// x of each crossing, sorted; the even-odd inside lies between pairs.
+void AddCrossings(const GPolygon& p, double y, std::vector<double>& xs) {
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const GPt a = p[j], b = p[i];
+    if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+  }
+}
+
+using Edge = std::pair<GPt, GPt>;
+
+void AddCrossings(const std::vector<Edge>& edges, double y, std::vector<double>& xs) {
+  for (const auto& [a, b] : edges)
+    if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+}
+
+// The edges of the rings by the area rows whose band they reach, so that a
+// scan line meets only the edges of its own row.
+std::map<long, std::vector<Edge>> EdgesByRow(const std::vector<GPolygon>& rings) {
+  std::map<long, std::vector<Edge>> rows;
+  for (const GPolygon& ring : rings) {
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      const long r0 = static_cast<long>(std::floor(std::min(ring[i].y, ring[j].y)));
+      const long r1 = static_cast<long>(std::floor(std::max(ring[i].y, ring[j].y)));
+      for (long r = r0; r <= r1; ++r) rows[r].push_back({ring[j], ring[i]});
+    }
+  }
+  return rows;
+}
+
+// Sets the samples of one line of an area (samples at the centres of
+// 'samples' columns from col) that lie strictly between sorted crossings
+// 2k and 2k+1.
+void FillSpans(const std::vector<double>& xs, long col, int samples, unsigned char* line) {
+  for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+    const double u0 = (xs[k] - col) * samples - 0.5, u1 = (xs[k + 1] - col) * samples - 0.5;
+    const long lo = std::max(0L, static_cast<long>(std::floor(u0)) + 1);
+    const long hi = std::min(static_cast<long>(samples) - 1, static_cast<long>(std::ceil(u1)) - 1);
+    for (long i = lo; i <= hi; ++i) line[i] = 1;
+  }
+}
+
+double SegmentDistance(GPt q, GPt a, GPt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  double t = len2 == 0 ? 0 : ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+using AreaKey = std::pair<long, long>;
+
+// Whether the segment a-b meets the closed square of the area grown by
+// 'grow' on every side.
+bool MeetsSquare(GPt a, GPt b, long col, long row, double grow) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double lo[2] = {col - grow - a.x, row - grow - a.y};
+  for (int k = 0; k < 2; ++k) {
+    const double hi = lo[k] + 1 + 2 * grow;
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi < 0) return false;
+      continue;
+    }
+    double u = lo[k] / d[k], v = hi / d[k];
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+  }
+  return t0 <= t1;
+}
+
+// An area a group's rings cross or touch, with the ring segments that come
+// within the tolerance of its square.
+struct Reach {
+  bool crossed = false, touched = false;
+  std::vector<std::pair<GPt, GPt>> near;
+};
+
+// Joins outlines cut by a RefPoint (the first does not end where it began)
+// with those after them of the same kind until the ring closes; groups the
+// rings by kind line.
+std::map<std::string, std::vector<GPolygon>> RingsByKind(const Converted& c) {
+  std::map<std::string, std::vector<GPolygon>> rings;
+  GPolygon open;
+  std::string open_kind;
+  for (std::size_t k = 0; k < c.outlines.size(); ++k) {
+    const GPolygon& o = c.outlines[k];
+    const std::string& kind = k < c.kinds.size() ? c.kinds[k] : std::string();
+    if (!open.empty() && kind != open_kind) {
+      rings[open_kind].push_back(open);
+      open.clear();
+    }
+    if (open.empty()) open_kind = kind;
+    open.insert(open.end(), o.begin(), o.end());
+    const bool closed = open.size() > 2 && open.front().x == open.back().x &&
+                        open.front().y == open.back().y;
+    if (closed) {
+      open.pop_back();
+      rings[open_kind].push_back(open);
+      open.clear();
+    }
+  }
+  if (open.size() > 2) rings[open_kind].push_back(open);
+  return rings;
+}
+
+std::map<AreaKey, Reach> AreasReached(const std::vector<GPolygon>& rings) {
+  constexpr double kTouch = 1e-9;
+  const double margin = kToleranceUnits / 255 + kTouch;
+  std::map<AreaKey, Reach> reached;
+  for (const GPolygon& ring : rings) {
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      const GPt a = ring[j], b = ring[i];
+      const long c0 = static_cast<long>(std::floor(std::min(a.x, b.x) - margin));
+      const long c1 = static_cast<long>(std::floor(std::max(a.x, b.x) + margin));
+      const long r0 = static_cast<long>(std::floor(std::min(a.y, b.y) - margin));
+      const long r1 = static_cast<long>(std::floor(std::max(a.y, b.y) + margin));
+      for (long col = c0; col <= c1; ++col) {
+        for (long row = r0; row <= r1; ++row) {
+          if (!MeetsSquare(a, b, col, row, margin)) continue;
+          Reach& r = reached[{col, row}];
+          r.near.push_back({a, b});
+          if (!MeetsSquare(a, b, col, row, kTouch)) continue;
+          r.touched = true;
+          double t0, t1;
+          if (ClipToSquare(a, b, col, row, t0, t1) && StrictlyIn(At(a, b, (t0 + t1) / 2), col, row))
+            r.crossed = true;
+        }
+      }
+    }
+  }
+  return reached;
+}
+
+}  // namespace
+
+double AreaInSquare(const GPolygon& p, long col, long row) {
+  GPolygon q = p;
+  q = KeepSide(q, true, col, 1);
+  if (!q.empty()) q = KeepSide(q, true, col + 1, -1);
+  if (!q.empty()) q = KeepSide(q, false, row, 1);
+  if (!q.empty()) q = KeepSide(q, false, row + 1, -1);
+  return q.size() < 3 ? 0 : std::fabs(SignedArea(q));
+}
+
+SelfContact SelfContacts(const GPolygon& p, double side) {
+  SelfContact c;
+  const std::size_t n = p.size();
+  if (n < 4) return c;
+  auto cross = [](GPt o, GPt a, GPt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  auto sign = [](double v) { return (v > 0) - (v < 0); };
+  auto on_border = [&](GPt a, GPt b) {
+    return (a.x == b.x && (a.x == 0 || a.x == side)) || (a.y == b.y && (a.y == 0 || a.y == side));
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const GPt a = p[i], b = p[(i + 1) % n];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a vertex
+      const GPt c2 = p[j], d = p[(j + 1) % n];
+      const int s1 = sign(cross(a, b, c2)), s2 = sign(cross(a, b, d));
+      const int s3 = sign(cross(c2, d, a)), s4 = sign(cross(c2, d, b));
+      if (s1 * s2 < 0 && s3 * s4 < 0) {
+        ++c.crossings;
+      } else if (s1 == 0 && s2 == 0) {
+        // Collinear: an overlap of positive length?
+        const bool on_x = a.x != b.x;
+        auto key = [&](GPt q) { return on_x ? q.x : q.y; };
+        const double lo = std::max(std::min(key(a), key(b)), std::min(key(c2), key(d)));
+        const double hi = std::min(std::max(key(a), key(b)), std::max(key(c2), key(d)));
+        if (hi > lo) (on_border(a, b) ? c.border_overlaps : c.crossings) += 1;
+      }
+    }
+  }
+  return c;
+}
+
+const AreaExactness* Exactness::Worst() const {
+  const AreaExactness* worst = nullptr;
+  for (const AreaExactness& a : areas)
+    if (!worst || a.Error() > worst->Error()) worst = &a;
+  return worst;
+}
+
+bool Exactness::Accepted() const {
+  return far_wrong == 0 && ErrorShare() <= kMaxErrorShare && faults.self_crossing == 0 &&
+         faults.zero_area == 0 && faults.duplicates == 0 && faults.untouched == 0 &&
+         unmatched_kinds.empty();
+}
+
+Exactness MeasureExactness(const Converted& c, int samples) {
+  Exactness e;
+  const auto rings = RingsByKind(c);
+
+  // Records by kind and area; the record faults.
+  std::map<std::string, std::map<AreaKey, std::vector<GPolygon>>> records;
+  std::set<std::tuple<long, long, std::vector<std::pair<float, float>>>> seen;
+  for (const Record& r : c.records) {
+    const AreaKey key{static_cast<long>(r.cell_x * 32 + r.area_x),
+                      static_cast<long>(r.cell_y * 32 + r.area_y)};
+    const GPolygon p = RecordPolygon(r);
+    ++e.faults.records;
+    // In whole point units, where collinear and zero-area are exact.
+    GPolygon units;
+    for (const Pt& q : r.points) units.push_back({q.x, q.y});
+    const SelfContact contact = SelfContacts(units, 255);
+    e.faults.self_crossing += contact.crossings > 0;
+    e.faults.border_overlaps += contact.border_overlaps > 0;
+    e.faults.zero_area += OnOneLine(units);
+    std::vector<std::pair<float, float>> vertices;
+    for (const Pt& q : r.points) vertices.push_back({q.x, q.y});
+    e.faults.duplicates += !seen.insert({key.first, key.second, vertices}).second;
+    records[r.kind][key].push_back(p);
+  }
+
+  std::set<std::string> kinds;
+  for (const auto& kind_rings : rings) kinds.insert(kind_rings.first);
+  for (const auto& kind_records : records) kinds.insert(kind_records.first);
+  for (const auto& [kind, ring_list] : rings) e.rings += ring_list.size();
+  const std::map<AreaKey, std::vector<GPolygon>> no_records;
+  for (const std::string& kind : kinds) {
+    const auto with_kind = records.find(kind);
+    const auto& by_area = with_kind == records.end() ? no_records : with_kind->second;
+    const auto found = rings.find(kind);
+    if (found == rings.end()) {
+      e.unmatched_kinds.push_back(kind);
+      for (const auto& area : by_area) e.faults.untouched += area.second.size();
+      continue;
+    }
+    const std::vector<GPolygon>& group = found->second;
+    const std::map<AreaKey, Reach> reached = AreasReached(group);
+    const std::map<long, std::vector<Edge>> edges = EdgesByRow(group);
+    const std::vector<Edge> none;
+    auto row_edges = [&](long row) -> const std::vector<Edge>& {
+      const auto it = edges.find(row);
+      return it == edges.end() ? none : it->second;
+    };
+
+    // Records in areas the rings do not touch: allowed only where the
+    // area lies inside them (an enclosed area's full square).
+    for (const auto& [key, pieces] : by_area) {
+      const auto r = reached.find(key);
+      if (r != reached.end() && r->second.touched) continue;
+      std::vector<double> xs;
+      AddCrossings(row_edges(key.second), key.second + 0.5, xs);
+      const double x = key.first + 0.5;
+      const long right = std::count_if(xs.begin(), xs.end(), [x](double v) { return v > x; });
+      if (right % 2 == 0) e.faults.untouched += pieces.size();
+    }
+
+    const double unit = 1.0 / samples;
+    std::vector<unsigned char> in(samples * samples), cov(samples * samples);
+    std::vector<double> xs;
+    for (const auto& [key, reach] : reached) {
+      if (!reach.touched) continue;
+      const auto [col, row] = key;
+      AreaExactness a;
+      a.col = col;
+      a.row = row;
+      a.crossed = reach.crossed;
+      for (const GPolygon& ring : group) a.exact_inside += AreaInSquare(ring, col, row);
+      std::fill(in.begin(), in.end(), 0);
+      std::fill(cov.begin(), cov.end(), 0);
+      const auto pieces = by_area.find(key);
+      for (int j = 0; j < samples; ++j) {
+        const double y = row + (j + 0.5) * unit;
+        xs.clear();
+        AddCrossings(row_edges(row), y, xs);
+        std::sort(xs.begin(), xs.end());
+        FillSpans(xs, col, samples, &in[j * samples]);
+        if (pieces == by_area.end()) continue;
+        for (const GPolygon& p : pieces->second) {
+          xs.clear();
+          AddCrossings(p, y, xs);
+          std::sort(xs.begin(), xs.end());
+          FillSpans(xs, col, samples, &cov[j * samples]);
+        }
+      }
+      long n_in = 0, n_cov = 0, n_missing = 0, n_extra = 0;
+      const double tolerance = kToleranceUnits / 255;
+      for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+          const bool si = in[j * samples + i], sc = cov[j * samples + i];
+          n_in += si;
+          n_cov += sc;
+          if (si == sc) continue;
+          (si ? n_missing : n_extra) += 1;
+          const double fx = (i + 0.5) * unit, fy = (j + 0.5) * unit;
+          if (std::min({fx, 1 - fx, fy, 1 - fy}) <= tolerance) continue;
+          const GPt q{col + fx, row + fy};
+          const bool near = std::any_of(reach.near.begin(), reach.near.end(), [&](const auto& s) {
+            return SegmentDistance(q, s.first, s.second) <= tolerance;
+          });
+          a.far_wrong += !near;
+        }
+      }
+      const double per = unit * unit;
+      a.inside = n_in * per;
+      a.covered = n_cov * per;
+      a.missing = n_missing * per;
+      a.extra = n_extra * per;
+      e.exact_inside += a.exact_inside;
+      e.inside += a.inside;
+      e.covered += a.covered;
+      e.missing += a.missing;
+      e.extra += a.extra;
+      e.far_wrong += a.far_wrong;
+      e.areas.push_back(a);
+    }
+  }
+  return e;
+}
+
+std::string ExactnessLine(const Exactness& e) {
+  char text[320];
+  const AreaExactness* w = e.Worst();
+  const RecordFaults& f = e.faults;
+  std::snprintf(text, sizeof text,
+                "rings %zu areas %zu recall %.5f precision %.5f error %.3f%% worst %ld,%ld (cell %ld,%ld "
+                "area %ld,%ld) %.4f far %ld | records %ld self-crossing %ld zero-area %ld "
+                "duplicate %ld untouched %ld border-overlap %ld%s",
+                e.rings, e.areas.size(), e.Recall(), e.Precision(), 100 * e.ErrorShare(), w ? w->col : -1,
+                w ? w->row : -1, w ? w->col / 32 : -1, w ? w->row / 32 : -1, w ? w->col % 32 : -1,
+                w ? w->row % 32 : -1, w ? w->Error() : 0.0, e.far_wrong, f.records,
+                f.self_crossing, f.zero_area, f.duplicates, f.untouched, f.border_overlaps,
+                e.unmatched_kinds.empty() ? "" : " (records of a kind without outline)");
+  return text;
 }
 
 }  // namespace kav::test

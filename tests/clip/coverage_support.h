@@ -28,6 +28,8 @@ bool InsidePolygon(const GPolygon& p, GPt q);
 // A conversion run through the statement loop, with the outlines it traced.
 struct Converted {
   std::vector<GPolygon> outlines;  // every outline's vertices, as traced
+  // The kind line each outline's records carry, by outline.
+  std::vector<std::string> kinds;
   std::vector<Record> records;     // the records of the output file
   std::vector<std::string> diagnostics;
   std::string output;  // the output file
@@ -77,5 +79,81 @@ std::vector<Metres> Island(unsigned seed, double radius_m, int n);
 // A water outline in SCASM: a kind comment, a RefPoint at lat (north) and
 // lon (east), and a Points list of the vertices.
 std::string WaterScasm(double lat, double lon, const std::vector<Metres>& vertices);
+
+// --- Exactness of the records where an outline crosses an area ---------
+
+// The winding area, in area squares, of the part of polygon p that lies in
+// the square of area (col, row): p clipped to the square's four half-planes
+// (Sutherland-Hodgman, exact for a convex window), its signed area.
+double AreaInSquare(const GPolygon& p, long col, long row);
+
+// Proper crossings of two non-adjacent edges of a closed polygon, and
+// overlaps of two collinear edges (a crossing too, but counted apart when
+// both lie on the border of the square from 0 to side: zero-width
+// connectors along the area border).
+struct SelfContact {
+  int crossings = 0, border_overlaps = 0;
+};
+SelfContact SelfContacts(const GPolygon& p, double side);
+
+// One area an outline crosses or touches, measured on samples x samples
+// points at the centres of a regular grid; shares are of the area square.
+struct AreaExactness {
+  long col = 0, row = 0;
+  double exact_inside = 0;  // the outline's part, exactly
+  double inside = 0, covered = 0, missing = 0, extra = 0;  // sampled
+  // Wrong samples (missing or extra) further than the tolerance from the
+  // outline and from the area border.
+  long far_wrong = 0;
+  bool crossed = false;  // the outline passes through the open square
+  double Error() const { return missing + extra; }
+};
+
+// Counts over every record of a file.
+struct RecordFaults {
+  long records = 0;
+  long self_crossing = 0;    // records with a proper crossing of edges
+  long border_overlaps = 0;  // records with collinear edges on the border
+  long zero_area = 0;
+  long duplicates = 0;  // a record equal to an earlier one of its area
+  long untouched = 0;   // records in an area that no outline of their
+                        // kind touches and that lies outside all of them
+};
+
+struct Exactness {
+  std::size_t rings = 0;              // outlines measured, joined where a RefPoint cut them
+  std::vector<AreaExactness> areas;  // every area an outline crosses or touches
+  double exact_inside = 0, inside = 0, covered = 0, missing = 0, extra = 0;
+  long far_wrong = 0;  // summed over the areas
+  RecordFaults faults;
+  std::vector<std::string> unmatched_kinds;  // kind lines of records without an outline
+
+  double Recall() const { return inside == 0 ? 1 : (inside - missing) / inside; }
+  double Precision() const { return covered == 0 ? 1 : (covered - extra) / covered; }
+  // Missing plus extra area as a share of the outline's area in the areas.
+  double ErrorShare() const { return inside == 0 ? 0 : (missing + extra) / inside; }
+  // The area with the largest missing plus extra share, or null.
+  const AreaExactness* Worst() const;
+  // Every crossed area right up to the tolerance, at most 1 % missing plus
+  // extra, and no faulty record.
+  bool Accepted() const;
+};
+
+// How far from the outline or from the area border a wrong sample may lie,
+// in point units, and the share of missing plus extra area a file may have.
+constexpr double kToleranceUnits = 1.5;
+constexpr double kMaxErrorShare = 0.01;
+
+// Measures a conversion: the outlines are grouped by kind line with the
+// records that carry it, an outline that does not end where it began (cut
+// by a RefPoint) joined with the ones after it until the ring closes; in
+// every area a group's rings cross or touch, the union of the area's
+// records (each by the even-odd rule) is compared with the rings' part
+// (even-odd over the group's rings).
+Exactness MeasureExactness(const Converted& c, int samples = 256);
+
+// One line of figures: recall, precision, error share, worst area, far
+// samples and record faults.
+std::string ExactnessLine(const Exactness& e);
 
 }  // namespace kav::test
