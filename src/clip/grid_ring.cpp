@@ -95,9 +95,14 @@ void CutEdge(GridPt a, GridPt b, GridRing& out) {
   PushPoint(out, b);
 }
 
+// b between a and c adds nothing to what the ring covers: on a border line
+// of the box, or at the tip of a spike that goes out and back along one
+// line (a coast traced there and back).
 bool RemovableBetween(GridPt a, GridPt b, GridPt c, const GridBox& box) {
   if (a.x == b.x && b.x == c.x && (b.x == box.x0 || b.x == box.x1)) return true;
-  return a.y == b.y && b.y == c.y && (b.y == box.y0 || b.y == box.y1);
+  if (a.y == b.y && b.y == c.y && (b.y == box.y0 || b.y == box.y1)) return true;
+  const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+  return ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0;
 }
 
 }  // namespace

@@ -77,9 +77,10 @@ struct GridBox {
   std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Drops repeated points and points on a border line of the box between two
-// neighbours on the same border line: back-and-forth along a border
-// encloses nothing. Fewer than three points left give an empty ring.
+// Drops repeated points, points on a border line of the box between two
+// neighbours on the same border line, and the tips of spikes that go out
+// and back along one line: back-and-forth encloses nothing. Fewer than
+// three points left give an empty ring.
 GridRing DropBorderRuns(const GridRing& ring, const GridBox& box);
 
 // Twice the signed area of the ring.

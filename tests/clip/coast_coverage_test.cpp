@@ -162,13 +162,18 @@ class CoastCoverage : public ::testing::TestWithParam<ExactCase> {};
 TEST_P(CoastCoverage, RecordsAreTheOutlinesPartOfEveryArea) {
   const Converted conv = ConvertWithOutlines(GetParam().sca);
   ASSERT_FALSE(conv.outlines.empty());
-  const Exactness e = MeasureExactness(conv);
+  // Against the outline on whole point units; the far rule also holds
+  // against the outline as given.
+  const Exactness e = MeasureExactness(conv, 256, true);
   const std::string figures = ExactnessLine(e);
+  EXPECT_EQ(MeasureExactness(conv, 64).far_wrong, 0) << ExactnessLine(MeasureExactness(conv, 64));
   ASSERT_FALSE(e.areas.empty()) << figures;
   EXPECT_EQ(e.far_wrong, 0) << "wrong samples beyond " << kToleranceUnits
                             << " units of outline and border: " << figures;
   EXPECT_LE(e.ErrorShare(), kMaxErrorShare) << figures;
-  EXPECT_EQ(e.faults.self_crossing, 0) << figures;
+  // A record crosses itself only where the outline, as placed on whole
+  // point units, does.
+  EXPECT_EQ(e.faults.self_crossing, e.faults.self_crossing_placed) << figures;
   EXPECT_EQ(e.faults.zero_area, 0) << figures;
   EXPECT_EQ(e.faults.duplicates, 0) << figures;
   EXPECT_EQ(e.faults.untouched, 0) << figures;

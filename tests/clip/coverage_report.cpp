@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
     }
     try {
       const kav::test::Converted c = kav::test::ConvertWithOutlines(kav::test::ReadFile(arg));
-      const kav::test::Exactness e = kav::test::MeasureExactness(c, samples);
-      std::printf("%s: %s %s\n", arg.c_str(), e.Accepted() ? "ACCEPTED" : "REJECTED",
-                  kav::test::ExactnessLine(e).c_str());
+      for (const bool placed : {false, true}) {
+        const kav::test::Exactness e = kav::test::MeasureExactness(c, samples, placed);
+        std::printf("%s%s: %s %s\n", arg.c_str(), placed ? " (on whole units)" : "",
+                    e.Accepted() ? "ACCEPTED" : "REJECTED", kav::test::ExactnessLine(e).c_str());
+      }
     } catch (const std::exception& ex) {
       std::printf("%s: failed: %s\n", arg.c_str(), ex.what());
       status = 1;

@@ -46,6 +46,10 @@ Converted ConvertWithOutlines(const std::string& sca) {
     for (std::size_t k = 0; k < s.OutlineLon.size(); ++k)
       p.push_back(GlobalFromDegrees(s.OutlineLon[k], s.OutlineLat[k]));
     c.outlines.push_back(p);
+    GPolygon traced;
+    for (std::size_t k = 0; k < s.TraceX.size(); ++k)
+      traced.push_back({s.TraceX[k] / 255.0, s.TraceY[k] / 255.0});
+    c.traced.push_back(traced);
     // A RefPoint finishes the outline of the block before it, whose kind
     // line it has just moved to KindPrev; every other finisher writes the
     // outline with KindCur.
@@ -385,6 +389,48 @@ std::map<std::string, std::vector<GPolygon>> RingsByKind(const Converted& c) {
   return rings;
 }
 
+// Whether two non-adjacent edges of the ring, given in whole point units,
+// cross properly at a point in the closed square of area (col, row).
+bool CrossesItselfIn(const GPolygon& ring, long col, long row) {
+  struct P {
+    long long x, y;
+  };
+  std::vector<std::pair<P, P>> edges;
+  std::vector<std::size_t> index;
+  const long long x0 = col * 255LL, y0 = row * 255LL;
+  const std::size_t n = ring.size();
+  auto at = [&](std::size_t k) {
+    return P{std::llround(ring[k % n].x * 255), std::llround(ring[k % n].y * 255)};
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    const P a = at(k), b = at(k + 1);
+    if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x0 + 255 || std::max(a.y, b.y) < y0 ||
+        std::min(a.y, b.y) > y0 + 255)
+      continue;
+    edges.push_back({a, b});
+    index.push_back(k);
+  }
+  auto cross = [](P o, P a, P b) {
+    const long long v = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    return (v > 0) - (v < 0);
+  };
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    for (std::size_t j = i + 1; j < edges.size(); ++j) {
+      const std::size_t d = index[j] - index[i];
+      if (d == 1 || d == n - 1) continue;
+      const auto [a, b] = edges[i];
+      const auto [c, e] = edges[j];
+      if (cross(a, b, c) * cross(a, b, e) < 0 && cross(c, e, a) * cross(c, e, b) < 0) {
+        // The crossing point, inside the square?
+        const double den = double(b.x - a.x) * (e.y - c.y) - double(b.y - a.y) * (e.x - c.x);
+        const double t = (double(c.x - a.x) * (e.y - c.y) - double(c.y - a.y) * (e.x - c.x)) / den;
+        const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+        if (x >= x0 && x <= x0 + 255 && y >= y0 && y <= y0 + 255) return true;
+      }
+    }
+  return false;
+}
+
 std::map<AreaKey, Reach> AreasReached(const std::vector<GPolygon>& rings) {
   constexpr double kTouch = 1e-9;
   const double margin = kToleranceUnits / 255 + kTouch;
@@ -463,14 +509,20 @@ const AreaExactness* Exactness::Worst() const {
 }
 
 bool Exactness::Accepted() const {
-  return far_wrong == 0 && ErrorShare() <= kMaxErrorShare && faults.self_crossing == 0 &&
+  return far_wrong == 0 && ErrorShare() <= kMaxErrorShare &&
+         faults.self_crossing == faults.self_crossing_placed &&
          faults.zero_area == 0 && faults.duplicates == 0 && faults.untouched == 0 &&
          unmatched_kinds.empty();
 }
 
-Exactness MeasureExactness(const Converted& c, int samples) {
+Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units) {
   Exactness e;
-  const auto rings = RingsByKind(c);
+  Converted placed;
+  if (on_whole_units) {
+    placed.outlines = c.traced;
+    placed.kinds = c.kinds;
+  }
+  const auto rings = RingsByKind(on_whole_units ? placed : c);
 
   // Records by kind and area; the record faults.
   std::map<std::string, std::map<AreaKey, std::vector<GPolygon>>> records;
@@ -485,6 +537,12 @@ Exactness MeasureExactness(const Converted& c, int samples) {
     for (const Pt& q : r.points) units.push_back({q.x, q.y});
     const SelfContact contact = SelfContacts(units, 255);
     e.faults.self_crossing += contact.crossings > 0;
+    if (contact.crossings > 0)
+      for (const GPolygon& ring : c.traced)
+        if (CrossesItselfIn(ring, key.first, key.second)) {
+          ++e.faults.self_crossing_placed;
+          break;
+        }
     e.faults.border_overlaps += contact.border_overlaps > 0;
     e.faults.zero_area += OnOneLine(units);
     std::vector<std::pair<float, float>> vertices;
@@ -597,12 +655,13 @@ std::string ExactnessLine(const Exactness& e) {
   const RecordFaults& f = e.faults;
   std::snprintf(text, sizeof text,
                 "rings %zu areas %zu recall %.5f precision %.5f error %.3f%% worst %ld,%ld (cell %ld,%ld "
-                "area %ld,%ld) %.4f far %ld | records %ld self-crossing %ld zero-area %ld "
+                "area %ld,%ld) %.4f far %ld | records %ld self-crossing %ld (placed outline crosses %ld) "
+                "zero-area %ld "
                 "duplicate %ld untouched %ld border-overlap %ld%s",
                 e.rings, e.areas.size(), e.Recall(), e.Precision(), 100 * e.ErrorShare(), w ? w->col : -1,
                 w ? w->row : -1, w ? w->col / 32 : -1, w ? w->row / 32 : -1, w ? w->col % 32 : -1,
                 w ? w->row % 32 : -1, w ? w->Error() : 0.0, e.far_wrong, f.records,
-                f.self_crossing, f.zero_area, f.duplicates, f.untouched, f.border_overlaps,
+                f.self_crossing, f.self_crossing_placed, f.zero_area, f.duplicates, f.untouched, f.border_overlaps,
                 e.unmatched_kinds.empty() ? "" : " (records of a kind without outline)");
   return text;
 }

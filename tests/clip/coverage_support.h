@@ -28,6 +28,8 @@ bool InsidePolygon(const GPolygon& p, GPt q);
 // A conversion run through the statement loop, with the outlines it traced.
 struct Converted {
   std::vector<GPolygon> outlines;  // every outline's vertices, as traced
+  // every outline's points as the tool placed them on whole point units
+  std::vector<GPolygon> traced;
   // The kind line each outline's records carry, by outline.
   std::vector<std::string> kinds;
   std::vector<Record> records;     // the records of the output file
@@ -113,6 +115,9 @@ struct AreaExactness {
 struct RecordFaults {
   long records = 0;
   long self_crossing = 0;    // records with a proper crossing of edges
+  // Of those, records in an area where the outline as the tool placed it
+  // on whole point units crosses itself: the record can only follow it.
+  long self_crossing_placed = 0;
   long border_overlaps = 0;  // records with collinear edges on the border
   long zero_area = 0;
   long duplicates = 0;  // a record equal to an earlier one of its area
@@ -150,7 +155,11 @@ constexpr double kMaxErrorShare = 0.01;
 // every area a group's rings cross or touch, the union of the area's
 // records (each by the even-odd rule) is compared with the rings' part
 // (even-odd over the group's rings).
-Exactness MeasureExactness(const Converted& c, int samples = 256);
+// With on_whole_units, the outlines are taken as the tool placed their
+// points on whole point units (floored): the records can follow the
+// outline no closer than that, and narrow outlines lose more than the
+// error share allows to it alone.
+Exactness MeasureExactness(const Converted& c, int samples = 256, bool on_whole_units = false);
 
 // One line of figures: recall, precision, error share, worst area, far
 // samples and record faults.

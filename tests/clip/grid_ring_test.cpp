@@ -214,7 +214,10 @@ TEST(DropBorderRuns, DropsRunsAlongTheBorderAndKeepsTheRest) {
   // Along the north border there and back, then into the area.
   EXPECT_EQ(DropBorderRuns({{0, 0}, {100, 0}, {50, 0}, {200, 0}, {200, 100}, {100, 100}}, box),
             (GridRing{{0, 0}, {200, 0}, {200, 100}, {100, 100}}));
-  // Collinear points inside the area stay.
+  // A spike out and back inside the area goes; its stem is dropped with it.
+  EXPECT_EQ(DropBorderRuns({{10, 10}, {50, 10}, {50, 90}, {50, 40}, {90, 40}, {90, 100}}, box),
+            (GridRing{{10, 10}, {50, 10}, {50, 40}, {90, 40}, {90, 100}}));
+  // Collinear points inside the area on their way stay.
   EXPECT_EQ(DropBorderRuns({{10, 10}, {20, 10}, {30, 10}, {30, 30}}, box),
             (GridRing{{10, 10}, {20, 10}, {30, 10}, {30, 30}}));
   // Nothing but border: nothing left.
