@@ -7,7 +7,9 @@
 //   - a run that fails says why on the diagnostic channel and shows no
 //     success report;
 //   - either way the input file is unchanged and no file but the work files
-//     and the output is created.
+//     and the output is created;
+//   - when the input's only outline reaches beyond its first area and is
+//     simple, every area's records cover exactly its part of the area.
 // Each run is bounded: files written in it stop at a size limit (the write
 // then fails as on a full disk; for some inputs the limit is small on
 // purpose, to test those failures), and a run that hands more points to the
@@ -29,6 +31,7 @@
 #include <set>
 #include <string>
 
+#include "clip/part_check.h"
 #include "driver/startup.h"
 #include "output_invariants.h"
 #include "test_support.h"
@@ -140,9 +143,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, std::string> in_turn;
   int status_beside = -1;
   long long points = 0;
-  auto budget = [&points](kav::State& s) {
+  // The traced points of every outline finished, and whether it reached
+  // beyond its first area.
+  std::vector<std::pair<std::vector<kav::test::UnitPt>, bool>> traces;
+  auto budget = [&points, &traces](kav::State& s) {
     s.OnClipPoint = [&points](const kav::State&) {
       if (++points > kClipPointBudget) throw OverBudget{};
+    };
+    s.OnOutlineFinished = [&traces](const kav::State& st) {
+      std::vector<kav::test::UnitPt> ring;
+      for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
+        const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};
+        if (ring.empty() || ring.back().x != p.x || ring.back().y != p.y) ring.push_back(p);
+      }
+      while (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
+        ring.pop_back();
+      traces.push_back({ring, st.TraceLeft != 0});
     };
   };
   int status = -1;
@@ -182,11 +198,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == 0) {
     if (!reported) Fault("success without the run report", con);
     if (HasDiagnostic(con, "kavelor: error")) Fault("success with an error message", con);
-    auto faults = kav::test::CheckOutputInvariants(kav::test::ReadFile(dir / kOutput));
+    const std::string output = kav::test::ReadFile(dir / kOutput);
+    auto faults = kav::test::CheckOutputInvariants(output);
     if (!faults.empty()) {
       std::string all;
       for (const auto& f : faults) all += "\n  invariant: " + f;
       Fault("output invariants:" + all, con);
+    }
+    constexpr std::size_t kSimpleCheckPoints = 1500;
+    constexpr long kSimpleCheckAreas = 20000;
+    if (traces.size() == 1 && traces[0].second &&
+        kav::test::IsSimpleRing(traces[0].first, kSimpleCheckPoints)) {
+      const std::string wrong = kav::test::CheckAreaParts(
+          traces[0].first, kav::test::OutputRecords(output), kSimpleCheckAreas);
+      if (!wrong.empty()) Fault("records of a simple outline: " + wrong, con);
     }
   } else {
     if (!HasDiagnostic(con, "kavelor: error: ")) Fault("failure without an error message", con);
