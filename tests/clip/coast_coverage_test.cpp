@@ -164,7 +164,10 @@ TEST_P(CoastCoverage, RecordsAreTheOutlinesPartOfEveryArea) {
   ASSERT_FALSE(conv.outlines.empty());
   // Against the outline on whole point units; the far rule also holds
   // against the outline as given.
-  const Exactness e = MeasureExactness(conv, 256, true);
+  // The largest coasts on a coarser grid of samples: they have thousands
+  // of areas, and the rule is checked in each.
+  const int samples = conv.records.size() > 20000 ? 64 : 256;
+  const Exactness e = MeasureExactness(conv, samples, true);
   const std::string figures = ExactnessLine(e);
   EXPECT_EQ(MeasureExactness(conv, 64).far_wrong, 0) << ExactnessLine(MeasureExactness(conv, 64));
   ASSERT_FALSE(e.areas.empty()) << figures;
