@@ -1,8 +1,11 @@
 // gen_scasm: writes a seeded SCASM scenery input of a given vertex count.
 //
 //   gen_scasm [--seed S] [--span LONDEG LATDEG] [--centre LAT LON] VERTICES [FILE]
+//   gen_scasm --lake KM [--seed S] [--centre LAT LON] VERTICES [FILE]
 //
-// Without FILE the input goes to standard output. A line on standard error
+// The first form writes polygons of many sizes over a region; --lake writes
+// one lake outline of VERTICES vertices, a wobbly circle KM kilometres
+// across around the centre (default N47 E8.5). Without FILE the input goes to standard output. A line on standard error
 // tells how many polygons were written and over which region.
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +20,7 @@ namespace {
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr,
                "gen_scasm: %s\nusage: gen_scasm [--seed S] [--span LONDEG LATDEG] "
-               "[--centre LAT LON] VERTICES [FILE]\n",
+               "[--centre LAT LON] [--lake KM] VERTICES [FILE]\n",
                why);
   std::exit(2);
 }
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
   kavbench::GenOptions opt;
   std::string file;
   bool have_count = false;
+  double lake_km = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seed" && i + 1 < argc) {
@@ -45,6 +49,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--centre" && i + 2 < argc) {
       opt.centre_lat = Number(argv[++i]);
       opt.centre_lon = Number(argv[++i]);
+    } else if (arg == "--lake" && i + 1 < argc) {
+      lake_km = Number(argv[++i]);
+      if (!(lake_km > 0)) Usage("--lake wants a positive extent in km");
     } else if (!arg.empty() && arg[0] == '-') {
       Usage("unknown option");
     } else if (!have_count) {
@@ -65,7 +72,18 @@ int main(int argc, char** argv) {
     if (!fout) Usage("cannot create the output file");
   }
   std::ostream& out = file.empty() ? std::cout : fout;
-  const kavbench::GenSummary sum = kavbench::GenerateScasm(opt, out);
+  kavbench::GenSummary sum;
+  if (lake_km > 0) {
+    kavbench::LakeOptions lake;
+    lake.seed = opt.seed;
+    lake.vertices = opt.vertices;
+    lake.extent_km = lake_km;
+    lake.centre_lat = opt.centre_lat;
+    lake.centre_lon = opt.centre_lon;
+    sum = kavbench::GenerateLake(lake, out);
+  } else {
+    sum = kavbench::GenerateScasm(opt, out);
+  }
   out.flush();
   if (!out) {
     std::fprintf(stderr, "gen_scasm: write failed\n");

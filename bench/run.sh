@@ -2,10 +2,21 @@
 # Times kavelor on seeded inputs of about 10 000, 100 000 and 1 000 000
 # vertices and prints a markdown table: median wall time of the runs, input
 # vertices and bytes written per second, peak resident memory, and the time
-# cat needs to write as many bytes into the same folder (the floor).
+# cat needs to write as many bytes into the same folder (the floor). Then it
+# times single lake outlines (1 000 vertices at 10 to 1000 km across near
+# 47 N; 1 000, 4 000 and 16 000 vertices at 100 km; 3 km and 2 km lakes at
+# N89:59, where they span tens of degrees of longitude) and prints a second
+# table of the same measures, each with its own floor. Last come the
+# targets: run/floor of every outline <= 3, 16 000 vertices at 100 km in at
+# most 20 times the time of 1 000, run/floor <= 2 at 1 000 000 vertices and
+# <= 2.5 at 100 000, peak memory under 64 MiB.
 #
 #   bench/run.sh [--sizes "10000 100000 1000000"] [--runs 5] [--seed 1]
+#                [--tables all|sizes|outlines]
 #                [--build DIR] [--work DIR] [--tool PATH] [--keep]
+#
+# --tables sizes times only the inputs of --sizes, --tables outlines only
+# the lake outlines; the default is both.
 #
 # The tool is built in Release into DIR (default build-bench/ in the
 # checkout), next to the input generator gen_scasm and the timing wrapper
@@ -27,6 +38,7 @@ build="$repo/build-bench"
 work=""
 keep=0
 tool=""
+tables=all
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes=$2; shift 2 ;;
@@ -36,6 +48,9 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --tool) tool=$(realpath "$2"); shift 2 ;;
     --keep) keep=1; shift ;;
+    --tables)
+      case "$2" in all|sizes|outlines) tables=$2 ;; *) echo "run.sh: --tables wants all, sizes or outlines" >&2; exit 2 ;; esac
+      shift 2 ;;
     -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -64,16 +79,13 @@ bytes_of() { if [ -e "$1" ]; then stat -c %s "$1"; else echo 0; fi; }
 run_files() { (cd "$1" && ls -1 OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' 2>/dev/null || true); }
 clean() { (cd "$1" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' FLOOR.SRC FLOOR.PART FLOOR.BIN); }
 
-rows=()
-for size in $sizes; do
-  dir=$work/v$size
-  mkdir -p "$dir"
-  clean "$dir"
-  "$build/gen_scasm" --seed "$seed" "$size" "$dir/in.sca" 2>"$dir/gen.log"
-  log "$(cat "$dir/gen.log")"
-  polygons=$(sed -n 's/.* in \([0-9]*\) polygons.*/\1/p' "$dir/gen.log")
-
-  walls=() rss=() written=""
+# Times one case in the folder $1 whose input in.sca is already there:
+# $runs runs of the tool, then $runs runs of the floor. Sets wall, wall_min,
+# wall_max, rss_max (KiB), written and output_bytes (bytes) and floor.
+time_case() {
+  local dir=$1 label=$2 r status wchar bytes f
+  local -a walls=() rss=() floors=()
+  written=""
   for ((r = 1; r <= runs; r++)); do
     clean "$dir"
     sync
@@ -81,7 +93,7 @@ for size in $sizes; do
     (cd "$dir" && printf 'y\nin.sca\n\n' | "$measure" -o "$dir/run$r.txt" "$kavelor" \
       >"$dir/console.txt" 2>&1) || status=$?
     if [ "$status" -ne 0 ]; then
-      log "kavelor failed on $size vertices (status $status):"
+      log "kavelor failed on $label (status $status):"
       tail -n 5 "$dir/console.txt" >&2
       exit 1
     fi
@@ -99,7 +111,7 @@ for size in $sizes; do
     written=${written:-$bytes}
     walls+=("$(field "$dir/run$r.txt" wall_s)")
     rss+=("$(field "$dir/run$r.txt" maxrss_kb)")
-    log "$size vertices, run $r: $(cat "$dir/run$r.txt")"
+    log "$label, run $r: $(cat "$dir/run$r.txt")"
   done
   output_bytes=$(bytes_of "$dir/OUTPUT.ASM")
 
@@ -114,7 +126,6 @@ for size in $sizes; do
   truncate -s "$written" "$dir/FLOOR.SRC"
   rm -f "$dir/FLOOR.PART"
   [ "$keep" -eq 1 ] || (cd "$dir" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP')
-  floors=()
   for ((r = 1; r <= runs; r++)); do
     rm -f "$dir/FLOOR.BIN"
     sync
@@ -128,12 +139,86 @@ for size in $sizes; do
   wall_max=$(printf '%s\n' "${walls[@]}" | sort -g | tail -n 1)
   rss_max=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n 1)
   floor=$(printf '%s\n' "${floors[@]}" | median)
+}
+
+# Checks against the targets, one line each: "met" or "NOT met" and figures.
+checks=()
+check() { # text value limit [below]: met when value <= limit, or < limit with "below"
+  checks+=("$(awk -v t="$1" -v v="$2" -v l="$3" -v below="${4:-}" 'BEGIN {
+    ok = below ? v < l : v <= l
+    printf "- %s: %.2f, target %s %s: %s", t, v, (below ? "<" : "<="), l, (ok ? "met" : "NOT met") }')")
+}
+rss_peak=0
+
+rows=()
+if [ "$tables" != outlines ]; then
+for size in $sizes; do
+  dir=$work/v$size
+  mkdir -p "$dir"
+  clean "$dir"
+  "$build/gen_scasm" --seed "$seed" "$size" "$dir/in.sca" 2>"$dir/gen.log"
+  log "$(cat "$dir/gen.log")"
+  polygons=$(sed -n 's/.* in \([0-9]*\) polygons.*/\1/p' "$dir/gen.log")
+  time_case "$dir" "$size vertices"
   rows+=("$(awk -v n="$size" -v p="$polygons" -v in_b="$(bytes_of "$dir/in.sca")" -v w="$wall" \
     -v lo="$wall_min" -v hi="$wall_max" -v b="$written" -v o="$output_bytes" -v m="$rss_max" \
     -v f="$floor" 'BEGIN {
       printf "| %d | %d | %.1f | %.3f | %.3f-%.3f | %.0f | %.1f | %.1f | %.1f | %.1f | %.4f | %.1f |",
         n, p, in_b / 1e6, w, lo, hi, n / w, b / 1e6, o / 1e6, b / 1e6 / w, m / 1024, f, w / f }')")
+  case $size in
+    1000000) check "run/floor at 1 000 000 vertices" "$(awk -v w="$wall" -v f="$floor" 'BEGIN { print w / f }')" 2 ;;
+    100000) check "run/floor at 100 000 vertices" "$(awk -v w="$wall" -v f="$floor" 'BEGIN { print w / f }')" 2.5 ;;
+  esac
+  [ "$rss_max" -le "$rss_peak" ] || rss_peak=$rss_max
 done
+fi
+
+# One lake outline each: name, vertices, extent in km, centre latitude and
+# longitude. N89:59 is 89 + 59/60 degrees north.
+# The first case, a triangle 100 m across, shows what starting the tool
+# costs; it is left out of the target on run/floor.
+outline_cases=(
+  "start-up: triangle|3|0.1|47|8.5"
+  "extent 10 km|1000|10|47|8.5"
+  "extent 100 km|1000|100|47|8.5"
+  "extent 300 km|1000|300|47|8.5"
+  "extent 600 km|1000|600|47|8.5"
+  "extent 1000 km|1000|1000|47|8.5"
+  "100 km, 4 000 vertices|4000|100|47|8.5"
+  "100 km, 16 000 vertices|16000|100|47|8.5"
+  "N89:59, 3 km|1000|3|89.98333333333333|8.5"
+  "N89:59, 2 km|1000|2|89.98333333333333|8.5"
+)
+outline_rows=()
+outline_worst=0 outline_worst_case="" wall_100_1000="" wall_100_16000=""
+if [ "$tables" != sizes ]; then
+for case_line in "${outline_cases[@]}"; do
+  IFS='|' read -r name n km lat lon <<<"$case_line"
+  dir=$work/lake-$n-$km-$lat
+  mkdir -p "$dir"
+  clean "$dir"
+  "$build/gen_scasm" --seed "$seed" --lake "$km" --centre "$lat" "$lon" "$n" "$dir/in.sca" 2>"$dir/gen.log"
+  log "$name: $(cat "$dir/gen.log")"
+  span=$(sed -n 's/.* over \([0-9.]*\) x \([0-9.]*\) degrees.*/\1 x \2/p' "$dir/gen.log")
+  time_case "$dir" "$name"
+  outline_rows+=("$(awk -v c="$name" -v n="$n" -v km="$km" -v s="$span" -v w="$wall" \
+    -v lo="$wall_min" -v hi="$wall_max" -v b="$written" -v o="$output_bytes" -v m="$rss_max" \
+    -v f="$floor" 'BEGIN {
+      printf "| %s | %d | %g | %s | %.4f | %.4f-%.4f | %.1f | %.1f | %.4f | %.1f | %.1f |",
+        c, n, km, s, w, lo, hi, b / 1e6, o / 1e6, f, w / f, m / 1024 }')")
+  ratio=$(awk -v w="$wall" -v f="$floor" 'BEGIN { print w / f }')
+  if [ "$n" -gt 3 ] && awk -v r="$ratio" -v x="$outline_worst" 'BEGIN { exit !(r > x) }'; then
+    outline_worst=$ratio outline_worst_case=$name
+  fi
+  if [ "$km" = 100 ] && [ "$n" = 1000 ]; then wall_100_1000=$wall; fi
+  if [ "$km" = 100 ] && [ "$n" = 16000 ]; then wall_100_16000=$wall; fi
+  [ "$rss_max" -le "$rss_peak" ] || rss_peak=$rss_max
+done
+check "largest run/floor of one outline ($outline_worst_case)" "$outline_worst" 3
+check "time of 16 000 / time of 1 000 vertices at 100 km" \
+  "$(awk -v a="$wall_100_16000" -v b="$wall_100_1000" 'BEGIN { print a / b }')" 20
+fi
+check "peak RSS MiB over all cases" "$(awk -v m="$rss_peak" 'BEGIN { print m / 1024 }')" 64 below
 
 echo
 if [ -n "$tool" ]; then version=$tool; else
@@ -142,6 +227,17 @@ echo "$version," \
   "seed $seed, median of $runs runs;" \
   "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr)"
 echo
-echo "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-printf '%s\n' "${rows[@]}"
+if [ "${#rows[@]}" -gt 0 ]; then
+  echo "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${rows[@]}"
+  echo
+fi
+if [ "${#outline_rows[@]}" -gt 0 ]; then
+  echo "| Case | Vertices | Extent km | Lon x lat deg | Wall s | Wall s (min-max) | Written MB | Output MB | Floor s | Run/floor | Peak RSS MiB |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${outline_rows[@]}"
+  echo
+fi
+echo "Targets:"
+printf '%s\n' "${checks[@]}"

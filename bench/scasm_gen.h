@@ -291,4 +291,74 @@ inline GenSummary GenerateScasm(const GenOptions& opt, std::ostream& out) {
   return sum;
 }
 
+// One lake outline: a circle with a mild wobble around a position, for
+// timing a single outline as it grows in extent or in vertex count.
+struct LakeOptions {
+  std::uint64_t seed = 1;
+  long vertices = 1000;   // Points entries of the one outline
+  double extent_km = 100;  // diameter of the circle the outline wobbles around
+  double centre_lat = 47.0;
+  double centre_lon = 8.5;
+};
+
+// Writes one kind comment, one RefPoint at the centre (degrees:minutes, so
+// that N89:59 is written as such) and one Points list of opt.vertices
+// vertices, evenly spaced in angle and counter-clockwise. The radius varies
+// by at most 4 % through two harmonics of seeded phase, so the outline is
+// star-shaped around the RefPoint and hence simple. Needs at least 3
+// vertices. The summary's span is the extent of the drawn outline in
+// degrees, taken with the RefPoint's metres per degree of longitude.
+inline GenSummary GenerateLake(const LakeOptions& opt, std::ostream& out) {
+  GenSummary sum;
+  Random rng(opt.seed);
+  const double radius = opt.extent_km * 500.0;
+  const double phase1 = rng.Uniform(0, kTwoPi);
+  const double phase2 = rng.Uniform(0, kTwoPi);
+
+  PolygonInfo info;
+  info.vertices = static_cast<int>(opt.vertices);
+  info.radius = radius;
+  std::string lat_text, lon_text;
+  info.lat = detail::PositionToken(opt.centre_lat, 'N', 'S', 1, lat_text);
+  info.lon = detail::PositionToken(opt.centre_lon, 'E', 'W', 1, lon_text);
+
+  out << "; benchmark outline, " << opt.vertices << " vertices, "
+      << detail::FixedText(RoundWhole(opt.extent_km * 1000.0), 3, false) << " km, seed "
+      << opt.seed << "\n\n";
+  std::string block = "; poly lake water\nRefPoint( rel :b1 1.0 ";
+  block += lat_text;
+  block += ' ';
+  block += lon_text;
+  block += " e= 400 )\nPoints( 1\n";
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  for (long i = 0; i < opt.vertices; ++i) {
+    const double a = kTwoPi * static_cast<double>(i) / static_cast<double>(opt.vertices);
+    const double f = 1.0 + 0.025 * Sine(3.0 * a + phase1) + 0.015 * Sine(7.0 * a + phase2);
+    const std::int64_t x10 = RoundWhole(radius * f * Cosine(a) * 10.0);
+    const std::int64_t y10 = RoundWhole(radius * f * Sine(a) * 10.0);
+    const double x = static_cast<double>(x10) / 10.0, y = static_cast<double>(y10) / 10.0;
+    if (i == 0 || x < min_x) min_x = x;
+    if (i == 0 || x > max_x) max_x = x;
+    if (i == 0 || y < min_y) min_y = y;
+    if (i == 0 || y > max_y) max_y = y;
+    block += "  ";
+    block += detail::FixedText(x10, 1, false);
+    block += " 0 ";
+    block += detail::FixedText(y10, 1, false);
+    block += '\n';
+    // Write as it grows, so that a long outline is not held twice.
+    if (block.size() > (1u << 16)) {
+      out << block;
+      block.clear();
+    }
+  }
+  block += ")\n\n";
+  out << block;
+  sum.vertices = opt.vertices;
+  sum.span_lon = (max_x - min_x) / (111319.44444444444 * Cosine(kPi * info.lat / 180.0));
+  sum.span_lat = (max_y - min_y) / 111130.55555555556;
+  sum.polygons.push_back(info);
+  return sum;
+}
+
 }  // namespace kavbench
