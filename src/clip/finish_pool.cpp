@@ -21,6 +21,10 @@ constexpr std::size_t kPiecesAhead = 8;
 constexpr std::size_t kLoopLogBytes = std::size_t{2} << 20;
 // Outlines handed over but not yet written, per finishing thread.
 constexpr int kQueuedPerThread = 16;
+// The loop wakes the finishers and the writing thread once for this many
+// outlines handed over: waking a waiting thread costs the loop more than
+// handing over a small outline.
+constexpr int kOutlinesPerWake = 8;
 
 // Finishers write only through their logs; the console and the files of
 // their state are never used.
@@ -170,6 +174,12 @@ bool FinishPool::Take(State& s, int kind_sel) {
   Job* job = nullptr;
   {
     std::unique_lock<std::mutex> lock(m_);
+    if (jobs_in_flight_ >= max_in_flight_) {
+      // Those who make room must be awake.
+      lock.unlock();
+      WakeOthers();
+      lock.lock();
+    }
     room_cv_.wait(lock, [&] { return jobs_in_flight_ < max_in_flight_ || failure_; });
     if (!failure_) {
       job = &FreeJob();
@@ -202,8 +212,7 @@ bool FinishPool::Take(State& s, int kind_sel) {
     items_.push_back({job, {}});
     pending_.push_back(job);
   }
-  items_cv_.notify_one();
-  work_cv_.notify_one();
+  if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
   // What the finish leaves in the loop.
   s.iStu2 = 0;
   s.KindSel = 0;
@@ -309,7 +318,15 @@ void FinishPool::WriteItems() {
   }
 }
 
+void FinishPool::WakeOthers() {
+  if (unwoken_ == 0) return;
+  unwoken_ = 0;
+  work_cv_.notify_all();
+  items_cv_.notify_one();
+}
+
 void FinishPool::HandLoopLog() {
+  WakeOthers();
   {
     std::unique_lock<std::mutex> lock(m_);
     room_cv_.wait(lock, [&] { return loop_bytes_queued_ < kLoopLogBytes || failure_; });
@@ -331,6 +348,7 @@ void FinishPool::Relieve() {
 void FinishPool::Settle() {
   if (!active_ || failed_) return;
   if (!loop_log_.Empty()) HandLoopLog();
+  WakeOthers();
   {
     std::unique_lock<std::mutex> lock(m_);
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });

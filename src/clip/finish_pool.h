@@ -68,6 +68,9 @@ class FinishPool {
   // Hands the loop's log to the writing thread, waiting while too much of
   // it is still unwritten.
   void HandLoopLog();
+  // Wakes the finishers and the writing thread for the outlines handed
+  // over since they were last woken.
+  void WakeOthers();
   // Throws a failure the writing thread has met.
   void ThrowFailure();
 
@@ -80,6 +83,7 @@ class FinishPool {
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on
   RecordLog loop_log_;
   int max_in_flight_;
+  int unwoken_ = 0;  // outlines handed over since the last wake
 
   std::mutex m_;
   std::condition_variable work_cv_;   // finishers wait for outlines
