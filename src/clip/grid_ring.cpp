@@ -105,6 +105,44 @@ bool RemovableBetween(GridPt a, GridPt b, GridPt c, const GridBox& box) {
   return ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0;
 }
 
+// Every point by the columns it lies in, in ring order within a column: a
+// counting sort over the columns the ring spans, which are seldom many more
+// than its points.
+std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut) {
+  std::vector<std::pair<std::int64_t, std::uint32_t>> out;
+  if (cut.empty()) return out;
+  std::int64_t lo = cut[0].x, hi = lo;
+  for (const GridPt& p : cut) {
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+  }
+  const std::int64_t first = FloorDiv(lo, kAreaUnits) - 1;
+  const std::int64_t columns = FloorDiv(hi, kAreaUnits) - first + 1;
+  const bool counting = columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64;
+  std::vector<std::uint32_t> start(counting ? static_cast<std::size_t>(columns) + 1 : 0, 0);
+  std::int64_t cols[2];
+  if (counting) {
+    for (const GridPt& p : cut) {
+      const int n = AreasOf(p.x, cols);
+      for (int k = 0; k < n; ++k) ++start[static_cast<std::size_t>(cols[k] - first) + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    out.resize(start.back());
+    for (std::uint32_t i = 0; i < cut.size(); ++i) {
+      const int n = AreasOf(cut[i].x, cols);
+      for (int k = 0; k < n; ++k) out[start[static_cast<std::size_t>(cols[k] - first)]++] = {cols[k], i};
+    }
+    return out;
+  }
+  out.reserve(cut.size() + cut.size() / 8);
+  for (std::uint32_t i = 0; i < cut.size(); ++i) {
+    const int n = AreasOf(cut[i].x, cols);
+    for (int k = 0; k < n; ++k) out.emplace_back(cols[k], i);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
 
 GridRing CutAtAreaBorders(const GridRing& ring) {
@@ -165,15 +203,7 @@ std::int64_t DoubleArea(const GridRing& ring) {
 std::vector<AreaPart> PartsInAreas(const GridRing& cut,
                                    std::unordered_set<std::uint64_t>* touched) {
   std::vector<AreaPart> parts;
-  // Every point by the columns it lies in, in ring order within a column.
-  std::vector<std::pair<std::int64_t, std::uint32_t>> by_column;
-  by_column.reserve(cut.size() + cut.size() / 8);
-  for (std::uint32_t i = 0; i < cut.size(); ++i) {
-    std::int64_t cols[2];
-    const int n = AreasOf(cut[i].x, cols);
-    for (int k = 0; k < n; ++k) by_column.emplace_back(cols[k], i);
-  }
-  std::sort(by_column.begin(), by_column.end());
+  const std::vector<std::pair<std::int64_t, std::uint32_t>> by_column = ByColumn(cut);
 
   std::vector<std::uint32_t> column;
   std::vector<std::pair<std::int64_t, std::uint32_t>> by_row;
