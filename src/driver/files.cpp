@@ -159,6 +159,22 @@ void FileTable::CloseAll() {
   while (!others_.empty()) Close(others_.begin()->first);
 }
 
+bool FileTable::CloseAllAfterFailure(std::string* err) {
+  bool ok = true;
+  auto close = [&](int n) {
+    try {
+      Close(n);
+    } catch (const RunError& e) {
+      if (ok && err) *err = e.what();
+      ok = false;
+    }
+  };
+  for (int n = 0; n < kSlots; ++n)
+    if (slots_[static_cast<std::size_t>(n)]) close(n);
+  while (!others_.empty()) close(others_.begin()->first);
+  return ok;
+}
+
 FileTable::File& FileTable::Get(int n) {
   if (n >= 0 && n < kSlots) {
     if (File* f = slots_[static_cast<std::size_t>(n)].get()) return *f;

@@ -35,6 +35,10 @@ class FileTable {
   void Create(int n, const std::string& name);
   void Close(int n);
   void CloseAll();
+  // After a failed run: writes out what every writing file still holds in
+  // its buffer, so that each keeps what was written to it, and closes every
+  // file. Returns false, with the first failure in *err, when a write fails.
+  bool CloseAllAfterFailure(std::string* err);
   // Empties a file open for writing, as Create would, without closing it:
   // the writing goes on from its first byte.
   void Rewrite(int n);

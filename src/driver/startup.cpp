@@ -103,6 +103,10 @@ int RunTool(Console& con, FileTable& files, const Handlers& handlers,
   } catch (const std::exception& e) {
     con.Diagnostic(std::string("kavelor: internal error: ") + e.what());
   }
+  // Every file keeps what was written to it until the failure, also what
+  // still waited in a buffer.
+  std::string err;
+  if (!files.CloseAllAfterFailure(&err)) con.Diagnostic("kavelor: error: " + err);
   return 1;
 }
 
