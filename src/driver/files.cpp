@@ -1,5 +1,7 @@
 #include "driver/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,37 @@ struct FileTable::File {
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
 };
+
+WorkFolderLock::~WorkFolderLock() { Release(); }
+
+void WorkFolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void WorkFolderLock::Take(const FileTable& files, const std::string& name) {
+  Release();
+  const std::filesystem::path path = files.PathOf(name);
+  // Opened without emptying it: a run that holds the lock may be writing it.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw RunError(name + ": cannot create: " + std::strerror(errno));
+  int rc;
+  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(files.Dir(), ec);
+    if (ec) folder = files.Dir();
+    if (err == EWOULDBLOCK)
+      throw RunError(folder.lexically_normal().string() +
+                     ": another run is converting in this folder (its work file " + name +
+                     " is locked); wait until it ends, or run in another folder");
+    throw RunError(name + ": cannot lock: " + std::strerror(err));
+  }
+  fd_ = fd;
+}
 
 FileTable::FileTable(std::filesystem::path dir) : dir_(std::move(dir)) {}
 

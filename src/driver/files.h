@@ -16,6 +16,29 @@
 
 namespace kav {
 
+class FileTable;
+
+// An exclusive lock on the work files of a folder, held from before they
+// are emptied to the end of the run, so that a second run in the same folder
+// stops instead of overwriting them. The lock is taken on the first work
+// file itself (made when missing, never emptied here), so no file but the
+// work files is ever made.
+class WorkFolderLock {
+ public:
+  WorkFolderLock() = default;
+  ~WorkFolderLock();
+  WorkFolderLock(const WorkFolderLock&) = delete;
+  WorkFolderLock& operator=(const WorkFolderLock&) = delete;
+  // Locks file `name` of the folder of files; throws RunError naming the
+  // folder when another run holds it, or the file when it cannot be opened.
+  void Take(const FileTable& files, const std::string& name);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 class FileTable {
  public:
   explicit FileTable(std::filesystem::path dir = ".");
