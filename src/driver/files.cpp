@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "driver/run_error.h"
 
@@ -38,6 +39,7 @@ struct FileTable::File {
   std::size_t next_read = kBufferSize;
   std::uint64_t written = 0;
   long line = 0;
+  bool last_lf = false;
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
 };
@@ -272,6 +274,49 @@ bool FileTable::AtEnd(int n) {
   return f.pos >= f.len;
 }
 
+std::uint64_t FileTable::LineLengthAhead(File& f) {
+  struct stat st;
+  if (::fstat(::fileno(f.fp), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  std::vector<char> ahead(kBufferSize);
+  std::uint64_t length = f.len - f.pos;
+  std::uint64_t at = f.base + f.len;
+  for (;;) {
+    const ssize_t got = ::pread(::fileno(f.fp), ahead.data(), ahead.size(), static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    // A failing read is met again, and reported, when the line is read.
+    if (got <= 0) return length;
+    const auto n = static_cast<std::size_t>(got);
+    if (const void* nl = std::memchr(ahead.data(), '\n', n))
+      return length + static_cast<std::size_t>(static_cast<const char*>(nl) - ahead.data());
+    length += n;
+    at += n;
+  }
+}
+
+void FileTable::JoinLongLine(File& f, std::string& out) {
+  if (const std::uint64_t length = LineLengthAhead(f); length > out.capacity()) {
+    if (length > out.max_size()) throw std::bad_alloc();
+    out.reserve(static_cast<std::size_t>(length));
+  }
+  out.append(f.buf.data() + f.pos, f.len - f.pos);
+  f.pos = f.len;
+  f.last_lf = false;
+  for (;;) {
+    Fill(f, f.buf.size());
+    if (f.pos >= f.len) break;
+    const char* s2 = f.buf.data();
+    const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
+    if (nl2) {
+      out.append(s2, nl2);
+      f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
+      f.last_lf = true;
+      break;
+    }
+    out.append(s2, f.len);
+    f.pos = f.len;
+  }
+}
+
 std::string_view FileTable::ReadLineView(int n) {
   File& f = Get(n);
   if (AtEnd(n))
@@ -283,23 +328,11 @@ std::string_view FileTable::ReadLineView(int n) {
   if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
     line = std::string_view(start, static_cast<std::size_t>(nl - start));
     f.pos += line.size() + 1;
+    f.last_lf = true;
   } else {
     // The line goes on in the next buffer (or ends with the file).
-    f.joined.assign(start, avail);
-    f.pos = f.len;
-    for (;;) {
-      Fill(f, f.buf.size());
-      if (f.pos >= f.len) break;
-      const char* s2 = f.buf.data();
-      const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
-      if (nl2) {
-        f.joined.append(s2, nl2);
-        f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
-        break;
-      }
-      f.joined.append(s2, f.len);
-      f.pos = f.len;
-    }
+    f.joined.clear();
+    JoinLongLine(f, f.joined);
     line = f.joined;
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -319,11 +352,31 @@ void FileTable::Consume(int n, std::size_t bytes, long lines) {
 }
 
 void FileTable::ReadLine(int n, std::string& line) {
-  const std::string_view v = ReadLineView(n);
-  line.assign(v.data(), v.size());
+  File& f = Get(n);
+  if (AtEnd(n))
+    throw RunError(f.name + ": read past the end of the file after line " + std::to_string(f.line));
+  ++f.line;
+  const char* start = f.buf.data() + f.pos;
+  const std::size_t avail = f.len - f.pos;
+  if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
+    line.assign(start, static_cast<std::size_t>(nl - start));
+    f.pos += line.size() + 1;
+    f.last_lf = true;
+  } else {
+    // Put together in line itself, not beside it.
+    line.clear();
+    JoinLongLine(f, line);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-std::string FileTable::ReadLine(int n) { return std::string(ReadLineView(n)); }
+std::string FileTable::ReadLine(int n) {
+  std::string line;
+  ReadLine(n, line);
+  return line;
+}
+
+bool FileTable::LastLineHadLf(int n) { return Get(n).last_lf; }
 
 void FileTable::WriteLine(int n, std::string_view line) {
   File& f = Get(n);

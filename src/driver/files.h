@@ -70,9 +70,13 @@ class FileTable {
   bool IsWriting(int n) const;
 
   bool AtEnd(int n);
-  // Reads the next line; reading past the end throws.
+  // Reads the next line; reading past the end throws. A line longer than
+  // the buffer is held once, in line: in a regular file its length is
+  // found before it is read, so that line grows only once.
   std::string ReadLine(int n);
   void ReadLine(int n, std::string& line);
+  // Whether the line read last ended with LF (else with the end of the file).
+  bool LastLineHadLf(int n);
   // The same, without a copy: the text stays valid until the next call on file n.
   std::string_view ReadLineView(int n);
   // For readers that split lines themselves: the unread bytes the buffer of
@@ -113,6 +117,13 @@ class FileTable {
   void Fill(File& f, std::size_t at_most);
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
+  // Reads the rest of a line that runs over the end of the buffer into out
+  // (which holds nothing yet), up to LF or the end of the file.
+  void JoinLongLine(File& f, std::string& out);
+  // The bytes from the unread part of the buffer on to the next LF (or the
+  // end of the file), found by reading ahead; 0 when the file is no regular
+  // file, whose bytes may not be read twice.
+  std::uint64_t LineLengthAhead(File& f);
   void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
 

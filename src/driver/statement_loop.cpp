@@ -1,11 +1,13 @@
 #include "driver/statement_loop.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
 #include "assembly/assemble.h"
 #include "clip/finish.h"
 #include "clip/finish_pool.h"
+#include "driver/run_error.h"
 #include "driver/text.h"
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
@@ -13,6 +15,7 @@
 #include "outline/road_line_to.h"
 #include "outline/start.h"
 #include "statements/kinds.h"
+#include "statements/input_lines.h"
 #include "statements/refpoint.h"
 
 namespace kav {
@@ -22,29 +25,15 @@ Handlers DefaultHandlers() {
                   PointsToOutline, RewriteStart, ContinueOutline, RoadLineTo};
 }
 
-namespace {
-
-// The lower-case form of CurLine, renewed only when a handler has run.
-class LowerLine {
- public:
-  explicit LowerLine(State& s) : s_(s) { Renew(); }
-  void Renew() { lower_ = Lower(s_.CurLine); }
-  bool Has(std::string_view word) const { return lower_.find(word) != std::string::npos; }
-
- private:
-  State& s_;
-  std::string lower_;
-};
-
-}  // namespace
-
 void HandleLine(State& s, const Handlers& h) {
   const std::size_t semicolon = Pos(s.CurLine, ";");
-  LowerLine line(s);
-  auto call = [&](const std::function<void(State&)>& handler) {
-    handler(s);
-    line.Renew();
-  };
+  // The words are looked for in the line as it stands after each handler,
+  // case aside, without a lower-case copy: a line may be very long.
+  struct {
+    const State& s;
+    bool Has(std::string_view word) const { return HasKeyword(s.CurLine, word); }
+  } line{s};
+  auto call = [&](const std::function<void(State&)>& handler) { handler(s); };
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
@@ -53,10 +42,7 @@ void HandleLine(State& s, const Handlers& h) {
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
-  if (semicolon > 1) {
-    s.CurLine = Left(s.CurLine, semicolon - 1);
-    line.Renew();
-  }
+  if (semicolon > 1) s.CurLine.resize(semicolon - 1);
   if (line.Has("refpoint")) call(h.ref_point);
   if (line.Has("rrstart")) call(h.rr_start);
   if (line.Has("point") && s.PointsArmed == 1 && !line.Has("refpoint")) call(h.points);
@@ -78,10 +64,16 @@ void StatementLoop(State& s, const Handlers& h) {
     s.Finishers = &*finishers;
   }
   try {
-    while (!s.files.AtEnd(kInputFile)) {
-      s.files.ReadLine(kInputFile, s.CurLine);
-      HandleLine(s, h);
-      if (s.Finishers) s.Finishers->Relieve();
+    try {
+      while (!s.files.AtEnd(kInputFile)) {
+        s.files.ReadLine(kInputFile, s.CurLine);
+        HandleLine(s, h);
+        if (s.Finishers) s.Finishers->Relieve();
+      }
+    } catch (const std::bad_alloc&) {
+      // The line, or the outline it belongs to, needs more memory than there is.
+      throw RunError(InputWhere(s, InputLine(s)) + ": out of memory while reading and converting "
+                     "this line");
     }
     FinishRun(s);
   } catch (...) {
