@@ -1,5 +1,6 @@
 #include "driver/statement_loop.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -64,9 +65,16 @@ void StatementLoop(State& s, const Handlers& h) {
     s.Finishers = &*finishers;
   }
   try {
+    LookAtInputStart(s);
     try {
       while (!s.files.AtEnd(kInputFile)) {
         s.files.ReadLine(kInputFile, s.CurLine);
+        // Lines that end with CR alone make the whole input one line.
+        if (InputLine(s) == 1 && !s.files.LastLineHadLf(kInputFile) &&
+            s.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
+          Warn(s, 1,
+               "the input has no LF line end at all, so it is read as one line (a CR alone "
+               "ends no line); save it with LF or CR LF line ends");
         HandleLine(s, h);
         if (s.Finishers) s.Finishers->Relieve();
       }
@@ -83,6 +91,32 @@ void StatementLoop(State& s, const Handlers& h) {
     throw;
   }
   s.Finishers = nullptr;
+}
+
+void LookAtInputStart(State& s) {
+  std::string_view head = s.files.Buffered(kInputFile);
+  // A UTF-8 byte-order mark is no text of the first line.
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+    s.files.Consume(kInputFile, 3, 0);
+    head = s.files.Buffered(kInputFile);
+  }
+  if (LooksLikeUtf16(head))
+    Warn(s, 1,
+         "the input looks like UTF-16 text (a NUL in every second byte), in which no statement "
+         "is found; save it as 8-bit text (UTF-8 or ANSI)");
+}
+
+bool LooksLikeUtf16(std::string_view head) {
+  if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF") return true;
+  // The first few hundred characters tell.
+  const std::size_t n = std::min<std::size_t>(head.size(), 1024) & ~std::size_t{1};
+  if (n < 4) return false;
+  bool nul[2] = {true, true}, text[2] = {false, false};
+  for (std::size_t i = 0; i < n; ++i) {
+    nul[i & 1] = nul[i & 1] && head[i] == '\0';
+    text[i & 1] = text[i & 1] || head[i] != '\0';
+  }
+  return (nul[1] && text[0]) || (nul[0] && text[1]);
 }
 
 void FinishRun(State& s) {
