@@ -112,6 +112,7 @@ bool FileTable::IsWriting(int n) const {
 
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (IsOpen(n)) Close(n);
+  if (on_open_read_) on_open_read_(name);
   auto path = PathOf(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -126,6 +127,14 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (!fp) {
     if (err) *err = std::strerror(errno);
     return false;
+  }
+  if (auto it = closed_.find(name); it != closed_.end()) {
+    struct stat now;
+    if (::fstat(::fileno(fp), &now) != 0 || StateOf(now) != it->second) {
+      std::fclose(fp);
+      if (err) *err = "changed by another program since this run wrote it";
+      return false;
+    }
   }
   // The table buffers itself; the stream passes every call straight through.
   std::setvbuf(fp, nullptr, _IONBF, 0);
@@ -156,7 +165,15 @@ void FileTable::Create(int n, const std::string& name) {
   Slot(n) = std::move(f);
 }
 
-void FileTable::Close(int n) {
+FileTable::DiskState FileTable::StateOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void FileTable::Close(int n) { Close(n, true); }
+
+void FileTable::Close(int n, bool check) {
   std::unique_ptr<File>& slot = Slot(n);
   std::unique_ptr<File> f = std::move(slot);
   if (n < 0 || n >= kSlots) others_.erase(n);
@@ -168,6 +185,21 @@ void FileTable::Close(int n) {
       std::fclose(f->fp);
       throw;
     }
+  }
+  if (f->writing && check) {
+    // Another program that wrote to the file meanwhile made it differ from
+    // what was written here; what it holds is noted for reading it back.
+    struct stat st;
+    const bool known = ::fstat(::fileno(f->fp), &st) == 0;
+    if (known && static_cast<std::uint64_t>(st.st_size) != f->written) {
+      std::fclose(f->fp);
+      f->fp = nullptr;
+      throw RunError(f->name + ": holds " + std::to_string(st.st_size) + " bytes where this run wrote " +
+                     std::to_string(f->written) + ": changed by another program during the run");
+    }
+    if (known) closed_[f->name] = StateOf(st);
+  } else if (f->writing) {
+    closed_.erase(f->name);
   }
   errno = 0;
   int rc = std::fclose(f->fp);
@@ -198,7 +230,7 @@ bool FileTable::CloseAllAfterFailure(std::string* err) {
   bool ok = true;
   auto close = [&](int n) {
     try {
-      Close(n);
+      Close(n, false);
     } catch (const RunError& e) {
       if (ok && err) *err = e.what();
       ok = false;

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kav {
 
@@ -50,7 +53,10 @@ class FileTable {
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path PathOf(const std::string& name) const;
 
-  // Opens an existing file for reading; a folder is refused.
+  // Opens an existing file for reading; a folder is refused. A file this
+  // table has written and closed must still be what it wrote (the same
+  // file, size and time of its last change); otherwise it was changed by
+  // something else, and the open fails saying so.
   void OpenRead(int n, const std::string& name);
   // Like OpenRead, but reports failure instead of throwing; err gets the cause.
   bool TryOpenRead(int n, const std::string& name, std::string* err);
@@ -100,6 +106,10 @@ class FileTable {
   // file; the reading position stays as it was.
   void ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out);
 
+  // Called with the name of every file just before it is opened for
+  // reading (tests change work files there as another program might).
+  void OnOpenRead(std::function<void(const std::string&)> hook) { on_open_read_ = std::move(hook); }
+
   const std::string& NameOf(int n);
   // Number of lines read so far from file n (the line just read has this number).
   long LineNumber(int n);
@@ -126,6 +136,19 @@ class FileTable {
   std::uint64_t LineLengthAhead(File& f);
   void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
+  // Closes file n; a writing file is first checked to hold exactly the bytes
+  // written to it, unless check is false (after a failure).
+  void Close(int n, bool check);
+
+  // The state of a file this table wrote, noted when it was closed.
+  struct DiskState {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtime_sec = 0, mtime_nsec = 0;
+    bool operator==(const DiskState&) const = default;
+  };
+  static DiskState StateOf(const struct stat& st);
+  std::map<std::string, DiskState> closed_;
+  std::function<void(const std::string&)> on_open_read_;
 
   std::filesystem::path dir_;
   std::array<std::unique_ptr<File>, kSlots> slots_;
