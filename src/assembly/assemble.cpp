@@ -11,6 +11,7 @@
 #include "assembly/markers.h"
 #include "assembly/sort.h"
 #include "assembly/split_cell.h"
+#include "driver/run_error.h"
 #include "lwm/templates.h"
 #include "lwm/whole_number.h"
 
@@ -104,7 +105,13 @@ void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
                     BackgroundWrite& third) {
   cell.text.assign(first);
   cell.text.append("\r\n");
-  scan.Read(end - section.at - cell.text.size(), cell.text);
+  // The file is read back by the sizes it was written with; a file that
+  // another program changed since shows here.
+  const std::uint64_t size = end - section.at;
+  if (cell.text.size() > size || !scan.Read(size - cell.text.size(), cell.text) ||
+      cell.text.size() < section.blocks)
+    throw RunError(std::string(kSecondTemp) + ":" + std::to_string(scan.Line()) +
+                   ": not the lines this run wrote there; changed by another program?");
   IndexHeldCell(cell, section.blocks);
   TakeCellAreas(s, cell);
   third.Write(cell.text);

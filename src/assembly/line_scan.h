@@ -40,6 +40,8 @@ class LineScan {
   // Appends the next `count` bytes of the file to out, as they are; false
   // when the file ends before. They count as no line read.
   bool Read(std::uint64_t count, std::string& out);
+  // Number of the line just read.
+  long Line() const { return files_.LineNumber(n_) + lines_; }
   // Byte offset of the line just read, and of the next line.
   std::uint64_t LineStart() const { return start_; }
   std::uint64_t NextStart() const { return base_ + pos_; }

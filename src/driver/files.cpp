@@ -1,11 +1,14 @@
 #include "driver/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "driver/run_error.h"
 
@@ -36,9 +39,41 @@ struct FileTable::File {
   std::size_t next_read = kBufferSize;
   std::uint64_t written = 0;
   long line = 0;
+  bool last_lf = false;
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
 };
+
+WorkFolderLock::~WorkFolderLock() { Release(); }
+
+void WorkFolderLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void WorkFolderLock::Take(const FileTable& files, const std::string& name) {
+  Release();
+  const std::filesystem::path path = files.PathOf(name);
+  // Opened without emptying it: a run that holds the lock may be writing it.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw RunError(name + ": cannot create: " + std::strerror(errno));
+  int rc;
+  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(files.Dir(), ec);
+    if (ec) folder = files.Dir();
+    if (err == EWOULDBLOCK)
+      throw RunError(folder.lexically_normal().string() +
+                     ": another run is converting in this folder (its work file " + name +
+                     " is locked); wait until it ends, or run in another folder");
+    throw RunError(name + ": cannot lock: " + std::strerror(err));
+  }
+  fd_ = fd;
+}
 
 FileTable::FileTable(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
@@ -77,6 +112,7 @@ bool FileTable::IsWriting(int n) const {
 
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (IsOpen(n)) Close(n);
+  if (on_open_read_) on_open_read_(name);
   auto path = PathOf(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -91,6 +127,14 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (!fp) {
     if (err) *err = std::strerror(errno);
     return false;
+  }
+  if (auto it = closed_.find(name); it != closed_.end()) {
+    struct stat now;
+    if (::fstat(::fileno(fp), &now) != 0 || StateOf(now) != it->second) {
+      std::fclose(fp);
+      if (err) *err = "changed by another program since this run wrote it";
+      return false;
+    }
   }
   // The table buffers itself; the stream passes every call straight through.
   std::setvbuf(fp, nullptr, _IONBF, 0);
@@ -121,7 +165,15 @@ void FileTable::Create(int n, const std::string& name) {
   Slot(n) = std::move(f);
 }
 
-void FileTable::Close(int n) {
+FileTable::DiskState FileTable::StateOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void FileTable::Close(int n) { Close(n, true); }
+
+void FileTable::Close(int n, bool check) {
   std::unique_ptr<File>& slot = Slot(n);
   std::unique_ptr<File> f = std::move(slot);
   if (n < 0 || n >= kSlots) others_.erase(n);
@@ -133,6 +185,21 @@ void FileTable::Close(int n) {
       std::fclose(f->fp);
       throw;
     }
+  }
+  if (f->writing && check) {
+    // Another program that wrote to the file meanwhile made it differ from
+    // what was written here; what it holds is noted for reading it back.
+    struct stat st;
+    const bool known = ::fstat(::fileno(f->fp), &st) == 0;
+    if (known && static_cast<std::uint64_t>(st.st_size) != f->written) {
+      std::fclose(f->fp);
+      f->fp = nullptr;
+      throw RunError(f->name + ": holds " + std::to_string(st.st_size) + " bytes where this run wrote " +
+                     std::to_string(f->written) + ": changed by another program during the run");
+    }
+    if (known) closed_[f->name] = StateOf(st);
+  } else if (f->writing) {
+    closed_.erase(f->name);
   }
   errno = 0;
   int rc = std::fclose(f->fp);
@@ -157,6 +224,22 @@ void FileTable::CloseAll() {
   for (int n = 0; n < kSlots; ++n)
     if (slots_[static_cast<std::size_t>(n)]) Close(n);
   while (!others_.empty()) Close(others_.begin()->first);
+}
+
+bool FileTable::CloseAllAfterFailure(std::string* err) {
+  bool ok = true;
+  auto close = [&](int n) {
+    try {
+      Close(n, false);
+    } catch (const RunError& e) {
+      if (ok && err) *err = e.what();
+      ok = false;
+    }
+  };
+  for (int n = 0; n < kSlots; ++n)
+    if (slots_[static_cast<std::size_t>(n)]) close(n);
+  while (!others_.empty()) close(others_.begin()->first);
+  return ok;
 }
 
 FileTable::File& FileTable::Get(int n) {
@@ -223,6 +306,49 @@ bool FileTable::AtEnd(int n) {
   return f.pos >= f.len;
 }
 
+std::uint64_t FileTable::LineLengthAhead(File& f) {
+  struct stat st;
+  if (::fstat(::fileno(f.fp), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  std::vector<char> ahead(kBufferSize);
+  std::uint64_t length = f.len - f.pos;
+  std::uint64_t at = f.base + f.len;
+  for (;;) {
+    const ssize_t got = ::pread(::fileno(f.fp), ahead.data(), ahead.size(), static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    // A failing read is met again, and reported, when the line is read.
+    if (got <= 0) return length;
+    const auto n = static_cast<std::size_t>(got);
+    if (const void* nl = std::memchr(ahead.data(), '\n', n))
+      return length + static_cast<std::size_t>(static_cast<const char*>(nl) - ahead.data());
+    length += n;
+    at += n;
+  }
+}
+
+void FileTable::JoinLongLine(File& f, std::string& out) {
+  if (const std::uint64_t length = LineLengthAhead(f); length > out.capacity()) {
+    if (length > out.max_size()) throw std::bad_alloc();
+    out.reserve(static_cast<std::size_t>(length));
+  }
+  out.append(f.buf.data() + f.pos, f.len - f.pos);
+  f.pos = f.len;
+  f.last_lf = false;
+  for (;;) {
+    Fill(f, f.buf.size());
+    if (f.pos >= f.len) break;
+    const char* s2 = f.buf.data();
+    const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
+    if (nl2) {
+      out.append(s2, nl2);
+      f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
+      f.last_lf = true;
+      break;
+    }
+    out.append(s2, f.len);
+    f.pos = f.len;
+  }
+}
+
 std::string_view FileTable::ReadLineView(int n) {
   File& f = Get(n);
   if (AtEnd(n))
@@ -234,23 +360,11 @@ std::string_view FileTable::ReadLineView(int n) {
   if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
     line = std::string_view(start, static_cast<std::size_t>(nl - start));
     f.pos += line.size() + 1;
+    f.last_lf = true;
   } else {
     // The line goes on in the next buffer (or ends with the file).
-    f.joined.assign(start, avail);
-    f.pos = f.len;
-    for (;;) {
-      Fill(f, f.buf.size());
-      if (f.pos >= f.len) break;
-      const char* s2 = f.buf.data();
-      const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
-      if (nl2) {
-        f.joined.append(s2, nl2);
-        f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
-        break;
-      }
-      f.joined.append(s2, f.len);
-      f.pos = f.len;
-    }
+    f.joined.clear();
+    JoinLongLine(f, f.joined);
     line = f.joined;
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -270,11 +384,31 @@ void FileTable::Consume(int n, std::size_t bytes, long lines) {
 }
 
 void FileTable::ReadLine(int n, std::string& line) {
-  const std::string_view v = ReadLineView(n);
-  line.assign(v.data(), v.size());
+  File& f = Get(n);
+  if (AtEnd(n))
+    throw RunError(f.name + ": read past the end of the file after line " + std::to_string(f.line));
+  ++f.line;
+  const char* start = f.buf.data() + f.pos;
+  const std::size_t avail = f.len - f.pos;
+  if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
+    line.assign(start, static_cast<std::size_t>(nl - start));
+    f.pos += line.size() + 1;
+    f.last_lf = true;
+  } else {
+    // Put together in line itself, not beside it.
+    line.clear();
+    JoinLongLine(f, line);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-std::string FileTable::ReadLine(int n) { return std::string(ReadLineView(n)); }
+std::string FileTable::ReadLine(int n) {
+  std::string line;
+  ReadLine(n, line);
+  return line;
+}
+
+bool FileTable::LastLineHadLf(int n) { return Get(n).last_lf; }
 
 void FileTable::WriteLine(int n, std::string_view line) {
   File& f = Get(n);

@@ -8,13 +8,39 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace kav {
+
+class FileTable;
+
+// An exclusive lock on the work files of a folder, held from before they
+// are emptied to the end of the run, so that a second run in the same folder
+// stops instead of overwriting them. The lock is taken on the first work
+// file itself (made when missing, never emptied here), so no file but the
+// work files is ever made.
+class WorkFolderLock {
+ public:
+  WorkFolderLock() = default;
+  ~WorkFolderLock();
+  WorkFolderLock(const WorkFolderLock&) = delete;
+  WorkFolderLock& operator=(const WorkFolderLock&) = delete;
+  // Locks file `name` of the folder of files; throws RunError naming the
+  // folder when another run holds it, or the file when it cannot be opened.
+  void Take(const FileTable& files, const std::string& name);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 class FileTable {
  public:
@@ -27,7 +53,10 @@ class FileTable {
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path PathOf(const std::string& name) const;
 
-  // Opens an existing file for reading; a folder is refused.
+  // Opens an existing file for reading; a folder is refused. A file this
+  // table has written and closed must still be what it wrote (the same
+  // file, size and time of its last change); otherwise it was changed by
+  // something else, and the open fails saying so.
   void OpenRead(int n, const std::string& name);
   // Like OpenRead, but reports failure instead of throwing; err gets the cause.
   bool TryOpenRead(int n, const std::string& name, std::string* err);
@@ -35,6 +64,10 @@ class FileTable {
   void Create(int n, const std::string& name);
   void Close(int n);
   void CloseAll();
+  // After a failed run: writes out what every writing file still holds in
+  // its buffer, so that each keeps what was written to it, and closes every
+  // file. Returns false, with the first failure in *err, when a write fails.
+  bool CloseAllAfterFailure(std::string* err);
   // Empties a file open for writing, as Create would, without closing it:
   // the writing goes on from its first byte.
   void Rewrite(int n);
@@ -43,9 +76,13 @@ class FileTable {
   bool IsWriting(int n) const;
 
   bool AtEnd(int n);
-  // Reads the next line; reading past the end throws.
+  // Reads the next line; reading past the end throws. A line longer than
+  // the buffer is held once, in line: in a regular file its length is
+  // found before it is read, so that line grows only once.
   std::string ReadLine(int n);
   void ReadLine(int n, std::string& line);
+  // Whether the line read last ended with LF (else with the end of the file).
+  bool LastLineHadLf(int n);
   // The same, without a copy: the text stays valid until the next call on file n.
   std::string_view ReadLineView(int n);
   // For readers that split lines themselves: the unread bytes the buffer of
@@ -69,6 +106,10 @@ class FileTable {
   // file; the reading position stays as it was.
   void ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out);
 
+  // Called with the name of every file just before it is opened for
+  // reading (tests change work files there as another program might).
+  void OnOpenRead(std::function<void(const std::string&)> hook) { on_open_read_ = std::move(hook); }
+
   const std::string& NameOf(int n);
   // Number of lines read so far from file n (the line just read has this number).
   long LineNumber(int n);
@@ -86,8 +127,28 @@ class FileTable {
   void Fill(File& f, std::size_t at_most);
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
+  // Reads the rest of a line that runs over the end of the buffer into out
+  // (which holds nothing yet), up to LF or the end of the file.
+  void JoinLongLine(File& f, std::string& out);
+  // The bytes from the unread part of the buffer on to the next LF (or the
+  // end of the file), found by reading ahead; 0 when the file is no regular
+  // file, whose bytes may not be read twice.
+  std::uint64_t LineLengthAhead(File& f);
   void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
+  // Closes file n; a writing file is first checked to hold exactly the bytes
+  // written to it, unless check is false (after a failure).
+  void Close(int n, bool check);
+
+  // The state of a file this table wrote, noted when it was closed.
+  struct DiskState {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtime_sec = 0, mtime_nsec = 0;
+    bool operator==(const DiskState&) const = default;
+  };
+  static DiskState StateOf(const struct stat& st);
+  std::map<std::string, DiskState> closed_;
+  std::function<void(const std::string&)> on_open_read_;
 
   std::filesystem::path dir_;
   std::array<std::unique_ptr<File>, kSlots> slots_;

@@ -54,8 +54,10 @@ bool Exists(const FileTable& files, const std::string& name) {
   return ::lstat(files.PathOf(name).c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// Runs the start-up and the statement loop; returns the exit status.
-int StartUp(State& s, const Handlers& handlers) {
+// Runs the start-up and the statement loop; returns the exit status. The
+// work files are locked from before TEMP.TMP is emptied to the end of the
+// run, by lock.
+int StartUp(State& s, const Handlers& handlers, WorkFolderLock& lock) {
   s.con.Clear();
   SetStartingValues(s);
   InitTemplates(s);
@@ -66,6 +68,7 @@ int StartUp(State& s, const Handlers& handlers) {
   s.con.Clear();
   s.InFileName = FileNameAnswer(Prompt(s.con, "Name the SCASM-File "));
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
+  lock.Take(s.files, "TEMP.TMP");
   s.files.Create(kTempFile, "TEMP.TMP");
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
@@ -96,13 +99,19 @@ int RunTool(Console& con, FileTable& files, const Handlers& handlers,
             const std::function<void(State&)>& prepare) {
   State s(con, files);
   if (prepare) prepare(s);
+  WorkFolderLock lock;
   try {
-    return StartUp(s, handlers);
+    return StartUp(s, handlers, lock);
   } catch (const RunError& e) {
     con.Diagnostic(std::string("kavelor: error: ") + e.what());
   } catch (const std::exception& e) {
     con.Diagnostic(std::string("kavelor: internal error: ") + e.what());
   }
+  // Every file keeps what was written to it until the failure, also what
+  // still waited in a buffer; that is written while the work files are
+  // still locked.
+  std::string err;
+  if (!files.CloseAllAfterFailure(&err)) con.Diagnostic("kavelor: error: " + err);
   return 1;
 }
 

@@ -1,11 +1,14 @@
 #include "driver/statement_loop.h"
 
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "assembly/assemble.h"
 #include "clip/finish.h"
 #include "clip/finish_pool.h"
+#include "driver/run_error.h"
 #include "driver/text.h"
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
@@ -13,6 +16,7 @@
 #include "outline/road_line_to.h"
 #include "outline/start.h"
 #include "statements/kinds.h"
+#include "statements/input_lines.h"
 #include "statements/refpoint.h"
 
 namespace kav {
@@ -22,29 +26,15 @@ Handlers DefaultHandlers() {
                   PointsToOutline, RewriteStart, ContinueOutline, RoadLineTo};
 }
 
-namespace {
-
-// The lower-case form of CurLine, renewed only when a handler has run.
-class LowerLine {
- public:
-  explicit LowerLine(State& s) : s_(s) { Renew(); }
-  void Renew() { lower_ = Lower(s_.CurLine); }
-  bool Has(std::string_view word) const { return lower_.find(word) != std::string::npos; }
-
- private:
-  State& s_;
-  std::string lower_;
-};
-
-}  // namespace
-
 void HandleLine(State& s, const Handlers& h) {
   const std::size_t semicolon = Pos(s.CurLine, ";");
-  LowerLine line(s);
-  auto call = [&](const std::function<void(State&)>& handler) {
-    handler(s);
-    line.Renew();
-  };
+  // The words are looked for in the line as it stands after each handler,
+  // case aside, without a lower-case copy: a line may be very long.
+  struct {
+    const State& s;
+    bool Has(std::string_view word) const { return HasKeyword(s.CurLine, word); }
+  } line{s};
+  auto call = [&](const std::function<void(State&)>& handler) { handler(s); };
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
@@ -53,10 +43,7 @@ void HandleLine(State& s, const Handlers& h) {
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
-  if (semicolon > 1) {
-    s.CurLine = Left(s.CurLine, semicolon - 1);
-    line.Renew();
-  }
+  if (semicolon > 1) s.CurLine.resize(semicolon - 1);
   if (line.Has("refpoint")) call(h.ref_point);
   if (line.Has("rrstart")) call(h.rr_start);
   if (line.Has("point") && s.PointsArmed == 1 && !line.Has("refpoint")) call(h.points);
@@ -78,10 +65,23 @@ void StatementLoop(State& s, const Handlers& h) {
     s.Finishers = &*finishers;
   }
   try {
-    while (!s.files.AtEnd(kInputFile)) {
-      s.files.ReadLine(kInputFile, s.CurLine);
-      HandleLine(s, h);
-      if (s.Finishers) s.Finishers->Relieve();
+    LookAtInputStart(s);
+    try {
+      while (!s.files.AtEnd(kInputFile)) {
+        s.files.ReadLine(kInputFile, s.CurLine);
+        // Lines that end with CR alone make the whole input one line.
+        if (InputLine(s) == 1 && !s.files.LastLineHadLf(kInputFile) &&
+            s.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
+          Warn(s, 1,
+               "the input has no LF line end at all, so it is read as one line (a CR alone "
+               "ends no line); save it with LF or CR LF line ends");
+        HandleLine(s, h);
+        if (s.Finishers) s.Finishers->Relieve();
+      }
+    } catch (const std::bad_alloc&) {
+      // The line, or the outline it belongs to, needs more memory than there is.
+      throw RunError(InputWhere(s, InputLine(s)) + ": out of memory while reading and converting "
+                     "this line");
     }
     FinishRun(s);
   } catch (...) {
@@ -91,6 +91,32 @@ void StatementLoop(State& s, const Handlers& h) {
     throw;
   }
   s.Finishers = nullptr;
+}
+
+void LookAtInputStart(State& s) {
+  std::string_view head = s.files.Buffered(kInputFile);
+  // A UTF-8 byte-order mark is no text of the first line.
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+    s.files.Consume(kInputFile, 3, 0);
+    head = s.files.Buffered(kInputFile);
+  }
+  if (LooksLikeUtf16(head))
+    Warn(s, 1,
+         "the input looks like UTF-16 text (a NUL in every second byte), in which no statement "
+         "is found; save it as 8-bit text (UTF-8 or ANSI)");
+}
+
+bool LooksLikeUtf16(std::string_view head) {
+  if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF") return true;
+  // The first few hundred characters tell.
+  const std::size_t n = std::min<std::size_t>(head.size(), 1024) & ~std::size_t{1};
+  if (n < 4) return false;
+  bool nul[2] = {true, true}, text[2] = {false, false};
+  for (std::size_t i = 0; i < n; ++i) {
+    nul[i & 1] = nul[i & 1] && head[i] == '\0';
+    text[i & 1] = text[i & 1] || head[i] != '\0';
+  }
+  return (nul[1] && text[0]) || (nul[0] && text[1]);
 }
 
 void FinishRun(State& s) {

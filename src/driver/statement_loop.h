@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "driver/state.h"
 
@@ -28,6 +29,12 @@ Handlers DefaultHandlers();
 void HandleLine(State& s, const Handlers& h);
 // Creates the output file, handles every input line and finishes the run.
 void StatementLoop(State& s, const Handlers& h);
+// At the start of the input: skips a UTF-8 byte-order mark, and warns when
+// the input looks like UTF-16 text.
+void LookAtInputStart(State& s);
+// Whether the first bytes of a file look like UTF-16 text: a byte-order
+// mark of it, or a NUL in every second byte.
+bool LooksLikeUtf16(std::string_view head);
 // End of input: writes what is open, assembles the output, prints the report.
 void FinishRun(State& s);
 

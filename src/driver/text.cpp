@@ -1,10 +1,12 @@
 #include "driver/text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace kav {
 
@@ -22,12 +24,31 @@ std::string Lower(std::string_view s) {
 bool HasKeyword(std::string_view s, std::string_view word) {
   if (word.empty()) return true;
   if (s.size() < word.size()) return false;
-  for (std::size_t i = 0; i + word.size() <= s.size(); ++i) {
+  // The places where word may start: its first letter in either case, each
+  // found with memchr, so that a long line costs little more than one pass
+  // per word.
+  const std::size_t last = s.size() - word.size();
+  const char lower = word[0];
+  const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
+  auto next = [&](char c, std::size_t from) -> std::size_t {
+    if (from > last) return std::string_view::npos;
+    const void* p = std::memchr(s.data() + from, c, last - from + 1);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data())
+             : std::string_view::npos;
+  };
+  std::size_t at_lower = next(lower, 0);
+  std::size_t at_upper = upper == lower ? std::string_view::npos : next(upper, 0);
+  for (;;) {
+    const std::size_t i = std::min(at_lower, at_upper);
+    if (i == std::string_view::npos) return false;
     std::size_t k = 0;
     while (k < word.size() && LowerChar(s[i + k]) == word[k]) ++k;
     if (k == word.size()) return true;
+    if (i == at_lower)
+      at_lower = next(lower, i + 1);
+    else
+      at_upper = next(upper, i + 1);
   }
-  return false;
 }
 
 std::size_t Pos(std::string_view s, std::string_view sub, std::size_t start) {

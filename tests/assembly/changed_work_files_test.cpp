@@ -1,0 +1,154 @@
+// Work files that something else changed while the run had them: the
+// assembly reads back only what it wrote, and stops with an error naming
+// the file otherwise, never with an internal error.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "driver/startup.h"
+#include "output_invariants.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+using test::ScratchDir;
+
+const std::string kWide =
+    "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
+    "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
+    "RoadCont( -30000 0 -30000 )\n";
+void Rewrite(const std::filesystem::path& p, const std::string& bytes, bool keep_time) {
+  struct stat before {};
+  ::stat(p.c_str(), &before);
+  {
+    // In place, as an editor that saves over the file does.
+    std::FILE* f = std::fopen(p.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::filesystem::resize_file(p, bytes.size());
+  }
+  if (keep_time) {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+  }
+}
+
+struct Change {
+  const char* name;
+  std::function<std::string(const std::string&)> bytes;  // from the file's bytes
+  bool keep_time;  // the change keeps the size and time of the file
+};
+
+std::string Garbled(const std::string& b, char from, char to) {
+  std::string out = b;
+  for (char& c : out)
+    if (c == from) c = to;
+  return out;
+}
+
+TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
+  const Change changes[] = {
+      {"junk appended", [](const std::string& b) { return b + "vtpstartcellid\r\n1 2 3 4\r\n"; },
+       false},
+      {"cut in half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, false},
+      {"emptied", [](const std::string&) { return std::string(); }, false},
+      {"its last bytes cut", [](const std::string& b) { return b.substr(0, b.size() - 1); },
+       false},
+      {"line ends removed, size and time kept",
+       [](const std::string& b) { return Garbled(b, '\n', ' '); }, true},
+      {"digits made nines, size and time kept",
+       [](const std::string& b) {
+         std::string out = b;
+         for (char& c : out)
+           if (c >= '0' && c <= '9') c = '9';
+         return out;
+       },
+       true},
+      {"all zero bytes, size and time kept",
+       [](const std::string& b) { return std::string(b.size(), '\0'); }, true},
+      {"blanks made line ends, size and time kept",
+       [](const std::string& b) { return Garbled(b, ' ', '\n'); }, true},
+  };
+  struct Where {
+    const char* file;
+    const std::string* input;
+  } wheres[] = {
+      {"TEMP.TMP", &kWide},
+  };
+  for (const Where& w : wheres) {
+    for (const Change& c : changes) {
+      for (int threads : {0, 2}) {
+        SCOPED_TRACE(std::string(w.file) + " " + c.name + ", input " +
+                     w.input->substr(0, w.input->find('\n')) +
+                     ", finishing threads: " + std::to_string(threads));
+        ScratchDir dir;
+        dir.Write("in.sca", *w.input);
+        test::ScriptConsole con({"y", "in.sca", ""});
+        bool changed = false;
+        int status = -1;
+        {
+          FileTable files(dir.path());
+          files.OnOpenRead([&](const std::string& name) {
+            if (name != w.file || changed) return;
+            changed = true;
+            const auto p = dir.path() / name;
+            Rewrite(p, c.bytes(test::ReadFile(p)), c.keep_time);
+          });
+          status = RunTool(con, files, DefaultHandlers(),
+                           [threads](State& s) { s.FinishThreads = threads; });
+        }
+        ASSERT_TRUE(changed) << "the run never read the file back";
+        for (const std::string& d : con.diagnostics)
+          EXPECT_EQ(d.find("internal error"), std::string::npos) << d;
+        if (!c.keep_time) {
+          EXPECT_EQ(status, 1);
+          ASSERT_FALSE(con.diagnostics.empty());
+          EXPECT_EQ(con.diagnostics.back(),
+                    std::string("kavelor: error: ") + w.file +
+                        ": cannot open for reading: changed by another program since this run "
+                        "wrote it");
+        } else if (status != 0) {
+          // Changes that keep the size and time cannot be told from the
+          // file's state; what is read back is checked as it is used.
+          ASSERT_FALSE(con.diagnostics.empty());
+          EXPECT_EQ(con.diagnostics.back().rfind("kavelor: error: ", 0), 0u)
+              << con.diagnostics.back();
+        }
+      }
+    }
+  }
+}
+
+TEST(ChangedWorkFiles, AWorkFileWrittenBesideTheRunStopsItWhenClosed) {
+  ScratchDir dir;
+  dir.Write("in.sca", kWide);
+  test::ScriptConsole con({"y", "in.sca", ""});
+  Handlers h = DefaultHandlers();
+  // Another program appends to TEMP.TMP while the run writes it.
+  h.rr_start = [&, inner = h.rr_start](State& s) {
+    std::FILE* f = std::fopen((dir.path() / "TEMP.TMP").c_str(), "ab");
+    std::fputs(std::string(600000, 'x').c_str(), f);
+    std::fclose(f);
+    inner(s);
+  };
+  int status = -1;
+  {
+    FileTable files(dir.path());
+    status = RunTool(con, files, h);
+  }
+  EXPECT_EQ(status, 1);
+  ASSERT_FALSE(con.diagnostics.empty());
+  EXPECT_EQ(con.diagnostics.back().rfind("kavelor: error: TEMP.TMP: holds ", 0), 0u)
+      << con.diagnostics.back();
+  EXPECT_NE(con.diagnostics.back().find("changed by another program during the run"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kav
