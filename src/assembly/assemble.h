@@ -11,9 +11,6 @@ extern const char* const kThirdTemp;
 // file 3. Each temporary file is read once (TEMP$3.TMP once per cell, which
 // it holds alone); memory holds file positions and the integer lists only.
 void AssembleOutput(State& s);
-// Writes one cell from TEMP$3.TMP in area order: the records of each area
-// of AreaX/AreaY(1..iArea), then the cell's closing lines.
-void Sortout2(State& s);
 void WriteTrailer(State& s);
 
 }  // namespace kav

@@ -90,8 +90,6 @@ bool SectionLinesHold(State& s) {
   return true;
 }
 
-void WriteCellSections(State& s) { WriteCellSections(s, nullptr); }
-
 void WriteCellSections(State& s, SectionLayout* layout) {
   s.files.Create(kTempFile4, kSecondTemp);
   s.files.WriteLine(kTempFile4, kSectionsFirstLine);

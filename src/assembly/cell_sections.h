@@ -29,20 +29,6 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
 // start) each hold the marker they are named for and no other.
 bool SectionLinesHold(State& s);
 
-// Writes TEMP$2.TMP (as file 4, closed at the end) from TEMP.TMP (closed):
-// its first line "VTPStartCellID 0, ", then for each cell j of the list the
-// lines of every block of that cell, in file order, followed by the cell's
-// datamark, rule and Cellv EQU lines, an empty line and "vtpstartcellid".
-//
-// TEMP.TMP is read once: each cell start line is noted with its cell and
-// the byte range of its block's lines (up to the next datamark line), and
-// the ranges are then copied cell by cell. The result equals a search of the
-// whole file for every cell, which copies the blocks of that cell and goes
-// on searching behind each copied block's datamark line. When the lines of
-// TEMP.TMP were noted as it was written (assembly/temp_index.h), the notes
-// give the blocks and the file is read only for copying them.
-void WriteCellSections(State& s);
-
 // Where the cells' lines stand in TEMP$2.TMP, for reading them back by size.
 struct SectionLayout {
   // Cell j's lines (j - 1 here): the offset of its first block line, and the
@@ -61,6 +47,20 @@ struct SectionLayout {
   // it is named for: TEMP.TMP was noted whole and regular.
   bool regular = false;
 };
+
+// Writes TEMP$2.TMP (as file 4, closed at the end) from TEMP.TMP (closed):
+// its first line "VTPStartCellID 0, ", then for each cell j of the list the
+// lines of every block of that cell, in file order, followed by the cell's
+// datamark, rule and Cellv EQU lines, an empty line and "vtpstartcellid".
+//
+// TEMP.TMP is read once: each cell start line is noted with its cell and
+// the byte range of its block's lines (up to the next datamark line), and
+// the ranges are then copied cell by cell. The result equals a search of the
+// whole file for every cell, which copies the blocks of that cell and goes
+// on searching behind each copied block's datamark line. When the lines of
+// TEMP.TMP were noted as it was written (assembly/temp_index.h), the notes
+// give the blocks and the file is read only for copying them.
+// layout, when given, receives where each cell's lines stand.
 void WriteCellSections(State& s, SectionLayout* layout);
 
 }  // namespace kav

@@ -43,24 +43,6 @@ CellRecords RecordIndexer::Finish(std::uint64_t end) {
   return std::move(cell_);
 }
 
-namespace {
-
-// One pass over TEMP$3.TMP (file 4) up to its first datamark line.
-CellRecords IndexRecords(State& s) {
-  RecordIndexer indexer;
-  MarkerReader marks;
-  while (!s.files.AtEnd(kTempFile4) && !indexer.Done()) {
-    const std::uint64_t at = s.files.Tell(kTempFile4);
-    s.files.ReadLine(kTempFile4, s.CurLine);
-    indexer.Take(s.CurLine, at, marks.Classify(s.CurLine));
-  }
-  return indexer.Finish(s.files.Tell(kTempFile4));
-}
-
-void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
-
-}  // namespace
-
 void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* text) {
   // Both lists run by row, then column: one walk along each.
   auto p = cell.placed.begin();
@@ -75,32 +57,6 @@ void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* te
         s.files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
     }
   }
-}
-
-void Sortout2(State& s) {
-  SortArea(s);
-  s.files.OpenRead(kTempFile4, kThirdTemp);
-  const CellRecords cell = IndexRecords(s);
-
-  // The records area by area in sorted order; those of one area keep their
-  // order in the file.
-  WriteRecordsByArea(s, cell, nullptr);
-
-  // The cell's closing lines: its datamark line, the rule line and the
-  // Cellv EQU line, then two empty lines.
-  if (cell.datamark_at) {
-    s.files.Seek(kTempFile4, *cell.datamark_at);
-    for (int k = 0; k < 3; ++k) {
-      s.files.ReadLine(kTempFile4, s.CurLine);
-      Out(s, s.CurLine);
-    }
-    Out(s, "");
-    Out(s, "");
-  } else {
-    // No datamark line at all: only the last line of the file is written.
-    Out(s, s.CurLine);
-  }
-  s.files.Close(kTempFile4);
 }
 
 }  // namespace kav
