@@ -8,7 +8,7 @@
 #include "assembly/cell_records.h"
 #include "assembly/cell_sections.h"
 #include "assembly/line_scan.h"
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 #include "assembly/sort.h"
 #include "assembly/split_cell.h"
 #include "driver/run_error.h"

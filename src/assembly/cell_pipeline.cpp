@@ -12,7 +12,7 @@
 #include "assembly/background_write.h"
 #include "assembly/cell_sections.h"
 #include "assembly/split_cell.h"
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 #include "lwm/cells.h"
 
 namespace kav {

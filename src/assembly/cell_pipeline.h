@@ -1,6 +1,6 @@
 // The assembly of the cells when every cell's lines are small enough to be
 // held in memory and TEMP.TMP was noted whole and regular as it was
-// written (assembly/temp_index.h): each cell is gathered once out of
+// written (lwm/temp_index.h): each cell is gathered once out of
 // TEMP.TMP and goes from memory into TEMP$2.TMP, TEMP$3.TMP and the output,
 // each file written in its own thread. Every file gets the same bytes as
 // when TEMP$2.TMP is written whole first and read back cell by cell.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 #include "driver/state.h"
 
 namespace kav {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembly/line_scan.h"
-#include "assembly/temp_index.h"
-#include "assembly/markers.h"
+#include "lwm/temp_index.h"
+#include "lwm/markers.h"
 #include "lwm/cells.h"
 
 namespace kav {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly/block_index.h"
+#include "lwm/block_index.h"
 #include "driver/state.h"
 
 namespace kav {
@@ -58,7 +58,7 @@ struct SectionLayout {
 // the ranges are then copied cell by cell. The result equals a search of the
 // whole file for every cell, which copies the blocks of that cell and goes
 // on searching behind each copied block's datamark line. When the lines of
-// TEMP.TMP were noted as it was written (assembly/temp_index.h), the notes
+// TEMP.TMP were noted as it was written (lwm/temp_index.h), the notes
 // give the blocks and the file is read only for copying them.
 // layout, when given, receives where each cell's lines stand.
 void WriteCellSections(State& s, SectionLayout* layout);

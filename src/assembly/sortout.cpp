@@ -3,7 +3,7 @@
 
 #include "assembly/assemble.h"
 #include "assembly/cell_records.h"
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 #include "assembly/sort.h"
 
 namespace kav {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assembly/assemble.h"
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 #include "assembly/sort.h"
 #include "lwm/whole_number.h"
 

@@ -129,7 +129,7 @@ struct StateValues {
   std::string TplIndexStart, TplIndexHeader, TplIndexData, TplIndexEntry, TplLWMEnd;
   std::string KindLine;
   std::string LandFlag;
-  // The marker lines of TEMP.TMP as they were written (assembly/temp_index.h).
+  // The marker lines of TEMP.TMP as they were written (lwm/temp_index.h).
   std::shared_ptr<TempIndex> TempMarks;
   int Rest = 0;
   std::string CellLabel;

@@ -1,6 +1,6 @@
 #include "lwm/cells.h"
 
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 
 #include "lwm/number_text.h"
 #include "lwm/record_log.h"

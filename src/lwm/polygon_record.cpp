@@ -1,6 +1,6 @@
 #include "lwm/polygon_record.h"
 
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 
 #include "driver/text.h"
 #include "lwm/number_text.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 
 namespace kav {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 #include "driver/run_error.h"
 #include "scasm_gen.h"
 #include "test_support.h"

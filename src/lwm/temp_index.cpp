@@ -1,4 +1,4 @@
-#include "assembly/temp_index.h"
+#include "lwm/temp_index.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 // Which lines of a temporary file count as markers, and the fields read
 // from cell start and draw lines.
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assembly/markers.h"
+#include "lwm/markers.h"
 
 #include <cmath>
 #include <string>

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assembly/block_index.h"
-#include "assembly/markers.h"
+#include "lwm/block_index.h"
+#include "lwm/markers.h"
 #include "driver/state.h"
 
 namespace kav {
