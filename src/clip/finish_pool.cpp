@@ -325,7 +325,7 @@ void FinishPool::WakeOthers() {
   items_cv_.notify_one();
 }
 
-void FinishPool::HandLoopLog() {
+void FinishPool::PassOnLoopLog() {
   WakeOthers();
   {
     std::unique_lock<std::mutex> lock(m_);
@@ -339,15 +339,15 @@ void FinishPool::HandLoopLog() {
   ThrowFailure();
 }
 
-void FinishPool::Relieve() {
+void FinishPool::PassOnLargeLoopLog() {
   if (!active_ || failed_) return;
   ThrowFailure();
-  if (loop_log_.Bytes() >= kPieceBytes) HandLoopLog();
+  if (loop_log_.Bytes() >= kPieceBytes) PassOnLoopLog();
 }
 
-void FinishPool::Settle() {
+void FinishPool::WaitUntilWritten() {
   if (!active_ || failed_) return;
-  if (!loop_log_.Empty()) HandLoopLog();
+  if (!loop_log_.Empty()) PassOnLoopLog();
   WakeOthers();
   {
     std::unique_lock<std::mutex> lock(m_);
@@ -359,10 +359,10 @@ void FinishPool::Settle() {
   active_ = false;
 }
 
-void FinishPool::SettleAfterFailure() { Settle(); }
+void FinishPool::WriteWhatPrecededFailure() { WaitUntilWritten(); }
 
-void SettleFinishers(State& s) {
-  if (s.Finishers) s.Finishers->Settle();
+void WaitForFinishers(State& s) {
+  if (s.Finishers) s.Finishers->WaitUntilWritten();
 }
 
 }  // namespace kav

@@ -26,8 +26,9 @@ class FinishPool {
  public:
   // Finishes outlines of s on threads of their own (at least one), each
   // with finish (CompleteOutline; tests put others in its place). From
-  // here until Settle the loop writes through s.Log, and the record cell,
-  // the cell list and the notes of TEMP.TMP belong to the writing thread.
+  // here until WaitUntilWritten the loop writes through s.Log, and the
+  // record cell, the cell list and the notes of TEMP.TMP belong to the
+  // writing thread.
   using Finish = std::function<void(State&, int)>;
   FinishPool(State& s, int threads, Finish finish = {});
   ~FinishPool();
@@ -35,19 +36,19 @@ class FinishPool {
   FinishPool& operator=(const FinishPool&) = delete;
 
   // Takes over the finishing of the outline in s, as FinishOutline(s,
-  // kind_sel) would finish it, and leaves both lists of s empty; false
-  // when the outline is cheap enough to finish in the loop.
+  // kind_sel) would finish it, and leaves the trace of s empty; false
+  // when the outline stays in one area, cheap enough to finish in the loop.
   bool Take(State& s, int kind_sel);
   // Called between statements: hands the loop's log on once it is large.
-  void Relieve();
+  void PassOnLargeLoopLog();
   // Writes everything, waiting for the finishers and the writing; s.Log is
   // then clear and s holds the record cell and the cell list again. A
   // failure of an outline or of the writing is thrown here, or by Take or
-  // Relieve, once it is known.
-  void Settle();
+  // PassOnLargeLoopLog, once it is known.
+  void WaitUntilWritten();
   // After a failure of the loop: writes what came before it, in order, or
   // throws the failure of an outline before it, which then comes first.
-  void SettleAfterFailure();
+  void WriteWhatPrecededFailure();
 
   // How many finishing threads a run uses on this machine.
   static int ThreadsHere();
@@ -67,7 +68,7 @@ class FinishPool {
   Job& FreeJob();
   // Hands the loop's log to the writing thread, waiting while too much of
   // it is still unwritten.
-  void HandLoopLog();
+  void PassOnLoopLog();
   // Wakes the finishers and the writing thread for the outlines handed
   // over since they were last woken.
   void WakeOthers();
@@ -104,6 +105,6 @@ class FinishPool {
 };
 
 // Writes everything the finishers of s have finished, waiting for them.
-void SettleFinishers(State& s);
+void WaitForFinishers(State& s);
 
 }  // namespace kav

@@ -76,7 +76,7 @@ void StatementLoop(State& s, const Handlers& h) {
                "the input has no LF line end at all, so it is read as one line (a CR alone "
                "ends no line); save it with LF or CR LF line ends");
         HandleLine(s, h);
-        if (s.Finishers) s.Finishers->Relieve();
+        if (s.Finishers) s.Finishers->PassOnLargeLoopLog();
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
@@ -86,7 +86,7 @@ void StatementLoop(State& s, const Handlers& h) {
     FinishRun(s);
   } catch (...) {
     // What came before the failure is written as it would have been.
-    if (s.Finishers) s.Finishers->SettleAfterFailure();
+    if (s.Finishers) s.Finishers->WriteWhatPrecededFailure();
     s.Finishers = nullptr;
     throw;
   }
@@ -121,7 +121,7 @@ bool LooksLikeUtf16(std::string_view head) {
 
 void FinishRun(State& s) {
   FinishOutline(s, 0);
-  SettleFinishers(s);
+  WaitForFinishers(s);
   EndCell(s);
   s.files.Close(kTempFile);
   AssembleOutput(s);

@@ -154,10 +154,10 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
     LoopWrites("loop b");
     HandOver(pool, 2);
     LoopWrites("loop c");
-    pool.Relieve();
+    pool.PassOnLargeLoopLog();
     HandOver(pool, 3);
     LoopWrites("loop d");
-    pool.Settle();
+    pool.WaitUntilWritten();
     EXPECT_EQ(f_.s.Log, nullptr);
     LoopWrites("loop e");
   }
@@ -189,7 +189,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
       throw RunError("the loop fails");
     } catch (const RunError&) {
       try {
-        pool.SettleAfterFailure();
+        pool.WriteWhatPrecededFailure();
       } catch (const RunError& e) {
         thrown = true;
         EXPECT_STREQ(e.what(), "outline 4 cannot be finished");
@@ -209,7 +209,7 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
     LoopWrites("loop a");
     HandOver(pool, 3);
     LoopWrites("loop b");
-    pool.SettleAfterFailure();
+    pool.WriteWhatPrecededFailure();
   }
   EXPECT_EQ(TempLines(),
             (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));

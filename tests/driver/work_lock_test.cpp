@@ -95,7 +95,7 @@ TEST(WorkFolderLock, ASecondRunInTheFolderStopsAndTheFirstGoesOnUnharmed) {
     Handlers h = DefaultHandlers();
     h.rr_start = [&, inner = h.rr_start](State& s) {
       if (InputLine(s) == kWideSecondStart) {
-        if (s.Finishers) SettleFinishers(s);
+        if (s.Finishers) WaitForFinishers(s);
         s.files.Flush(kTempFile);
         std::unique_lock<std::mutex> lock(m);
         first_waits = true;
