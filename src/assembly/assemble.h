@@ -5,8 +5,6 @@
 
 namespace kav {
 
-extern const char* const kThirdTemp;
-
 // Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as
 // file 3. Each temporary file is read once (TEMP$3.TMP once per cell, which
 // it holds alone); memory holds file positions and the integer lists only.

@@ -19,8 +19,6 @@ namespace kav {
 
 namespace {
 
-// TEMP$2.TMP is written as this file while TEMP$3.TMP is file 4.
-constexpr int kSecondTempFile = 5;
 // Cells gathered but not yet written into the output, at most.
 constexpr std::size_t kCellsAhead = 4;
 

@@ -12,8 +12,6 @@
 
 namespace kav {
 
-const char* const kFirstTemp = "TEMP.TMP";
-const char* const kSecondTemp = "TEMP$2.TMP";
 
 namespace {
 

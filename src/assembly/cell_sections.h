@@ -11,8 +11,6 @@
 
 namespace kav {
 
-extern const char* const kFirstTemp;
-extern const char* const kSecondTemp;
 // The first line of TEMP$2.TMP, and the line behind each cell's lines.
 extern const std::string_view kSectionsFirstLine;
 extern const std::string_view kSectionsCellStart;

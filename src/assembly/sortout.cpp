@@ -3,12 +3,10 @@
 
 #include "assembly/assemble.h"
 #include "assembly/cell_records.h"
-#include "lwm/markers.h"
 #include "assembly/sort.h"
+#include "lwm/markers.h"
 
 namespace kav {
-
-const char* const kThirdTemp = "TEMP$3.TMP";
 
 void RecordIndexer::Take(std::string_view line, std::uint64_t at, const LineMarks& m) {
   if (Done()) return;

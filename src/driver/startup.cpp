@@ -68,8 +68,8 @@ int StartUp(State& s, const Handlers& handlers, WorkFolderLock& lock) {
   s.con.Clear();
   s.InFileName = FileNameAnswer(Prompt(s.con, "Name the SCASM-File "));
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
-  lock.Take(s.files, "TEMP.TMP");
-  s.files.Create(kTempFile, "TEMP.TMP");
+  lock.Take(s.files, kFirstTemp);
+  s.files.Create(kTempFile, kFirstTemp);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
     throw RunError(s.InFileName + ": cannot open for reading: " + err);

@@ -16,6 +16,7 @@
 #include "driver/console.h"
 #include "driver/files.h"
 #include "driver/grow_list.h"
+#include "driver/work_files.h"
 
 namespace kav {
 
@@ -23,12 +24,6 @@ struct TempIndex;
 class RecordLog;
 class FinishPool;
 struct State;
-
-// File numbers.
-constexpr int kInputFile = 1;
-constexpr int kOutputFile = 2;
-constexpr int kTempFile = 3;
-constexpr int kTempFile4 = 4;
 
 // The values of the state: everything but the console, the files, the
 // input lines and the lists, so that a finisher working on its own copy of
