@@ -63,7 +63,7 @@ void MoveWritingFields(State& from, State& to) {
 
 // A state that writes nothing itself and calls no hook.
 void Detach(State& st) {
-  st.Log = nullptr;
+  st.WriteDirectly();
   st.Finishers = nullptr;
   st.FinishThreads = 0;
   st.OnOutlineFinished = nullptr;
@@ -114,7 +114,7 @@ FinishPool::~FinishPool() {
   for (std::thread& t : finishers_) t.join();
   writer_.join();
   // A run that failed leaves the loop without its log.
-  if (s_.Log == &loop_log_) s_.Log = nullptr;
+  if (s_.Sink == &loop_log_) s_.WriteDirectly();
 }
 
 int FinishPool::ThreadsHere() {
@@ -133,7 +133,7 @@ int FinishPool::ThreadsHere() {
 
 void FinishPool::Begin() {
   MoveWritingFields(s_, w_);
-  s_.Log = &loop_log_;
+  s_.Sink = &loop_log_;
   active_ = true;
 }
 
@@ -200,7 +200,7 @@ bool FinishPool::Take(State& s, int kind_sel) {
   s.TraceLimited.clear();
   s.TraceLeft = 0;
   Detach(st);
-  st.Log = &job->current;
+  st.Sink = &job->current;
   job->kind_sel = kind_sel;
 
   {
@@ -355,7 +355,7 @@ void FinishPool::WaitUntilWritten() {
   }
   ThrowFailure();
   MoveWritingFields(w_, s_);
-  s_.Log = nullptr;
+  s_.WriteDirectly();
   active_ = false;
 }
 

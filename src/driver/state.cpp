@@ -1,6 +1,5 @@
 #include "driver/state.h"
 
-#include "lwm/record_log.h"
 
 namespace kav {
 
@@ -17,17 +16,11 @@ void Warn(State& s, long line, const std::string& message) {
   std::string where = s.InFileName.empty() ? std::string("input") : s.InFileName;
   if (line > 0) where += ":" + std::to_string(line);
   const std::string text = "kavelor: warning: " + where + ": " + message;
-  if (s.Log)
-    s.Log->Diagnostic(text);
-  else
-    s.con.Diagnostic(text);
+  s.Sink->Diagnostic(text);
 }
 
 void Say(State& s, std::string_view text) {
-  if (s.Log)
-    s.Log->Print(text);
-  else
-    s.con.Print(text);
+  s.Sink->Print(text);
 }
 
 void SayLine(State& s, std::string_view text) {

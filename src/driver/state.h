@@ -17,11 +17,11 @@
 #include "driver/files.h"
 #include "driver/grow_list.h"
 #include "driver/work_files.h"
+#include "lwm/record_sink.h"
 
 namespace kav {
 
 struct TempIndex;
-class RecordLog;
 class FinishPool;
 struct State;
 
@@ -129,10 +129,6 @@ struct StateValues {
   int Rest = 0;
   std::string CellLabel;
 
-  // While set, what would go into TEMP.TMP, the cell list and the console
-  // is kept here in order instead (lwm/record_log.h), to be done once the
-  // outlines finished before it are written.
-  RecordLog* Log = nullptr;
   // The finishers working beside the statement loop, when there are any.
   FinishPool* Finishers = nullptr;
   // How many threads finish outlines beside the statement loop; 0 finishes
@@ -141,10 +137,19 @@ struct StateValues {
 };
 
 struct State : StateValues {
-  State(Console& console, FileTable& file_table) : con(console), files(file_table) {}
+  State(Console& console, FileTable& file_table)
+      : con(console), files(file_table), Sink(&direct_), direct_(*this) {}
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 
   Console& con;
   FileTable& files;
+  // Where TEMP.TMP lines, record cell switches and console text go: this
+  // state's files and console, or a record log (lwm/record_log.h) while
+  // outlines before them are still being finished.
+  RecordSink* Sink;
+  RecordSink& Direct() { return direct_; }
+  void WriteDirectly() { Sink = &direct_; }
 
   // Input lines.
   std::string CurLine;
@@ -171,6 +176,9 @@ struct State : StateValues {
   // Area list and work lists.
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;
+
+ private:
+  DirectSink direct_;
 };
 
 // Sets the starting values of a run.
@@ -179,7 +187,7 @@ void SetStartingValues(State& s);
 // A warning on the diagnostic channel, naming the input line.
 void Warn(State& s, long line, const std::string& message);
 // Text on the console, and a line of it, in order with the records written
-// (through s.Log while it is set).
+// (through s.Sink).
 void Say(State& s, std::string_view text);
 void SayLine(State& s, std::string_view text);
 

@@ -3,7 +3,6 @@
 #include "lwm/temp_index.h"
 
 #include "lwm/number_text.h"
-#include "lwm/record_log.h"
 #include "lwm/whole_number.h"
 
 namespace kav {
@@ -101,10 +100,7 @@ void WriteIndex(State& s) {
 }
 
 void MoveRecordCell(State& s) {
-  if (s.Log)
-    s.Log->Cell(s.XCell, s.YCell);
-  else
-    CommitRecordCell(s, s.XCell, s.YCell);
+  s.Sink->Cell(s.XCell, s.YCell);
 }
 
 void CommitRecordCell(State& s, float x, float y) {
@@ -117,10 +113,7 @@ void CommitRecordCell(State& s, float x, float y) {
 }
 
 void EnterRecordCell(State& s) {
-  if (s.Log)
-    s.Log->StartCell(s.XCell, s.YCell);
-  else
-    CommitStartRecordCell(s, s.XCell, s.YCell);
+  s.Sink->StartCell(s.XCell, s.YCell);
 }
 
 void CommitStartRecordCell(State& s, float x, float y) {

@@ -4,6 +4,7 @@
 
 #include "driver/state.h"
 #include "lwm/cells.h"
+#include "lwm/temp_index.h"
 
 namespace kav {
 
@@ -68,12 +69,12 @@ void RecordLog::Apply(State& s) const {
         if (e.line_kind == TempLine::kPlain)
           WritePlainTempLines(s, text);
         else
-          WriteTempLine(s, text, e.line_kind);
+          s.Direct().Line(text, e.line_kind);
         break;
-      case Kind::kCell: CommitRecordCell(s, e.x, e.y); break;
-      case Kind::kStartCell: CommitStartRecordCell(s, e.x, e.y); break;
-      case Kind::kPrint: s.con.Print(text); break;
-      case Kind::kDiagnostic: s.con.Diagnostic(text); break;
+      case Kind::kCell: s.Direct().Cell(e.x, e.y); break;
+      case Kind::kStartCell: s.Direct().StartCell(e.x, e.y); break;
+      case Kind::kPrint: s.Direct().Print(text); break;
+      case Kind::kDiagnostic: s.Direct().Diagnostic(text); break;
     }
   }
 }

@@ -13,23 +13,19 @@
 #include <string_view>
 #include <vector>
 
-#include "lwm/temp_index.h"
+#include "lwm/record_sink.h"
 
 namespace kav {
 
 struct State;
 
-class RecordLog {
+class RecordLog : public RecordSink {
  public:
-  // A line of TEMP.TMP, as WriteTempLine writes it.
-  void Line(std::string_view line, TempLine kind);
-  // XCell, YCell become the record cell (MoveRecordCell).
-  void Cell(float x, float y);
-  // The record cell of an outline start (EnterRecordCell).
-  void StartCell(float x, float y);
-  // Text on the console, and a line on the diagnostic channel.
-  void Print(std::string_view text);
-  void Diagnostic(std::string_view line);
+  void Line(std::string_view line, TempLine kind) override;
+  void Cell(float x, float y) override;
+  void StartCell(float x, float y) override;
+  void Print(std::string_view text) override;
+  void Diagnostic(std::string_view line) override;
 
   bool Empty() const { return events_.empty(); }
   std::size_t Bytes() const { return text_.size(); }
@@ -40,7 +36,7 @@ class RecordLog {
   // Called after each addition once the log holds more than limit bytes.
   void OnFull(std::size_t limit, std::function<void()> full);
 
-  // Does on s, in order, what was kept. s.Log must not be set.
+  // Does on s's files, cell list and console, in order, what was kept.
   void Apply(State& s) const;
 
  private:

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "lwm/record_log.h"
 
 namespace kav {
 
@@ -35,11 +34,9 @@ void WritePlainTempLines(State& s, std::string_view text) {
   if (ix.complete) ix.reader.Plain();
 }
 
-void WriteTempLine(State& s, std::string_view line, TempLine kind) {
-  if (s.Log) {
-    s.Log->Line(line, kind);
-    return;
-  }
+void WriteTempLine(State& s, std::string_view line, TempLine kind) { s.Sink->Line(line, kind); }
+
+void WriteTempLineNow(State& s, std::string_view line, TempLine kind) {
   s.files.WriteLine(kTempFile, line);
   const std::uint64_t written = s.files.Written(kTempFile);
   const std::uint64_t length = line.size() + 2;

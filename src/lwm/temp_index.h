@@ -16,6 +16,7 @@
 
 #include "lwm/block_index.h"
 #include "lwm/markers.h"
+#include "lwm/temp_line.h"
 #include "driver/state.h"
 
 namespace kav {
@@ -35,22 +36,12 @@ struct TempIndex {
   bool Describes(std::uint64_t file_bytes) const { return complete && file_bytes == bytes; }
 };
 
-// What the writer of a TEMP.TMP line expects of it.
-enum class TempLine {
-  kPlain,      // empty, or a fixed word and numbers: no marker word can be in it
-  kNone,       // no marker word
-  kCellStart,  // the cell start marker alone
-  kDatamark,   // the datamark marker alone
-  kCellId,     // the cell identifier marker alone
-  kDraw,       // a record head's draw line: its fixed start and numbers, so
-               // the draw marker alone
-  kKind,       // the kind line right after a draw line
-};
 
-// Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
+// A line of TEMP.TMP, through the state's record sink.
 void WriteTempLine(State& s, std::string_view line, TempLine kind);
-// The same for plain lines at once, given with their line ends (s.Log
-// must not be set).
+// Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
+void WriteTempLineNow(State& s, std::string_view line, TempLine kind);
+// The same for plain lines at once, given with their line ends.
 void WritePlainTempLines(State& s, std::string_view text);
 
 }  // namespace kav

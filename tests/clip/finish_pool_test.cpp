@@ -158,7 +158,7 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
     HandOver(pool, 3);
     LoopWrites("loop d");
     pool.WaitUntilWritten();
-    EXPECT_EQ(f_.s.Log, nullptr);
+    EXPECT_EQ(f_.s.Sink, &f_.s.Direct());
     LoopWrites("loop e");
   }
   const std::vector<std::string> lines = TempLines();

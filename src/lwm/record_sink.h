@@ -1,0 +1,44 @@
+// Where the records of an outline go: its TEMP.TMP lines, the switches of
+// the record cell and its console text. The statement loop writes them at
+// once; an outline finished beside the loop, and the loop while outlines
+// before it are still being finished, keep them in a record log
+// (lwm/record_log.h) that is written later in the order of the input.
+#pragma once
+
+#include <string_view>
+
+#include "lwm/temp_line.h"
+
+namespace kav {
+
+struct State;
+
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  // A line of TEMP.TMP.
+  virtual void Line(std::string_view line, TempLine kind) = 0;
+  // (x, y) becomes the record cell (MoveRecordCell).
+  virtual void Cell(float x, float y) = 0;
+  // The record cell of an outline start (EnterRecordCell).
+  virtual void StartCell(float x, float y) = 0;
+  // Text on the console, and a line on the diagnostic channel.
+  virtual void Print(std::string_view text) = 0;
+  virtual void Diagnostic(std::string_view line) = 0;
+};
+
+// Writes into the files, the cell list and the console of a state.
+class DirectSink : public RecordSink {
+ public:
+  explicit DirectSink(State& s) : s_(s) {}
+  void Line(std::string_view line, TempLine kind) override;
+  void Cell(float x, float y) override;
+  void StartCell(float x, float y) override;
+  void Print(std::string_view text) override;
+  void Diagnostic(std::string_view line) override;
+
+ private:
+  State& s_;
+};
+
+}  // namespace kav
