@@ -92,11 +92,16 @@ FinishPool::FinishPool(State& s, int threads, Finish finish)
     : s_(s),
       w_(s.con, s.files),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
-      max_in_flight_(kQueuedPerThread * std::max(threads, 1)) {
+      threads_(std::max(threads, 1)),
+      max_in_flight_(kQueuedPerThread * threads_) {
   static_cast<StateValues&>(w_) = static_cast<const StateValues&>(s);
   Detach(w_);
-  Begin();
-  for (int k = 0; k < std::max(threads, 1); ++k) finishers_.emplace_back([this] { Work(); });
+}
+
+void FinishPool::StartThreads() {
+  // Started with the first outline handed over: a scenery of small
+  // outlines in one area each never needs them.
+  for (int k = 0; k < threads_; ++k) finishers_.emplace_back([this] { Work(); });
   writer_ = std::thread([this] { WriteItems(); });
 }
 
@@ -112,7 +117,7 @@ FinishPool::~FinishPool() {
     job->cv.notify_all();
   }
   for (std::thread& t : finishers_) t.join();
-  writer_.join();
+  if (writer_.joinable()) writer_.join();
   // A run that failed leaves the loop without its log.
   if (s_.Sink == &loop_log_) s_.WriteDirectly();
 }
@@ -170,6 +175,7 @@ void FinishPool::ThrowFailure() {
 bool FinishPool::Take(State& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
   if (failed_ || !s.TraceLeft) return false;
+  if (finishers_.empty()) StartThreads();
   if (!active_) Begin();
   Job* job = nullptr;
   {

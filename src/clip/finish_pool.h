@@ -26,9 +26,9 @@ class FinishPool {
  public:
   // Finishes outlines of s on threads of their own (at least one), each
   // with finish (CompleteOutline; tests put others in its place). From
-  // here until WaitUntilWritten the loop writes through s.Log, and the
-  // record cell, the cell list and the notes of TEMP.TMP belong to the
-  // writing thread.
+  // the first outline handed over until WaitUntilWritten the loop writes
+  // through a log, and the record cell, the cell list and the notes of
+  // TEMP.TMP belong to the writing thread.
   using Finish = std::function<void(State&, int)>;
   FinishPool(State& s, int threads, Finish finish = {});
   ~FinishPool();
@@ -60,6 +60,7 @@ class FinishPool {
     RecordLog log;
   };
 
+  void StartThreads();
   void Begin();
   void Work();
   void WriteItems();
@@ -83,6 +84,7 @@ class FinishPool {
   bool active_ = false;
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on
   RecordLog loop_log_;
+  int threads_;
   int max_in_flight_;
   int unwoken_ = 0;  // outlines handed over since the last wake
 
