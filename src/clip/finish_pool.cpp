@@ -327,7 +327,9 @@ void FinishPool::WriteItems() {
 void FinishPool::WakeOthers() {
   if (unwoken_ == 0) return;
   unwoken_ = 0;
-  work_cv_.notify_all();
+  // One finisher: it takes outlines until none is left, and the next
+  // outlines handed over wake another while it is busy.
+  work_cv_.notify_one();
   items_cv_.notify_one();
 }
 
