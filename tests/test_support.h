@@ -20,7 +20,7 @@
 namespace kav::test {
 
 // Answers prompts from a script (end of script reads as ""), records
-// everything printed and every diagnostic line.
+// everything printed, every diagnostic line and the number of lines read.
 class ScriptConsole : public Console {
  public:
   explicit ScriptConsole(std::vector<std::string> answers = {})
@@ -28,6 +28,7 @@ class ScriptConsole : public Console {
   void Clear() override { out += "<CLS>"; }
   void Print(std::string_view text) override { out += text; }
   std::string ReadLine() override {
+    ++reads;
     if (answers_.empty()) return "";
     std::string a = answers_.front();
     answers_.pop_front();
@@ -37,6 +38,8 @@ class ScriptConsole : public Console {
 
   std::string out;
   std::vector<std::string> diagnostics;
+  // Lines read so far.
+  int reads = 0;
 
  private:
   std::deque<std::string> answers_;
