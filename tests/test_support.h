@@ -77,8 +77,9 @@ std::string ReadFile(const std::filesystem::path& p);
 
 namespace kav::test {
 
-// Runs the whole tool in dir with the input file "in.sca" holding input,
-// answering "y" and the file name; the final pause gets "".
+// Converts the input file "in.sca" holding input in dir, as the dialogue
+// does once it has the file name: the console gets no banner and no
+// prompts, the final pause reads "".
 struct RunResult {
   int status = -1;
   std::string console;
