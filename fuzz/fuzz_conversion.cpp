@@ -1,5 +1,6 @@
 // Runs the whole conversion on arbitrary input bytes in a private scratch
-// folder, the dialogue answers scripted, and checks how every run ends:
+// folder, as the dialogue and the command line run it once they have the
+// file name, and checks how every run ends:
 //   - no internal error (an exception other than the tool's own RunError);
 //   - a run that reports success has written a complete output file that
 //     passes CheckOutputInvariants, and has no error on the diagnostic
@@ -32,7 +33,7 @@
 #include <string>
 
 #include "clip/part_check.h"
-#include "driver/startup.h"
+#include "driver/convert.h"
 #include "output_invariants.h"
 #include "test_support.h"
 
@@ -138,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.write(input.data(), static_cast<std::streamsize>(input.size()));
   }
 
-  kav::test::ScriptConsole con({"y", kInput, ""});
-  kav::test::ScriptConsole beside({"y", kInput, ""});
+  kav::test::ScriptConsole con;
+  kav::test::ScriptConsole beside;
   std::map<std::string, std::string> in_turn;
   int status_beside = -1;
   long long points = 0;
@@ -166,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileSizeLimit limit(FileSizeFor(input));
     kav::FileTable files(dir);
     try {
-      status = kav::RunTool(con, files, kav::DefaultHandlers(), budget);
+      kav::ConvertOptions options;
+      options.prepare = budget;
+      status = kav::Convert(con, files, kInput, options);
     } catch (const OverBudget&) {
       return 0;
     }
@@ -179,8 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::filesystem::remove(entry.path());
     }
     kav::FileTable files_beside(dir);
-    status_beside = kav::RunTool(beside, files_beside, kav::DefaultHandlers(),
-                                 [](kav::State& s) { s.FinishThreads = 2; });
+    kav::ConvertOptions options;
+    options.finish_threads = 2;
+    status_beside = kav::Convert(beside, files_beside, kInput, options);
   }
   if (status_beside != status || beside.out != con.out || beside.diagnostics != con.diagnostics)
     Fault("finishing threads end the run otherwise", beside);

@@ -67,17 +67,19 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 
 }  // namespace kav::test
 
-#include "driver/startup.h"
+#include "driver/convert.h"
 
 namespace kav::test {
 
 RunResult RunConversion(const ScratchDir& dir, const std::string& input,
                         const std::function<void(State&)>& prepare) {
   dir.Write("in.sca", input);
-  ScriptConsole con({"y", "in.sca", ""});
-  FileTable files(dir.path());
+  ScriptConsole con;
+  ConvertOptions options;
+  options.pause = true;
+  options.prepare = prepare;
   RunResult r;
-  r.status = RunTool(con, files, DefaultHandlers(), prepare);
+  r.status = Convert(con, "in.sca", dir.path(), options);
   r.console = con.out;
   r.diagnostics = con.diagnostics;
   return r;

@@ -20,7 +20,7 @@
 namespace kav::test {
 
 // Answers prompts from a script (end of script reads as ""), records
-// everything printed and every diagnostic line.
+// everything printed, every diagnostic line and the number of lines read.
 class ScriptConsole : public Console {
  public:
   explicit ScriptConsole(std::vector<std::string> answers = {})
@@ -28,6 +28,7 @@ class ScriptConsole : public Console {
   void Clear() override { out += "<CLS>"; }
   void Print(std::string_view text) override { out += text; }
   std::string ReadLine() override {
+    ++reads;
     if (answers_.empty()) return "";
     std::string a = answers_.front();
     answers_.pop_front();
@@ -37,6 +38,8 @@ class ScriptConsole : public Console {
 
   std::string out;
   std::vector<std::string> diagnostics;
+  // Lines read so far.
+  int reads = 0;
 
  private:
   std::deque<std::string> answers_;
@@ -74,8 +77,9 @@ std::string ReadFile(const std::filesystem::path& p);
 
 namespace kav::test {
 
-// Runs the whole tool in dir with the input file "in.sca" holding input,
-// answering "y" and the file name; the final pause gets "".
+// Converts the input file "in.sca" holding input in dir, as the dialogue
+// does once it has the file name: the console gets no banner and no
+// prompts, the final pause reads "".
 struct RunResult {
   int status = -1;
   std::string console;

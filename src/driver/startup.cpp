@@ -1,15 +1,10 @@
 #include "driver/startup.h"
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
 #include <string>
-#include <sys/stat.h>
+#include <utility>
 
 #include "clip/finish_pool.h"
-#include "driver/run_error.h"
 #include "driver/text.h"
-#include "lwm/templates.h"
 
 namespace kav {
 
@@ -49,76 +44,35 @@ std::string FileNameAnswer(std::string s) {
   return s;
 }
 
-bool Exists(const FileTable& files, const std::string& name) {
-  struct stat st;
-  return ::lstat(files.PathOf(name).c_str(), &st) == 0 || errno != ENOENT;
-}
+// The dialogue: banner, the Continue prompt and the name of the SCASM file;
+// then the conversion of that file, whose report ends with a pause.
+int Dialogue(Console& con, FileTable& files, ConvertOptions options) {
+  con.Clear();
+  for (const char* line : kBanner) PrintLine(con, line);
+  const std::string answer = Trim(Prompt(con, "Continue "));
+  if (!answer.empty() && Lower(answer.substr(0, 1)) == "n") return 0;
 
-// Runs the start-up and the statement loop; returns the exit status. The
-// work files are locked from before TEMP.TMP is emptied to the end of the
-// run, by lock.
-int StartUp(State& s, const Handlers& handlers, WorkFolderLock& lock) {
-  s.con.Clear();
-  SetStartingValues(s);
-  InitTemplates(s);
-  for (const char* line : kBanner) PrintLine(s.con, line);
-  s.Answer = Prompt(s.con, "Continue ");
-  if (!Trim(s.Answer).empty() && Lower(Trim(s.Answer).substr(0, 1)) == "n") return 0;
-
-  s.con.Clear();
-  s.InFileName = FileNameAnswer(Prompt(s.con, "Name the SCASM-File "));
-  if (s.InFileName.empty()) throw RunError("no SCASM file named");
-  lock.Take(s.files, kFirstTemp);
-  s.files.Create(kTempFile, kFirstTemp);
-  std::string err;
-  if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
-    throw RunError(s.InFileName + ": cannot open for reading: " + err);
-  s.files.Close(kInputFile);
-  PrintLine(s.con, "");
-  s.files.OpenRead(kInputFile, s.InFileName);
-  if (!ChooseOutputName(s))
-    throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
-                   "move some of them away and run again");
-  StatementLoop(s, handlers);
-  return 0;
+  con.Clear();
+  const std::string input = FileNameAnswer(Prompt(con, "Name the SCASM-File "));
+  options.pause = true;
+  return Convert(con, files, input, options);
 }
 
 }  // namespace
 
-bool ChooseOutputName(State& s) {
-  // A name is free only when no file of that name exists: an existing output
-  // that merely cannot be read is never emptied.
-  for (int counter = 0; counter <= 98; ++counter) {
-    s.OutName = "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
-    if (!Exists(s.files, s.OutName)) return true;
-  }
-  return false;
-}
-
 int RunTool(Console& con, FileTable& files, const Handlers& handlers,
             const std::function<void(State&)>& prepare) {
-  State s(con, files);
-  if (prepare) prepare(s);
-  WorkFolderLock lock;
-  try {
-    return StartUp(s, handlers, lock);
-  } catch (const RunError& e) {
-    con.Diagnostic(std::string("kavelor: error: ") + e.what());
-  } catch (const std::exception& e) {
-    con.Diagnostic(std::string("kavelor: internal error: ") + e.what());
-  }
-  // Every file keeps what was written to it until the failure, also what
-  // still waited in a buffer; that is written while the work files are
-  // still locked.
-  std::string err;
-  if (!files.CloseAllAfterFailure(&err)) con.Diagnostic("kavelor: error: " + err);
-  return 1;
+  ConvertOptions options;
+  options.handlers = handlers;
+  options.prepare = prepare;
+  return Dialogue(con, files, std::move(options));
 }
 
 int RunTool(Console& con, FileTable& files) {
   // Outlines are finished beside the statement loop on the cores there are.
-  return RunTool(con, files, DefaultHandlers(),
-                 [](State& s) { s.FinishThreads = FinishPool::ThreadsHere(); });
+  ConvertOptions options;
+  options.finish_threads = FinishPool::ThreadsHere();
+  return Dialogue(con, files, std::move(options));
 }
 
 }  // namespace kav

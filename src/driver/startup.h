@@ -1,15 +1,13 @@
-// Start-up: starting values, banner, dialogue, input check and the choice
-// of the output name; then the statement loop.
+// Start-up: the banner and the dialogue (Continue, the name of the SCASM
+// file); then the conversion of the file named (driver/convert.h), whose
+// report ends with a pause.
 #pragma once
 
+#include "driver/convert.h"
 #include "driver/state.h"
 #include "driver/statement_loop.h"
 
 namespace kav {
-
-// Sets OutName to the first name of OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM
-// that does not exist; false when all 99 exist.
-bool ChooseOutputName(State& s);
 
 // The whole run; returns the exit status. Failures are reported on the
 // diagnostic channel.

@@ -39,6 +39,8 @@ struct StateValues {
   std::string Answer;
   std::string InFileName;
   std::string OutName;
+  // Whether the report ends with a pause that waits for Enter.
+  bool PauseAfterReport = true;
 
   // Statement context.
   std::string FirstPoint;

@@ -138,7 +138,7 @@ void FinishRun(State& s) {
   PrintLine(s.con, "                        Output is to: " + s.OutName);
   PrintLine(s.con, "");
   PrintLine(s.con, "");
-  Pause(s.con);
+  if (s.PauseAfterReport) Pause(s.con);
 }
 
 }  // namespace kav

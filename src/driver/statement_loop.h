@@ -35,7 +35,8 @@ void LookAtInputStart(State& s);
 // Whether the first bytes of a file look like UTF-16 text: a byte-order
 // mark of it, or a NUL in every second byte.
 bool LooksLikeUtf16(std::string_view head);
-// End of input: writes what is open, assembles the output, prints the report.
+// End of input: writes what is open, assembles the output, prints the report
+// (with its pause while PauseAfterReport is set).
 void FinishRun(State& s);
 
 }  // namespace kav

@@ -7,8 +7,7 @@
 #include <unistd.h>
 
 #include "driver/console.h"
-#include "driver/files.h"
-#include "driver/startup.h"
+#include "driver/convert.h"
 #include "driver/state.h"
 #include "preview/preview_error.h"
 
@@ -16,24 +15,16 @@ namespace kav::preview {
 
 namespace {
 
-// Answers the tool's dialogue (go on, the file name, the final pause) and
-// keeps its screen text out of sight; diagnostics are kept for the caller.
-class ScriptedConsole : public Console {
+// Keeps the conversion's diagnostics for the caller; the conversion runs
+// quiet, so no other text reaches it.
+class DiagnosticsConsole : public Console {
  public:
-  explicit ScriptedConsole(std::string file_name) : answers_{"y", std::move(file_name)} {}
   void Clear() override {}
   void Print(std::string_view) override {}
-  std::string ReadLine() override {
-    if (next_ >= answers_.size()) return "";
-    return answers_[next_++];
-  }
+  std::string ReadLine() override { return ""; }
   void Diagnostic(std::string_view line) override { diagnostics.emplace_back(line); }
 
   std::vector<std::string> diagnostics;
-
- private:
-  std::vector<std::string> answers_;
-  std::size_t next_ = 0;
 };
 
 // A fresh folder for the conversion's output and work files, removed again.
@@ -69,8 +60,7 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
 
   PrivateFolder folder;
   SourceTrace trace;
-  ScriptedConsole con(absolute.string());
-  FileTable files(folder.path());
+  DiagnosticsConsole con;
   auto collect = [&trace](const State& s) {
     SourceOutline o;
     o.line = s.OutlineLine;
@@ -79,9 +69,10 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
     for (std::size_t k = 0; k < n; ++k) o.points.push_back({s.OutlineLon[k], s.OutlineLat[k]});
     trace.outlines.push_back(std::move(o));
   };
-  const int status = RunTool(con, files, DefaultHandlers(),
-                             [&collect](State& s) { s.OnOutlineFinished = collect; });
-  files.CloseAll();
+  ConvertOptions options;
+  options.quiet = true;
+  options.prepare = [&collect](State& s) { s.OnOutlineFinished = collect; };
+  const int status = Convert(con, absolute.string(), folder.path(), options);
 
   for (const std::string& d : con.diagnostics)
     if (d.find("warning") != std::string::npos) trace.warnings.push_back(d);

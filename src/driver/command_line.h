@@ -1,0 +1,23 @@
+// The tool's command line: no arguments run the dialogue; a SCASM file
+// named on it is converted without questions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/console.h"
+#include "driver/files.h"
+
+namespace kav {
+
+// The usage text, one line each.
+const std::vector<std::string>& UsageLines();
+
+// Runs the tool on the arguments after the program name, with the files of
+// files' folder; returns the exit status: that of the run, 0 after --help
+// and --version (written with Print, to standard output), 2 after a bad
+// command line (its error and the usage written with Diagnostic, to
+// standard error).
+int RunCommandLine(const std::vector<std::string>& args, Console& con, FileTable& files);
+
+}  // namespace kav

@@ -1,0 +1,132 @@
+#include "driver/convert.h"
+
+#include <cerrno>
+#include <exception>
+#include <string>
+#include <sys/stat.h>
+
+#include "driver/run_error.h"
+#include "lwm/templates.h"
+
+namespace kav {
+
+namespace {
+
+// The console as a run sees it: quiet drops every console text but the
+// diagnostics; without pauses nothing is read, every answer is empty.
+class RunConsole : public Console {
+ public:
+  RunConsole(Console& inner, bool quiet, bool reads) : inner_(inner), quiet_(quiet), reads_(reads) {}
+  void Clear() override {
+    if (!quiet_) inner_.Clear();
+  }
+  void Print(std::string_view text) override {
+    if (!quiet_) inner_.Print(text);
+  }
+  std::string ReadLine() override { return reads_ ? inner_.ReadLine() : std::string(); }
+  void Diagnostic(std::string_view line) override { inner_.Diagnostic(line); }
+
+ private:
+  Console& inner_;
+  bool quiet_;
+  bool reads_;
+};
+
+bool Exists(const FileTable& files, const std::string& name) {
+  struct stat st;
+  return ::lstat(files.PathOf(name).c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Whether two names of the folder name one file: the same path, or the
+// same file on disk.
+bool SameFile(const FileTable& files, const std::string& a, const std::string& b) {
+  const std::filesystem::path pa = files.PathOf(a), pb = files.PathOf(b);
+  if (pa.lexically_normal() == pb.lexically_normal()) return true;
+  struct stat sa, sb;
+  return ::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// A named output may be neither the input nor a work file, which the run
+// reads while it writes the output; an existing file is emptied only when
+// the caller allows it.
+void TakeOutputName(State& s, const ConvertOptions& options) {
+  const std::string& name = options.output_name;
+  for (const char* work : {kFirstTemp, kSecondTemp, kThirdTemp})
+    if (SameFile(s.files, name, work))
+      throw RunError(name + ": is a work file of the run; name another output file");
+  if (SameFile(s.files, name, s.InFileName))
+    throw RunError(name + ": is the input file; name another output file");
+  if (!options.overwrite && Exists(s.files, name))
+    throw RunError(name + ": exists already; it is overwritten only with --force");
+  s.OutName = name;
+}
+
+// The run itself: the input check, the output name and the statement loop.
+// The work files are locked from before TEMP.TMP is emptied to the end of
+// the run, by lock.
+void ConvertLocked(State& s, const std::string& input, const ConvertOptions& options,
+                   WorkFolderLock& lock) {
+  SetStartingValues(s);
+  InitTemplates(s);
+  s.InFileName = input;
+  if (s.InFileName.empty()) throw RunError("no SCASM file named");
+  lock.Take(s.files, kFirstTemp);
+  s.files.Create(kTempFile, kFirstTemp);
+  std::string err;
+  if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
+    throw RunError(s.InFileName + ": cannot open for reading: " + err);
+  s.files.Close(kInputFile);
+  PrintLine(s.con, "");
+  s.files.OpenRead(kInputFile, s.InFileName);
+  if (!options.output_name.empty())
+    TakeOutputName(s, options);
+  else if (!ChooseOutputName(s))
+    throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
+                   "move some of them away and run again");
+  StatementLoop(s, options.handlers);
+}
+
+}  // namespace
+
+bool ChooseOutputName(State& s) {
+  // A name is free only when no file of that name exists: an existing output
+  // that merely cannot be read is never emptied.
+  for (int counter = 0; counter <= 98; ++counter) {
+    s.OutName = "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
+    if (!Exists(s.files, s.OutName)) return true;
+  }
+  return false;
+}
+
+int Convert(Console& con, FileTable& files, const std::string& input,
+            const ConvertOptions& options) {
+  RunConsole run_con(con, options.quiet, options.pause && !options.quiet);
+  State s(run_con, files);
+  s.FinishThreads = options.finish_threads;
+  s.PauseAfterReport = options.pause && !options.quiet;
+  if (options.prepare) options.prepare(s);
+  WorkFolderLock lock;
+  try {
+    ConvertLocked(s, input, options, lock);
+    return 0;
+  } catch (const RunError& e) {
+    run_con.Diagnostic(std::string("kavelor: error: ") + e.what());
+  } catch (const std::exception& e) {
+    run_con.Diagnostic(std::string("kavelor: internal error: ") + e.what());
+  }
+  // Every file keeps what was written to it until the failure, also what
+  // still waited in a buffer; that is written while the work files are
+  // still locked.
+  std::string err;
+  if (!files.CloseAllAfterFailure(&err)) run_con.Diagnostic("kavelor: error: " + err);
+  return 1;
+}
+
+int Convert(Console& con, const std::string& input, const std::filesystem::path& folder,
+            const ConvertOptions& options) {
+  FileTable files(folder);
+  return Convert(con, files, input, options);
+}
+
+}  // namespace kav

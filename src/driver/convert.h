@@ -1,0 +1,55 @@
+// One conversion without questions: the input check, the work-folder lock,
+// the choice of the output name, the statement loop and the run report.
+// The dialogue, the command line, the preview, the tests and the fuzz
+// target all convert through it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "driver/console.h"
+#include "driver/files.h"
+#include "driver/state.h"
+#include "driver/statement_loop.h"
+
+namespace kav {
+
+struct ConvertOptions {
+  // The output file, taken in the folder; empty: the first free name of
+  // OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM.
+  std::string output_name;
+  // Whether output_name may name a file that exists (it is then emptied).
+  bool overwrite = false;
+  // Prints nothing on the console but warnings and errors (the diagnostic
+  // channel): no progress dots, no report, no pause.
+  bool quiet = false;
+  // Whether the run waits for Enter at its pauses: after the report, and
+  // after the message of a statement without ")". When false, the report
+  // has no pause and nothing is ever read from the console.
+  bool pause = false;
+  // Threads that finish outlines beside the statement loop; 0 finishes each
+  // outline in the statement loop itself.
+  int finish_threads = 0;
+  Handlers handlers = DefaultHandlers();
+  // Called on the run's State before anything else (a viewer or a test
+  // sets its hooks there).
+  std::function<void(State&)> prepare;
+};
+
+// Converts the SCASM file `input` (a relative name is taken in the folder of
+// files, as the dialogue's answer is) into the output and the work files
+// TEMP.TMP, TEMP$2.TMP and TEMP$3.TMP of that folder; returns the exit
+// status: 0 after a finished run, 1 after a failure, which is reported on
+// the diagnostic channel of con. After a failure every file keeps what was
+// written to it and is closed.
+int Convert(Console& con, FileTable& files, const std::string& input, const ConvertOptions& options);
+// The same in folder, with a file table of its own.
+int Convert(Console& con, const std::string& input, const std::filesystem::path& folder,
+            const ConvertOptions& options);
+
+// Sets OutName to the first name of OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM
+// that does not exist; false when all 99 exist.
+bool ChooseOutputName(State& s);
+
+}  // namespace kav
