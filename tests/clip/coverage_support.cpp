@@ -80,16 +80,20 @@ Side SideOf(GPt p, long col, long row) {
 }
 
 // The part t0..t1 of the segment a-b that lies in the closed square of the
-// area; false when none does.
-bool ClipToSquare(GPt a, GPt b, long col, long row, double& t0, double& t1) {
+// area grown by 'grow' on every side; t0 > t1 when none does.
+void SegmentInSquare(GPt a, GPt b, long col, long row, double grow, double& t0, double& t1) {
   t0 = 0;
   t1 = 1;
   const double d[2] = {b.x - a.x, b.y - a.y};
-  const double lo[2] = {static_cast<double>(col) - a.x, static_cast<double>(row) - a.y};
+  const double lo[2] = {col - grow - a.x, row - grow - a.y};
   for (int k = 0; k < 2; ++k) {
-    const double hi = lo[k] + 1;
+    const double hi = lo[k] + 1 + 2 * grow;
     if (d[k] == 0) {
-      if (lo[k] > 0 || hi < 0) return false;
+      if (lo[k] > 0 || hi < 0) {
+        t0 = 1;
+        t1 = 0;
+        return;
+      }
       continue;
     }
     double u = lo[k] / d[k], v = hi / d[k];
@@ -97,6 +101,12 @@ bool ClipToSquare(GPt a, GPt b, long col, long row, double& t0, double& t1) {
     t0 = std::max(t0, u);
     t1 = std::min(t1, v);
   }
+}
+
+// The part t0..t1 of the segment a-b that lies in the closed square of the
+// area; false when none, or a single point of it, does.
+bool ClipToSquare(GPt a, GPt b, long col, long row, double& t0, double& t1) {
+  SegmentInSquare(a, b, col, row, 0, t0, t1);
   return t0 < t1;
 }
 
@@ -337,20 +347,8 @@ using AreaKey = std::pair<long, long>;
 // Whether the segment a-b meets the closed square of the area grown by
 // 'grow' on every side.
 bool MeetsSquare(GPt a, GPt b, long col, long row, double grow) {
-  double t0 = 0, t1 = 1;
-  const double d[2] = {b.x - a.x, b.y - a.y};
-  const double lo[2] = {col - grow - a.x, row - grow - a.y};
-  for (int k = 0; k < 2; ++k) {
-    const double hi = lo[k] + 1 + 2 * grow;
-    if (d[k] == 0) {
-      if (lo[k] > 0 || hi < 0) return false;
-      continue;
-    }
-    double u = lo[k] / d[k], v = hi / d[k];
-    if (u > v) std::swap(u, v);
-    t0 = std::max(t0, u);
-    t1 = std::min(t1, v);
-  }
+  double t0, t1;
+  SegmentInSquare(a, b, col, row, grow, t0, t1);
   return t0 <= t1;
 }
 
