@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 CXX=clang++ cmake -S . -B build-fuzz -DKAVELOR_FUZZ=ON -DKAVELOR_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j --target kavelor_fuzz
+cmake --build build-fuzz -j "$(nproc)" --target kavelor_fuzz
