@@ -25,6 +25,23 @@ void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   cv_.notify_all();
 }
 
+void BackgroundWrite::WriteHere(std::string_view text, std::string_view suffix) {
+  Wait();
+  Put(text, suffix);
+}
+
+void BackgroundWrite::Put(std::string_view text, std::string_view suffix) {
+  // Emptying the open file is much cheaper for the file system than
+  // creating it again and closing it for every text.
+  if (!files_.IsWriting(n_))
+    files_.Create(n_, name_);
+  else if (mode_ == Mode::kEachAnew)
+    files_.Rewrite(n_);
+  files_.WriteBytes(n_, text);
+  files_.WriteBytes(n_, suffix);
+  if (mode_ == Mode::kEachAnew) files_.Flush(n_);
+}
+
 void BackgroundWrite::Wait() {
   std::exception_ptr error;
   {
@@ -50,15 +67,7 @@ void BackgroundWrite::Run() {
     }
     std::exception_ptr error;
     try {
-      // Emptying the open file is much cheaper for the file system than
-      // creating it again and closing it for every text.
-      if (!files_.IsWriting(n_))
-        files_.Create(n_, name_);
-      else if (mode_ == Mode::kEachAnew)
-        files_.Rewrite(n_);
-      files_.WriteBytes(n_, text);
-      files_.WriteBytes(n_, suffix);
-      if (mode_ == Mode::kEachAnew) files_.Flush(n_);
+      Put(text, suffix);
     } catch (...) {
       error = std::current_exception();
     }

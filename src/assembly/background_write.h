@@ -29,11 +29,15 @@ class BackgroundWrite {
   // Starts writing text and then suffix, which must stay as they are until
   // Wait returns; waits for the write before first.
   void Write(std::string_view text, std::string_view suffix = {});
+  // Writes text and then suffix in the calling thread, after the write
+  // before it: for a small text, handing it on costs more than writing it.
+  void WriteHere(std::string_view text, std::string_view suffix = {});
   // Waits until the last write is done; throws its failure.
   void Wait();
 
  private:
   void Run();
+  void Put(std::string_view text, std::string_view suffix);
 
   FileTable& files_;
   const int n_;

@@ -19,6 +19,10 @@ namespace kav {
 
 namespace {
 
+// Cells of at most this many bytes are written into TEMP$2.TMP and
+// TEMP$3.TMP by the thread that has them: waking a writing thread for them
+// costs more than the write.
+constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
 // Cells gathered but not yet written into the output, at most.
 constexpr std::size_t kCellsAhead = 4;
 
@@ -112,13 +116,17 @@ class Gatherer {
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
         // Waits for the writes before it.
-        second.Write(cell->text, between);
+        const bool small = cell->text.size() <= kWrittenHereBytes;
+        if (small)
+          second.WriteHere(cell->text, between);
+        else
+          second.Write(cell->text, between);
         bool abandoned = false;
         {
           std::lock_guard<std::mutex> lock(m_);
           if (kept_) free_.push_back(kept_);
           kept_ = nullptr;
-          in_write_ = cell;
+          in_write_ = small ? nullptr : cell;
           abandoned = abandoned_;
           if (!abandoned) ready_.push_back({cell, blocks});
         }
@@ -221,7 +229,10 @@ bool AssembleHeldCells(State& s) {
         held[1] = g.cell;
         IndexHeldCell(*g.cell, g.blocks);
         // Waits for the last cell's TEMP$3.TMP, whose text is then free.
-        third.Write(g.cell->text);
+        if (g.cell->text.size() <= kWrittenHereBytes)
+          third.WriteHere(g.cell->text);
+        else
+          third.Write(g.cell->text);
         if (held[0]) cells.Release(*held[0]);
         held[0] = g.cell;
         held[1] = nullptr;
