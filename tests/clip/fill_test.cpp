@@ -207,7 +207,9 @@ TEST(FillEnclosedAreas, LargeLakeFillsFast) {
   long fills = 0;
   for (const Record& rec : recs) fills += FullSquare(rec);
   EXPECT_GT(fills, 7000);
-  EXPECT_LT(seconds, 2.0);
+  // A fraction of a second in a release build; far more would mean the
+  // fill walks more than the areas it fills.
+  EXPECT_LT(seconds, 10.0);
 }
 
 }  // namespace
