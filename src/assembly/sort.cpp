@@ -52,7 +52,22 @@ void SortCells(State& s) {
 }
 
 void SortArea(State& s) {
-  SortByRowThenColumn(s.AreaX, s.AreaY, s.WorkX, s.WorkY, s.iArea);
+  const int n = std::max(s.iArea, 0);
+  std::int16_t* xs = s.AreaX.Reach(n);
+  std::int16_t* ys = s.AreaY.Reach(n);
+  std::int16_t* wx = s.WorkX.Reach(n);
+  std::int16_t* wy = s.WorkY.Reach(n);
+  for (int j = 1; j <= n; ++j) {
+    wx[j] = xs[j];
+    wy[j] = ys[j];
+  }
+  const std::vector<std::size_t> order = StableRowColumnOrder(
+      static_cast<std::size_t>(n), [&](std::size_t k) { return wy[k + 1]; },
+      [&](std::size_t k) { return wx[k + 1]; });
+  for (int j = 1; j <= n; ++j) {
+    xs[j] = wx[order[static_cast<std::size_t>(j - 1)] + 1];
+    ys[j] = wy[order[static_cast<std::size_t>(j - 1)] + 1];
+  }
   int kept = 0;
   for (int j = 1; j <= s.iArea; ++j) {
     if (kept > 0 && s.AreaX[j] == s.AreaX[kept] && s.AreaY[j] == s.AreaY[kept]) continue;

@@ -33,11 +33,13 @@ void RecordIndexer::TakeDraw(std::uint64_t at, double area_column, double area_r
 CellRecords RecordIndexer::Finish(std::uint64_t end) {
   if (!Done() && open_) cell_.records[*open_].to = end;
   open_.reset();
-  std::stable_sort(cell_.placed.begin(), cell_.placed.end(),
-                   [](const CellRecords::Placed& a, const CellRecords::Placed& b) {
-                     if (a.row != b.row) return a.row < b.row;
-                     return a.col < b.col;
-                   });
+  const std::vector<CellRecords::Placed>& placed = cell_.placed;
+  const std::vector<std::size_t> order = StableRowColumnOrder(
+      placed.size(), [&](std::size_t k) { return placed[k].row; },
+      [&](std::size_t k) { return placed[k].col; });
+  std::vector<CellRecords::Placed> sorted(placed.size());
+  for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = placed[order[k]];
+  cell_.placed = std::move(sorted);
   return std::move(cell_);
 }
 

@@ -127,3 +127,34 @@ TEST(SortArea, SameAsRowRebuildSelectionSortAndCollapse) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// The counting order of area indices and the stable sort it stands in for
+// agree, on keys within a cell's areas and on keys beyond them.
+TEST(StableRowColumnOrder, EqualsAStableSortOfRowsThenColumns) {
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const int spread : {4, 32, 40}) {
+    for (const int n : {0, 1, 17, 500}) {
+      std::vector<int> rows(n), cols(n);
+      for (int k = 0; k < n; ++k) {
+        rows[k] = static_cast<int>(next() >> 8) % spread - (spread > 32 ? 4 : 0);
+        cols[k] = static_cast<int>(next() >> 8) % spread;
+      }
+      std::vector<std::size_t> want(n);
+      for (int k = 0; k < n; ++k) want[k] = k;
+      std::stable_sort(want.begin(), want.end(), [&](std::size_t a, std::size_t b) {
+        return rows[a] != rows[b] ? rows[a] < rows[b] : cols[a] < cols[b];
+      });
+      EXPECT_EQ(StableRowColumnOrder(
+                    n, [&](std::size_t k) { return rows[k]; }, [&](std::size_t k) { return cols[k]; }),
+                want)
+          << "spread " << spread << ", " << n << " entries";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kav
