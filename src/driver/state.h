@@ -36,7 +36,6 @@ struct StateValues {
   float GridDiv = 0;
 
   // Dialogue and files.
-  std::string Answer;
   std::string InFileName;
   std::string OutName;
   // Whether the report ends with a pause that waits for Enter.
@@ -60,7 +59,6 @@ struct StateValues {
   std::string Frakt;
 
   // Outline trace.
-  float XSta = 0, YSta = 0;
   double MetPerDegLonRef = 0;
   double XStaPos1 = 0, YStaPos1 = 0;
   float XCellP = 0, YCellP = 0;
@@ -84,7 +82,6 @@ struct StateValues {
 
   // RoadLineTo.
   int nLineTo = 0;
-  int i = 0;
 
   // Points in the polygon list of a record; while an outline is traced,
   // points in its trace (0: nothing open).

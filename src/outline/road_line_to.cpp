@@ -70,7 +70,6 @@ bool PlainField(const std::string& field) {
 }
 
 void Emit(State& s, int k) {
-  s.i = k;
   const std::string& x = s.XLineTo[k];
   const std::string& y = s.YLineTo[k];
   // The statement of the last vertex stays in CurLine, as it is written.

@@ -106,8 +106,6 @@ void StartOutline(State& s) {
     RefuseOutline(s, line, "outline start vertex lies beyond the globe");
     return;
   }
-  s.XSta = x_sta;
-  s.YSta = y_sta;
   s.MetPerDegLonRef = met_per_deg_lon_ref;
   s.XStaPos1 = lon;
   s.YStaPos1 = lat;
