@@ -15,7 +15,7 @@
 
 #include "driver/console.h"
 #include "driver/files.h"
-#include "driver/grow_list.h"
+#include "platform/grow_list.h"
 #include "driver/work_files.h"
 #include "lwm/record_sink.h"
 
