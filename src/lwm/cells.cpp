@@ -15,9 +15,9 @@ std::string Label(float x, float y) {
   return "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y);
 }
 
-void IndexCells(State& s, int from, int last) {
-  for (int j = from; j <= last; ++j) s.CellPos[PairKey(s.CellX[j], s.CellY[j])] = j;
-  s.CellPosCount = last;
+void IndexCells(CellBook& book, int from, int last) {
+  for (int j = from; j <= last; ++j) book.CellPos[PairKey(book.CellX[j], book.CellY[j])] = j;
+  book.CellPosCount = last;
 }
 
 // Position of cell (x, y) among entries 1..last of the cell list, 0 when it
@@ -26,21 +26,21 @@ void IndexCells(State& s, int from, int last) {
 // by sorting, which moves entries without changing the set of cells; an
 // entry found at a position that no longer holds it shows such a move, and
 // the index is then built again.
-int FindCell(State& s, std::int16_t x, std::int16_t y, int last) {
-  if (s.CellPosCount > last) {
-    s.CellPos.clear();
-    IndexCells(s, 1, last);
+int FindCell(CellBook& book, std::int16_t x, std::int16_t y, int last) {
+  if (book.CellPosCount > last) {
+    book.CellPos.clear();
+    IndexCells(book, 1, last);
   } else {
-    IndexCells(s, s.CellPosCount + 1, last);
+    IndexCells(book, book.CellPosCount + 1, last);
   }
   const std::int32_t key = PairKey(x, y);
-  auto it = s.CellPos.find(key);
-  if (it == s.CellPos.end()) return 0;
-  if (s.CellX[it->second] == x && s.CellY[it->second] == y) return it->second;
-  s.CellPos.clear();
-  IndexCells(s, 1, last);
-  it = s.CellPos.find(key);
-  return it == s.CellPos.end() ? 0 : it->second;
+  auto it = book.CellPos.find(key);
+  if (it == book.CellPos.end()) return 0;
+  if (book.CellX[it->second] == x && book.CellY[it->second] == y) return it->second;
+  book.CellPos.clear();
+  IndexCells(book, 1, last);
+  it = book.CellPos.find(key);
+  return it == book.CellPos.end() ? 0 : it->second;
 }
 
 }  // namespace

@@ -70,16 +70,16 @@ void Strip(State& s) {
   s.iStu2 = kept;
 }
 
-void DropClosingVertex(State& s) {
-  if (s.iStu2 < 1) return;
-  if (s.PolyX[s.iStu2] == s.PolyX[1] && s.PolyY[s.iStu2] == s.PolyY[1] &&
-      s.iStu2 <= kMaxRecordVertices)
-    --s.iStu2;
+void DropClosingVertex(RecordValues& r, const PolygonList& p) {
+  if (r.iStu2 < 1) return;
+  if (p.PolyX.Get(r.iStu2) == p.PolyX.Get(1) && p.PolyY.Get(r.iStu2) == p.PolyY.Get(1) &&
+      r.iStu2 <= kMaxRecordVertices)
+    --r.iStu2;
 }
 
 void WritePolygonHead(State& s) {
   Strip(s);
-  DropClosingVertex(s);
+  DropClosingVertex(s, s);
   if (TooFewToDraw(s)) return;
 
   Plain(s, "");
@@ -97,7 +97,7 @@ void WritePolygonHead(State& s) {
 
 void WritePolygonBody(State& s) {
   Strip(s);
-  DropClosingVertex(s);
+  DropClosingVertex(s, s);
   if (TooFewToDraw(s)) {
     s.iStu2 = 0;
     return;

@@ -14,12 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/files.h"
 #include "lwm/block_index.h"
 #include "lwm/markers.h"
 #include "lwm/temp_line.h"
-#include "driver/state.h"
+#include "lwm/cell_book.h"
 
 namespace kav {
+
+struct State;
 
 struct TempIndex {
   BlockIndex blocks;        // from the marker lines noted so far
@@ -39,9 +42,9 @@ struct TempIndex {
 
 // A line of TEMP.TMP, through the state's record sink.
 void WriteTempLine(State& s, std::string_view line, TempLine kind);
-// Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
-void WriteTempLineNow(State& s, std::string_view line, TempLine kind);
+// Writes a line to TEMP.TMP (file 3) and notes it in book.TempMarks.
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
 // The same for plain lines at once, given with their line ends.
-void WritePlainTempLines(State& s, std::string_view text);
+void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
 
 }  // namespace kav
