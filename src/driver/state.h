@@ -29,9 +29,9 @@ struct State;
 
 // The values of the state: the parts that the subsystems own, and the
 // settings and hooks of the run; everything but the console, the files,
-// the input lines and the lists, so that a finisher working on its own
-// copy of an outline (clip/finish_pool.h) can take them over in one
-// assignment.
+// the input lines, the lists and the cell book. A finisher working on an
+// outline of its own (clip/finish_pool.h) takes over the parts its records
+// are made of, one by one.
 struct StateValues : GridConstants,
                      StatementContext,
                      RefPointValues,
