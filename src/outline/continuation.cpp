@@ -87,7 +87,7 @@ void TraceToVertex(State& s, long line) {
   // from its last vertex, located afresh.
   if (s.iStu2 == 0) ResumeOutline(s);
 
-  Densify(s);
+  Densify(s, s, s, s);
   for (int k = 1; k <= s.jj; ++k) {
     if (!StrictlyBetween(s.XStaPos1, s.XContPos, s.XPunkt[k]) ||
         !StrictlyBetween(s.YStaPos1, s.YContPos, s.YPunkt[k]))
