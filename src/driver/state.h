@@ -27,20 +27,8 @@ namespace kav {
 class FinishPool;
 struct State;
 
-// The values of the state: the parts that the subsystems own, and the
-// settings and hooks of the run; everything but the console, the files,
-// the input lines, the lists and the cell book. A finisher working on an
-// outline of its own (clip/finish_pool.h) takes over the parts its records
-// are made of, one by one.
-struct StateValues : GridConstants,
-                     StatementContext,
-                     RefPointValues,
-                     OutlineTrace,
-                     ContinuationValues,
-                     ClipWork,
-                     Templates,
-                     HeaderValues,
-                     RecordValues {
+// The settings and hooks of a run, set before the statement loop starts.
+struct RunSettings {
   std::string InFileName;  // name of the SCASM file typed by the user
   std::string OutName;     // the chosen output file name
   // Whether the report ends with a pause that waits for Enter.
@@ -54,8 +42,6 @@ struct StateValues : GridConstants,
   // on one input.
   std::function<void(const State&)> OnClipPoint;
 
-  int iArea = 0;  // entries in the area list of the final assembly
-
   // The finishers working beside the statement loop, when there are any.
   FinishPool* Finishers = nullptr;
   // How many threads finish outlines beside the statement loop; 0 finishes
@@ -63,9 +49,25 @@ struct StateValues : GridConstants,
   int FinishThreads = 0;
 };
 
-// The whole state: its values, the lists of the subsystems, and the cell
-// book, which belongs to whoever writes the records (clip/finish_pool.h).
-struct State : StateValues, ContinuationPoints, TracePoints, PolygonList, CellBook {
+// The whole state of a run: the parts that the subsystems own, the
+// settings of the run, and what the procedures work through. A finisher
+// working on an outline of its own (clip/finish_pool.h) takes over the
+// parts its records are made of, and the cell book belongs to whoever
+// writes the records.
+struct State : GridConstants,
+               StatementContext,
+               RefPointValues,
+               OutlineTrace,
+               ContinuationValues,
+               ContinuationPoints,
+               ClipWork,
+               TracePoints,
+               Templates,
+               HeaderValues,
+               RecordValues,
+               PolygonList,
+               CellBook,
+               RunSettings {
   State(Console& console, FileTable& file_table)
       : con(console), files(file_table), Sink(&direct_), direct_(*this) {}
   State(const State&) = delete;
@@ -85,6 +87,7 @@ struct State : StateValues, ContinuationPoints, TracePoints, PolygonList, CellBo
   std::string NextLine;
 
   // Area list and work lists of the final assembly.
+  int iArea = 0;  // entries in the area list
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;
 
