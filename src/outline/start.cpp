@@ -60,7 +60,7 @@ void PlaceFirstVertex(State& s) {
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
   EnterRecordCell(s);
-  BeginTrace(s);
+  BeginTrace(s, s, s, s, s);
 }
 
 }  // namespace
