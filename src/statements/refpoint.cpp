@@ -38,22 +38,22 @@ struct TokenBorders {
   }
 };
 
-void RotateKindLines(State& s) {
-  s.KindPrev = s.KindCur;
-  s.KindCur = s.KindPending;
-  if (s.KindPrev.empty()) s.KindPrev = s.KindPending;
-  s.KindPending.clear();
+void RotateKindLines(StatementContext& c) {
+  c.KindPrev = c.KindCur;
+  c.KindCur = c.KindPending;
+  if (c.KindPrev.empty()) c.KindPrev = c.KindPending;
+  c.KindPending.clear();
 }
 
-void ReadScale(State& s) {
-  s.SFaktor = 1.0f;
-  const std::size_t colon = Pos(s.CurLine, ":");
+void ReadScale(const std::string& line, RefPointValues& ref) {
+  ref.SFaktor = 1.0f;
+  const std::size_t colon = Pos(line, ":");
   if (colon == 0) return;
-  const std::size_t label_end = Pos(s.CurLine, " ", colon + 1);
+  const std::size_t label_end = Pos(line, " ", colon + 1);
   if (label_end == 0) return;
-  const std::size_t scale_end = Pos(s.CurLine, " ", label_end + 2);
+  const std::size_t scale_end = Pos(line, " ", label_end + 2);
   if (scale_end > label_end)
-    s.SFaktor = static_cast<float>(ReadNumber(Between(s.CurLine, label_end + 1, scale_end)));
+    ref.SFaktor = static_cast<float>(ReadNumber(Between(line, label_end + 1, scale_end)));
 }
 
 // Whole numbers up to seven digits are written as such; beyond that number
@@ -101,7 +101,7 @@ void ReadRefPoint(State& s) {
   const long line = InputLine(s);
   RotateKindLines(s);
   CompleteStatement(s);
-  ReadScale(s);
+  ReadScale(s.CurLine, s);
   ParsePosition(s);
   WarnMissingTokens(s, line);
   // The closed block is written with its own altitude: before it changes.
