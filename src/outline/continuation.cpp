@@ -59,7 +59,7 @@ void TraceToVertex(State& s, long line);
 }  // namespace
 
 void ContinueOutline(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   CompleteStatement(s);
   if (!OutlineToContinue(s, line)) return;
   ReadVertex(s.CurLine, s);
@@ -68,7 +68,7 @@ void ContinueOutline(State& s) {
 }
 
 void ContinueWithVertex(State& s, float x, float y) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   if (!OutlineToContinue(s, line)) return;
   s.Xcont = x;
   s.YCont = y;

@@ -88,7 +88,7 @@ void Emit(State& s, int k) {
 
 }  // namespace
 
-void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s)); }
+void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s.files)); }
 
 void RoadLineToFrom(State& s, long began) {
   const std::string closing = s.FirstPoint;

@@ -83,7 +83,7 @@ void RewriteStart(State& s) {
 }
 
 void StartOutline(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   CompleteStatement(s);
   const StartFields f(s.CurLine);
   if (!f.complete) {
@@ -114,7 +114,7 @@ void StartOutline(State& s) {
   FinishPending(s);
   PlaceFirstVertex(s);
   s.OutlineOpen = 1;
-  s.OutlineLine = InputLine(s);
+  s.OutlineLine = InputLine(s.files);
   s.OutlineLon.push_back(s.XStaPos1);
   s.OutlineLat.push_back(s.YStaPos1);
 }

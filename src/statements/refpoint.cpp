@@ -98,7 +98,7 @@ void WarnMissingTokens(State& s, long line) {
 }  // namespace
 
 void ReadRefPoint(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   RotateKindLines(s);
   CompleteStatement(s);
   ReadScale(s.CurLine, s);
