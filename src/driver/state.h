@@ -55,6 +55,7 @@ struct RunSettings {
 // parts its records are made of, and the cell book belongs to whoever
 // writes the records.
 struct State : GridConstants,
+               StatementLines,
                StatementContext,
                RefPointValues,
                OutlineTrace,
@@ -81,10 +82,6 @@ struct State : GridConstants,
   RecordSink* Sink;
   RecordSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
-
-  // Input lines.
-  std::string CurLine;
-  std::string NextLine;
 
   // Area list and work lists of the final assembly.
   int iArea = 0;  // entries in the area list

@@ -1,11 +1,18 @@
-// The parts of the conversion state that the statement handlers own: what
-// the statements read so far say about the next ones, and the values of
-// the current RefPoint.
+// The parts of the conversion state that the statement handlers own: the
+// lines being handled, what the statements read so far say about the next
+// ones, and the values of the current RefPoint.
 #pragma once
 
 #include <string>
 
 namespace kav {
+
+struct StatementLines {
+  // The line or statement being handled; handlers may rewrite it, and the
+  // final assembly reuses it as its line buffer.
+  std::string CurLine;
+  std::string NextLine;  // a further input line read by a handler
+};
 
 struct StatementContext {
   std::string FirstPoint;   // coordinates of a point list's first point, appended to close it
