@@ -22,8 +22,14 @@
 namespace kav {
 
 Handlers DefaultHandlers() {
-  return Handlers{CoastComment, KindComment,  ReadRefPoint,   StartOutline,
-                  PointsToOutline, RewriteStart, ContinueOutline, RoadLineTo};
+  return Handlers{[](State& s) { CoastComment(s.CurLine, s); },
+                  [](State& s) { KindComment(s.CurLine, s); },
+                  ReadRefPoint,
+                  StartOutline,
+                  PointsToOutline,
+                  RewriteStart,
+                  ContinueOutline,
+                  RoadLineTo};
 }
 
 void HandleLine(State& s, const Handlers& h) {
