@@ -38,7 +38,7 @@ void WriteAreaRecord(State& s, std::int64_t col, std::int64_t row, const GridRin
   s.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  MoveRecordCell(s);
+  MoveRecordCell(s, s.XCell, s.YCell);
   const int n = static_cast<int>(points.size());
   float* xs = s.PolyX.Reach(n);
   float* ys = s.PolyY.Reach(n);

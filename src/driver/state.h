@@ -68,18 +68,18 @@ struct State : GridConstants,
                RecordValues,
                PolygonList,
                CellBook,
+               RecordOutput,
                RunSettings {
   State(Console& console, FileTable& file_table)
-      : con(console), files(file_table), Sink(&direct_), direct_(*this) {}
+      : con(console), files(file_table), direct_(*this) {
+    Sink = &direct_;
+  }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
   Console& con;
   FileTable& files;
-  // Where TEMP.TMP lines, record cell switches and console text go: this
-  // state's files and console, or a record log (lwm/record_log.h) while
-  // outlines before them are still being finished.
-  RecordSink* Sink;
+  // The sink that writes into this state's files and console.
   RecordSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
 

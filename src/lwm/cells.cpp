@@ -99,8 +99,8 @@ void WriteIndex(State& s) {
   Out(s, "");
 }
 
-void MoveRecordCell(State& s) {
-  s.Sink->Cell(s.XCell, s.YCell);
+void MoveRecordCell(RecordOutput& out, float x, float y) {
+  out.Sink->Cell(x, y);
 }
 
 void CommitRecordCell(State& s, float x, float y) {
@@ -112,8 +112,8 @@ void CommitRecordCell(State& s, float x, float y) {
   s.YCelOld = y;
 }
 
-void EnterRecordCell(State& s) {
-  s.Sink->StartCell(s.XCell, s.YCell);
+void EnterRecordCell(RecordOutput& out, float x, float y) {
+  out.Sink->StartCell(x, y);
 }
 
 void CommitStartRecordCell(State& s, float x, float y) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "driver/state.h"
 #include "driver/work_files.h"
 
 namespace kav {
@@ -36,7 +35,9 @@ void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text
   if (ix.complete) ix.reader.Plain();
 }
 
-void WriteTempLine(State& s, std::string_view line, TempLine kind) { s.Sink->Line(line, kind); }
+void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
+  out.Sink->Line(line, kind);
+}
 
 void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
   files.WriteLine(kTempFile, line);

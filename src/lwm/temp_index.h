@@ -16,13 +16,12 @@
 
 #include "driver/files.h"
 #include "lwm/block_index.h"
-#include "lwm/markers.h"
-#include "lwm/temp_line.h"
 #include "lwm/cell_book.h"
+#include "lwm/markers.h"
+#include "lwm/record_sink.h"
+#include "lwm/temp_line.h"
 
 namespace kav {
-
-struct State;
 
 struct TempIndex {
   BlockIndex blocks;        // from the marker lines noted so far
@@ -40,8 +39,8 @@ struct TempIndex {
 };
 
 
-// A line of TEMP.TMP, through the state's record sink.
-void WriteTempLine(State& s, std::string_view line, TempLine kind);
+// A line of TEMP.TMP, through the record sink.
+void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
 // Writes a line to TEMP.TMP (file 3) and notes it in book.TempMarks.
 void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
 // The same for plain lines at once, given with their line ends.

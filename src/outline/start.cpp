@@ -59,7 +59,7 @@ void PlaceFirstVertex(State& s) {
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  EnterRecordCell(s);
+  EnterRecordCell(s, s.XCell, s.YCell);
   BeginTrace(s, s, s, s, s);
 }
 
