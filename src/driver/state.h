@@ -92,14 +92,15 @@ struct State : GridConstants,
   DirectSink direct_;
 };
 
-// Sets the starting values of a run.
-void SetStartingValues(State& s);
+// Sets the starting values of a run: the grid constants, and no record
+// cell yet.
+void SetStartingValues(GridConstants& grid, CellBook& book);
 
 // A warning on the diagnostic channel, naming the input line.
 void Warn(State& s, long line, const std::string& message);
 // Text on the console, and a line of it, in order with the records written
-// (through s.Sink).
-void Say(State& s, std::string_view text);
-void SayLine(State& s, std::string_view text);
+// (through out.Sink).
+void Say(RecordOutput& out, std::string_view text);
+void SayLine(RecordOutput& out, std::string_view text);
 
 }  // namespace kav
