@@ -9,7 +9,7 @@ namespace kav {
 
 namespace {
 
-void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
+void Out(FileTable& files, const std::string& line) { files.WriteLine(kOutputFile, line); }
 
 std::string Label(float x, float y) {
   return "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y);
@@ -53,22 +53,22 @@ std::string CellEquLine(float x, float y) {
   return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
 }
 
-void StartCell(State& s) { StartCellAt(s, s.XCell, s.YCell); }
+void StartCell(State& s) { StartCellAt(s, s, s.XCell, s.YCell); }
 
-void StartCellAt(State& s, float cell_x, float cell_y) {
-  ++s.CellCount;
-  WriteTempLine(s, "", TempLine::kPlain);
-  WriteTempLine(s, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
+void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) {
+  ++book.CellCount;
+  WriteTempLine(out, "", TempLine::kPlain);
+  WriteTempLine(out, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
                 TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(cell_x, "cell column");
   const std::int16_t y = RoundToInt16(cell_y, "cell row");
-  if (FindCell(s, x, y, s.CellCount - 1) != 0) {
-    --s.CellCount;
+  if (FindCell(book, x, y, book.CellCount - 1) != 0) {
+    --book.CellCount;
     return;
   }
-  s.CellX[s.CellCount] = x;
-  s.CellY[s.CellCount] = y;
-  IndexCells(s, s.CellCount, s.CellCount);
+  book.CellX[book.CellCount] = x;
+  book.CellY[book.CellCount] = y;
+  IndexCells(book, book.CellCount, book.CellCount);
 }
 
 void EndCell(State& s) {
@@ -80,23 +80,23 @@ void EndCell(State& s) {
 }
 
 void WriteIndex(State& s) {
-  Out(s, "");
-  Out(s, s.TplRule);
-  Out(s, s.TplIndexStart);
+  Out(s.files, "");
+  Out(s.files, s.TplRule);
+  Out(s.files, s.TplIndexStart);
   s.TplIndexHeader =
       "  LWMIndexHeader " + NumberText(static_cast<float>(s.CellCount)) + ", LWMIndexData";
-  Out(s, s.TplIndexHeader);
-  Out(s, s.TplIndexData);
+  Out(s.files, s.TplIndexHeader);
+  Out(s.files, s.TplIndexData);
   for (int j = 1; j <= s.CellCount; ++j) {
     s.CellLabel = Label(s.CellX[j], s.CellY[j]);
     s.TplIndexEntry = "    LWMIndexEntry " + s.CellLabel + ", LWMStart, datamark_v" +
                       TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
                       TrimmedNumberText(static_cast<float>(j));
-    Out(s, s.TplIndexEntry);
+    Out(s.files, s.TplIndexEntry);
   }
-  Out(s, "");
-  Out(s, s.TplRule);
-  Out(s, "");
+  Out(s.files, "");
+  Out(s.files, s.TplRule);
+  Out(s.files, "");
 }
 
 void MoveRecordCell(RecordOutput& out, float x, float y) {
@@ -106,7 +106,7 @@ void MoveRecordCell(RecordOutput& out, float x, float y) {
 void CommitRecordCell(State& s, float x, float y) {
   if (x != s.XCelOld || y != s.YCelOld) {
     EndCell(s);
-    StartCellAt(s, x, y);
+    StartCellAt(s, s, x, y);
   }
   s.XCelOld = x;
   s.YCelOld = y;
@@ -120,7 +120,7 @@ void CommitStartRecordCell(State& s, float x, float y) {
   if (s.XCelOld == -1) {
     s.XCelOld = x;
     s.YCelOld = y;
-    StartCellAt(s, x, y);
+    StartCellAt(s, s, x, y);
   }
   CommitRecordCell(s, x, y);
 }

@@ -14,7 +14,7 @@ std::string CellEquLine(float x, float y);
 
 // Opens a cell block for XCell, YCell and enters the cell in the list once.
 void StartCell(State& s);
-void StartCellAt(State& s, float cell_x, float cell_y);
+void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y);
 // Closes the block of XCelOld, YCelOld.
 void EndCell(State& s);
 void WriteIndex(State& s);

@@ -15,7 +15,7 @@ constexpr int kShortFormVertices = 62;
 constexpr int kExtendedFormBase = 63;
 
 // Empty and vertex lines: blanks, one fixed word and numbers.
-void Plain(State& s, std::string_view line) { WriteTempLine(s, line, TempLine::kPlain); }
+void Plain(RecordOutput& out, std::string_view line) { WriteTempLine(out, line, TempLine::kPlain); }
 
 // The lines of a record are put together here, so that writing them needs
 // no new string each time.
@@ -24,7 +24,7 @@ std::string& Scratch() {
   return line;
 }
 
-bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
+bool TooFewToDraw(const RecordValues& r) { return r.iStu2 < 3; }
 
 // Whether no run of eight letters, as every marker word of the temporary
 // files is, stands in text. The polygon line holds no other run so long

@@ -14,7 +14,7 @@ namespace {
 constexpr double kColumns = 768;
 constexpr double kRows = 512;
 
-void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
+void Out(FileTable& files, const std::string& line) { files.WriteLine(kOutputFile, line); }
 
 float Floor(double v) { return static_cast<float>(std::floor(v)); }
 
@@ -43,15 +43,15 @@ void SetHeaderValues(HeaderValues& h) {
 }
 
 void WriteFileHeader(State& s) {
-  Out(s, s.TplRule);
-  Out(s, s.TplMacros);
-  Out(s, s.TplHeaders);
-  Out(s, s.TplRule);
+  Out(s.files, s.TplRule);
+  Out(s.files, s.TplMacros);
+  Out(s.files, s.TplHeaders);
+  Out(s.files, s.TplRule);
 
   s.TplComment = Left(s.TplComment, 24) + Left(NumberText(s.LatLow), 10) + "  " +
                  Left(NumberText(s.LonEast), 10);
-  Out(s, s.TplComment);
-  Out(s, s.TplBlank);
+  Out(s.files, s.TplComment);
+  Out(s.files, s.TplBlank);
 
   // The bounds reach one degree beyond the covered cells on every side.
   const float north = Floor(s.LatTop + 0.5) + 1;
@@ -61,19 +61,19 @@ void WriteFileHeader(State& s) {
   s.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
                    NumberText(east) + ", " + NumberText(west) +
                    ", LWMHeader, TerrainHeaderStart";
-  Out(s, s.TplBGLHeader);
-  Out(s, "");
+  Out(s.files, s.TplBGLHeader);
+  Out(s.files, "");
 }
 
 void WriteLWMHeader(State& s) {
-  Out(s, s.TplLWMHeader);
-  Out(s, s.TplFileHeader);
-  Out(s, "");
-  Out(s, s.TplLWMStart);
-  Out(s, s.TplRule);
+  Out(s.files, s.TplLWMHeader);
+  Out(s.files, s.TplFileHeader);
+  Out(s.files, "");
+  Out(s.files, s.TplLWMStart);
+  Out(s.files, s.TplRule);
   // The label before the first cell's data; the index refers to it.
-  Out(s, s.TplDatamark0);
-  Out(s, "");
+  Out(s.files, s.TplDatamark0);
+  Out(s.files, "");
 }
 
 }  // namespace kav
