@@ -86,8 +86,8 @@ void StatementLoop(State& s, const Handlers& h) {
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
-      throw RunError(InputWhere(s, InputLine(s.files)) + ": out of memory while reading and converting "
-                     "this line");
+      throw RunError(InputWhere(s, InputLine(s.files)) +
+                     ": out of memory while reading and converting this line");
     }
     FinishRun(s);
   } catch (...) {
