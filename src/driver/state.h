@@ -83,7 +83,8 @@ struct State : GridConstants,
   RecordSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
 
-  // Area list and work lists of the final assembly.
+  // Area list of the final assembly, and the scratch lists of Strip and
+  // of the sorts.
   int iArea = 0;  // entries in the area list
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;
