@@ -43,7 +43,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 StateFixture::StateFixture() : files(dir.path()), s(con, files) {
-  SetStartingValues(s);
+  SetStartingValues(s, s);
   InitTemplates(s);
 }
 

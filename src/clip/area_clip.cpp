@@ -38,7 +38,7 @@ void WriteAreaRecord(State& s, std::int64_t col, std::int64_t row, const GridRin
   s.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  MoveRecordCell(s);
+  MoveRecordCell(s, s.XCell, s.YCell);
   const int n = static_cast<int>(points.size());
   float* xs = s.PolyX.Reach(n);
   float* ys = s.PolyY.Reach(n);
@@ -120,34 +120,36 @@ void WriteAcrossAreas(State& s, int kind_sel) {
   for (const FilledArea& a : filled) WriteAreaRecord(s, a.col, a.row, full, kind_sel);
 }
 
-void ClearTrace(State& s) {
-  s.TraceX.clear();
-  s.TraceY.clear();
-  s.TraceLimited.clear();
-  s.TraceLeft = 0;
+void ClearTrace(ClipWork& c, TracePoints& p) {
+  p.TraceX.clear();
+  p.TraceY.clear();
+  p.TraceLimited.clear();
+  c.TraceLeft = 0;
 }
 
-void Append(State& s, bool record_limit) {
-  s.TraceX.push_back(s.TraceCol * kAreaUnits + Whole(s.XCellP));
-  s.TraceY.push_back(s.TraceRow * kAreaUnits + Whole(s.YCellP));
-  s.TraceLimited.push_back(record_limit ? 1 : 0);
-  if (OutsideFirstArea(s.XCellP, s.YCellP)) s.TraceLeft = 1;
-  s.iStu2 = static_cast<int>(std::min<std::size_t>(s.TraceX.size(), INT_MAX));
+void Append(const OutlineTrace& t, ClipWork& c, TracePoints& p, RecordValues& r,
+            bool record_limit) {
+  p.TraceX.push_back(c.TraceCol * kAreaUnits + Whole(t.XCellP));
+  p.TraceY.push_back(c.TraceRow * kAreaUnits + Whole(t.YCellP));
+  p.TraceLimited.push_back(record_limit ? 1 : 0);
+  if (OutsideFirstArea(t.XCellP, t.YCellP)) c.TraceLeft = 1;
+  r.iStu2 = static_cast<int>(std::min<std::size_t>(p.TraceX.size(), INT_MAX));
 }
 
 }  // namespace
 
-void BeginTrace(State& s) {
-  ClearTrace(s);
-  s.TraceCol = Whole(s.XCell) * kAreasPerCellSide + Whole(s.CelAOldX);
-  s.TraceRow = Whole(s.YCell) * kAreasPerCellSide + Whole(s.CelAOldY);
-  s.TraceKindCur = s.KindCur;
-  Append(s, false);
+void BeginTrace(const OutlineTrace& t, const StatementContext& context, ClipWork& c,
+                TracePoints& p, RecordValues& r) {
+  ClearTrace(c, p);
+  c.TraceCol = Whole(t.XCell) * kAreasPerCellSide + Whole(t.CelAOldX);
+  c.TraceRow = Whole(t.YCell) * kAreasPerCellSide + Whole(t.CelAOldY);
+  c.TraceKindCur = context.KindCur;
+  Append(t, c, p, r, false);
 }
 
 void TracePoint(State& s, bool record_limit) {
   if (s.OnClipPoint) s.OnClipPoint(s);
-  Append(s, record_limit);
+  Append(s, s, s, s, record_limit);
 }
 
 void WriteTracedOutline(State& s, int kind_sel) {
@@ -156,7 +158,7 @@ void WriteTracedOutline(State& s, int kind_sel) {
     WriteAcrossAreas(s, kind_sel);
   else
     WriteInOneArea(s, kind_sel);
-  ClearTrace(s);
+  ClearTrace(s, s);
 }
 
 }  // namespace kav

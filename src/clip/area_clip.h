@@ -6,13 +6,19 @@
 // a full square.
 #pragma once
 
+#include "clip/clip_work.h"
 #include "driver/state.h"
+#include "lwm/templates_part.h"
+#include "outline/outline_trace.h"
+#include "statements/statement_context.h"
 
 namespace kav {
 
 // Opens the trace at the first vertex: XCellP, YCellP in the record area
-// CelAOldX, CelAOldY of cell XCell, YCell.
-void BeginTrace(State& s);
+// CelAOldX, CelAOldY of cell XCell, YCell, in the block of KindCur; iStu2
+// counts the points of the trace.
+void BeginTrace(const OutlineTrace& t, const StatementContext& context, ClipWork& c,
+                TracePoints& p, RecordValues& r);
 // Appends the point XCellP, YCellP, measured against the record area the
 // trace began in. record_limit: a record may be closed before the point
 // when the piece has grown past 317 vertices (intermediate points only).

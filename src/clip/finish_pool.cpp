@@ -45,29 +45,34 @@ class NoConsole : public Console {
 // outline is written.
 struct Stopped {};
 
-// The fields that writing a record log reads and changes (the record cell,
-// the cell list, the notes of TEMP.TMP and the closing lines of a cell),
-// moved from one state to another.
-void MoveWritingFields(State& from, State& to) {
-  to.XCelOld = from.XCelOld;
-  to.YCelOld = from.YCelOld;
-  to.CellCount = from.CellCount;
-  to.CellPosCount = from.CellPosCount;
-  to.TempMarks = std::move(from.TempMarks);
-  to.TplDatamark = from.TplDatamark;
-  to.TplCellEqu = from.TplCellEqu;
-  std::swap(to.CellX, from.CellX);
-  std::swap(to.CellY, from.CellY);
-  std::swap(to.CellPos, from.CellPos);
+// Writing a record log changes the cell book (the record cell, the cell
+// list, the closing lines of a cell and the notes of TEMP.TMP): it passes
+// between the loop and the writing thread whole.
+void SwapCellBooks(State& a, State& b) {
+  std::swap(static_cast<CellBook&>(a), static_cast<CellBook&>(b));
 }
 
-// A state that writes nothing itself and calls no hook.
-void Detach(State& st) {
-  st.WriteDirectly();
-  st.Finishers = nullptr;
-  st.FinishThreads = 0;
-  st.OnOutlineFinished = nullptr;
-  st.OnClipPoint = nullptr;
+// Hands the outline traced in from over to to, a state of its own that
+// finishes it: the values its records are made of are copied, with the
+// input name its warnings give, the polygon list and the trace change
+// places, and from is left without a trace. The other settings and the
+// hooks of the run, the cell book and the values of the statement being
+// read stay behind.
+void HandOffOutline(State& from, State& to) {
+  static_cast<GridConstants&>(to) = from;
+  static_cast<StatementContext&>(to) = from;
+  static_cast<RefPointValues&>(to) = from;
+  static_cast<OutlineTrace&>(to) = from;
+  static_cast<ClipWork&>(to) = from;
+  static_cast<Templates&>(to) = from;
+  static_cast<RecordValues&>(to) = from;
+  to.InFileName = from.InFileName;
+  std::swap(static_cast<PolygonList&>(to), static_cast<PolygonList&>(from));
+  std::swap(static_cast<TracePoints&>(to), static_cast<TracePoints&>(from));
+  from.TraceX.clear();
+  from.TraceY.clear();
+  from.TraceLimited.clear();
+  from.TraceLeft = 0;
 }
 
 }  // namespace
@@ -94,8 +99,9 @@ FinishPool::FinishPool(State& s, int threads, Finish finish)
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_) {
-  static_cast<StateValues&>(w_) = static_cast<const StateValues&>(s);
-  Detach(w_);
+  // The writing closes cell blocks with the rule line; the cell book
+  // follows when the first outline is handed over.
+  static_cast<Templates&>(w_) = s;
 }
 
 void FinishPool::StartThreads() {
@@ -137,7 +143,7 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
-  MoveWritingFields(s_, w_);
+  SwapCellBooks(s_, w_);
   s_.Sink = &loop_log_;
   active_ = true;
 }
@@ -195,17 +201,7 @@ bool FinishPool::Take(State& s, int kind_sel) {
   if (!job) ThrowFailure();
 
   State& st = job->st;
-  static_cast<StateValues&>(st) = static_cast<const StateValues&>(s);
-  std::swap(st.PolyX, s.PolyX);
-  std::swap(st.PolyY, s.PolyY);
-  std::swap(st.TraceX, s.TraceX);
-  std::swap(st.TraceY, s.TraceY);
-  std::swap(st.TraceLimited, s.TraceLimited);
-  s.TraceX.clear();
-  s.TraceY.clear();
-  s.TraceLimited.clear();
-  s.TraceLeft = 0;
-  Detach(st);
+  HandOffOutline(s, st);
   st.Sink = &job->current;
   job->kind_sel = kind_sel;
 
@@ -362,7 +358,7 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
-  MoveWritingFields(w_, s_);
+  SwapCellBooks(w_, s_);
   s_.WriteDirectly();
   active_ = false;
 }

@@ -27,8 +27,8 @@ class FinishPool {
   // Finishes outlines of s on threads of their own (at least one), each
   // with finish (CompleteOutline; tests put others in its place). From
   // the first outline handed over until WaitUntilWritten the loop writes
-  // through a log, and the record cell, the cell list and the notes of
-  // TEMP.TMP belong to the writing thread.
+  // through a log, and the cell book (lwm/cell_book.h) belongs to the
+  // writing thread.
   using Finish = std::function<void(State&, int)>;
   FinishPool(State& s, int threads, Finish finish = {});
   ~FinishPool();
@@ -41,8 +41,8 @@ class FinishPool {
   bool Take(State& s, int kind_sel);
   // Called between statements: hands the loop's log on once it is large.
   void PassOnLargeLoopLog();
-  // Writes everything, waiting for the finishers and the writing; s.Log is
-  // then clear and s holds the record cell and the cell list again. A
+  // Writes everything, waiting for the finishers and the writing; s then
+  // writes directly and holds the cell book again. A
   // failure of an outline or of the writing is thrown here, or by Take or
   // PassOnLargeLoopLog, once it is known.
   void WaitUntilWritten();
@@ -78,7 +78,7 @@ class FinishPool {
 
   State& s_;
   // The state the writing thread writes with: the console and files of
-  // s_, and while active the fields that writing changes.
+  // s_, the templates, and while active the cell book.
   State w_;
   Finish finish_;
   bool active_ = false;

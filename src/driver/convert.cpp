@@ -67,7 +67,7 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
 // the run, by lock.
 void ConvertLocked(State& s, const std::string& input, const ConvertOptions& options,
                    WorkFolderLock& lock) {
-  SetStartingValues(s);
+  SetStartingValues(s, s);
   InitTemplates(s);
   s.InFileName = input;
   if (s.InFileName.empty()) throw RunError("no SCASM file named");

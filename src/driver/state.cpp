@@ -1,15 +1,14 @@
 #include "driver/state.h"
 
-
 namespace kav {
 
-void SetStartingValues(State& s) {
-  s.Pi = 3.1415927f;
-  s.MetPerDegLon = 20037500.0 / 180.0;
-  s.MetPerDegLat = 20003500.0 / 180.0;
-  s.XCelOld = -1;
-  s.YCelOld = -1;
-  s.GridDiv = 8;
+void SetStartingValues(GridConstants& grid, CellBook& book) {
+  grid.Pi = 3.1415927f;
+  grid.MetPerDegLon = 20037500.0 / 180.0;
+  grid.MetPerDegLat = 20003500.0 / 180.0;
+  book.XCelOld = -1;
+  book.YCelOld = -1;
+  grid.GridDiv = 8;
 }
 
 void Warn(State& s, long line, const std::string& message) {
@@ -19,13 +18,11 @@ void Warn(State& s, long line, const std::string& message) {
   s.Sink->Diagnostic(text);
 }
 
-void Say(State& s, std::string_view text) {
-  s.Sink->Print(text);
-}
+void Say(RecordOutput& out, std::string_view text) { out.Sink->Print(text); }
 
-void SayLine(State& s, std::string_view text) {
-  Say(s, text);
-  Say(s, "\n");
+void SayLine(RecordOutput& out, std::string_view text) {
+  Say(out, text);
+  Say(out, "\n");
 }
 
 }  // namespace kav

@@ -22,8 +22,14 @@
 namespace kav {
 
 Handlers DefaultHandlers() {
-  return Handlers{CoastComment, KindComment,  ReadRefPoint,   StartOutline,
-                  PointsToOutline, RewriteStart, ContinueOutline, RoadLineTo};
+  return Handlers{[](State& s) { CoastComment(s.CurLine, s); },
+                  [](State& s) { KindComment(s.CurLine, s); },
+                  ReadRefPoint,
+                  StartOutline,
+                  PointsToOutline,
+                  RewriteStart,
+                  ContinueOutline,
+                  RoadLineTo};
 }
 
 void HandleLine(State& s, const Handlers& h) {
@@ -70,7 +76,7 @@ void StatementLoop(State& s, const Handlers& h) {
       while (!s.files.AtEnd(kInputFile)) {
         s.files.ReadLine(kInputFile, s.CurLine);
         // Lines that end with CR alone make the whole input one line.
-        if (InputLine(s) == 1 && !s.files.LastLineHadLf(kInputFile) &&
+        if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
             s.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
           Warn(s, 1,
                "the input has no LF line end at all, so it is read as one line (a CR alone "
@@ -80,8 +86,8 @@ void StatementLoop(State& s, const Handlers& h) {
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
-      throw RunError(InputWhere(s, InputLine(s)) + ": out of memory while reading and converting "
-                     "this line");
+      throw RunError(InputWhere(s, InputLine(s.files)) +
+                     ": out of memory while reading and converting this line");
     }
     FinishRun(s);
   } catch (...) {

@@ -9,15 +9,15 @@ namespace kav {
 
 namespace {
 
-void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
+void Out(FileTable& files, const std::string& line) { files.WriteLine(kOutputFile, line); }
 
 std::string Label(float x, float y) {
   return "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y);
 }
 
-void IndexCells(State& s, int from, int last) {
-  for (int j = from; j <= last; ++j) s.CellPos[PairKey(s.CellX[j], s.CellY[j])] = j;
-  s.CellPosCount = last;
+void IndexCells(CellBook& book, int from, int last) {
+  for (int j = from; j <= last; ++j) book.CellPos[PairKey(book.CellX[j], book.CellY[j])] = j;
+  book.CellPosCount = last;
 }
 
 // Position of cell (x, y) among entries 1..last of the cell list, 0 when it
@@ -26,21 +26,21 @@ void IndexCells(State& s, int from, int last) {
 // by sorting, which moves entries without changing the set of cells; an
 // entry found at a position that no longer holds it shows such a move, and
 // the index is then built again.
-int FindCell(State& s, std::int16_t x, std::int16_t y, int last) {
-  if (s.CellPosCount > last) {
-    s.CellPos.clear();
-    IndexCells(s, 1, last);
+int FindCell(CellBook& book, std::int16_t x, std::int16_t y, int last) {
+  if (book.CellPosCount > last) {
+    book.CellPos.clear();
+    IndexCells(book, 1, last);
   } else {
-    IndexCells(s, s.CellPosCount + 1, last);
+    IndexCells(book, book.CellPosCount + 1, last);
   }
   const std::int32_t key = PairKey(x, y);
-  auto it = s.CellPos.find(key);
-  if (it == s.CellPos.end()) return 0;
-  if (s.CellX[it->second] == x && s.CellY[it->second] == y) return it->second;
-  s.CellPos.clear();
-  IndexCells(s, 1, last);
-  it = s.CellPos.find(key);
-  return it == s.CellPos.end() ? 0 : it->second;
+  auto it = book.CellPos.find(key);
+  if (it == book.CellPos.end()) return 0;
+  if (book.CellX[it->second] == x && book.CellY[it->second] == y) return it->second;
+  book.CellPos.clear();
+  IndexCells(book, 1, last);
+  it = book.CellPos.find(key);
+  return it == book.CellPos.end() ? 0 : it->second;
 }
 
 }  // namespace
@@ -53,22 +53,22 @@ std::string CellEquLine(float x, float y) {
   return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
 }
 
-void StartCell(State& s) { StartCellAt(s, s.XCell, s.YCell); }
+void StartCell(State& s) { StartCellAt(s, s, s.XCell, s.YCell); }
 
-void StartCellAt(State& s, float cell_x, float cell_y) {
-  ++s.CellCount;
-  WriteTempLine(s, "", TempLine::kPlain);
-  WriteTempLine(s, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
+void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) {
+  ++book.CellCount;
+  WriteTempLine(out, "", TempLine::kPlain);
+  WriteTempLine(out, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
                 TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(cell_x, "cell column");
   const std::int16_t y = RoundToInt16(cell_y, "cell row");
-  if (FindCell(s, x, y, s.CellCount - 1) != 0) {
-    --s.CellCount;
+  if (FindCell(book, x, y, book.CellCount - 1) != 0) {
+    --book.CellCount;
     return;
   }
-  s.CellX[s.CellCount] = x;
-  s.CellY[s.CellCount] = y;
-  IndexCells(s, s.CellCount, s.CellCount);
+  book.CellX[book.CellCount] = x;
+  book.CellY[book.CellCount] = y;
+  IndexCells(book, book.CellCount, book.CellCount);
 }
 
 void EndCell(State& s) {
@@ -80,47 +80,47 @@ void EndCell(State& s) {
 }
 
 void WriteIndex(State& s) {
-  Out(s, "");
-  Out(s, s.TplRule);
-  Out(s, s.TplIndexStart);
+  Out(s.files, "");
+  Out(s.files, s.TplRule);
+  Out(s.files, s.TplIndexStart);
   s.TplIndexHeader =
       "  LWMIndexHeader " + NumberText(static_cast<float>(s.CellCount)) + ", LWMIndexData";
-  Out(s, s.TplIndexHeader);
-  Out(s, s.TplIndexData);
+  Out(s.files, s.TplIndexHeader);
+  Out(s.files, s.TplIndexData);
   for (int j = 1; j <= s.CellCount; ++j) {
     s.CellLabel = Label(s.CellX[j], s.CellY[j]);
     s.TplIndexEntry = "    LWMIndexEntry " + s.CellLabel + ", LWMStart, datamark_v" +
                       TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
                       TrimmedNumberText(static_cast<float>(j));
-    Out(s, s.TplIndexEntry);
+    Out(s.files, s.TplIndexEntry);
   }
-  Out(s, "");
-  Out(s, s.TplRule);
-  Out(s, "");
+  Out(s.files, "");
+  Out(s.files, s.TplRule);
+  Out(s.files, "");
 }
 
-void MoveRecordCell(State& s) {
-  s.Sink->Cell(s.XCell, s.YCell);
+void MoveRecordCell(RecordOutput& out, float x, float y) {
+  out.Sink->Cell(x, y);
 }
 
 void CommitRecordCell(State& s, float x, float y) {
   if (x != s.XCelOld || y != s.YCelOld) {
     EndCell(s);
-    StartCellAt(s, x, y);
+    StartCellAt(s, s, x, y);
   }
   s.XCelOld = x;
   s.YCelOld = y;
 }
 
-void EnterRecordCell(State& s) {
-  s.Sink->StartCell(s.XCell, s.YCell);
+void EnterRecordCell(RecordOutput& out, float x, float y) {
+  out.Sink->StartCell(x, y);
 }
 
 void CommitStartRecordCell(State& s, float x, float y) {
   if (s.XCelOld == -1) {
     s.XCelOld = x;
     s.YCelOld = y;
-    StartCellAt(s, x, y);
+    StartCellAt(s, s, x, y);
   }
   CommitRecordCell(s, x, y);
 }

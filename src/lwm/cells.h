@@ -14,16 +14,16 @@ std::string CellEquLine(float x, float y);
 
 // Opens a cell block for XCell, YCell and enters the cell in the list once.
 void StartCell(State& s);
-void StartCellAt(State& s, float cell_x, float cell_y);
+void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y);
 // Closes the block of XCelOld, YCelOld.
 void EndCell(State& s);
 void WriteIndex(State& s);
-// Makes XCell, YCell the record cell: when they differ from XCelOld,
-// YCelOld the open block is closed and one for the new cell opened.
-void MoveRecordCell(State& s);
+// Makes (x, y) the record cell: when it differs from XCelOld, YCelOld the
+// open block is closed and one for the new cell opened.
+void MoveRecordCell(RecordOutput& out, float x, float y);
 // The record cell of an outline start: the first of the run opens the
 // first cell block.
-void EnterRecordCell(State& s);
+void EnterRecordCell(RecordOutput& out, float x, float y);
 // What the two do to the files and the cell list (which MoveRecordCell and
 // EnterRecordCell leave to a record log while s.Log is set).
 void CommitRecordCell(State& s, float x, float y);

@@ -15,7 +15,7 @@ constexpr int kShortFormVertices = 62;
 constexpr int kExtendedFormBase = 63;
 
 // Empty and vertex lines: blanks, one fixed word and numbers.
-void Plain(State& s, std::string_view line) { WriteTempLine(s, line, TempLine::kPlain); }
+void Plain(RecordOutput& out, std::string_view line) { WriteTempLine(out, line, TempLine::kPlain); }
 
 // The lines of a record are put together here, so that writing them needs
 // no new string each time.
@@ -24,7 +24,7 @@ std::string& Scratch() {
   return line;
 }
 
-bool TooFewToDraw(const State& s) { return s.iStu2 < 3; }
+bool TooFewToDraw(const RecordValues& r) { return r.iStu2 < 3; }
 
 // Whether no run of eight letters, as every marker word of the temporary
 // files is, stands in text. The polygon line holds no other run so long
@@ -70,16 +70,16 @@ void Strip(State& s) {
   s.iStu2 = kept;
 }
 
-void DropClosingVertex(State& s) {
-  if (s.iStu2 < 1) return;
-  if (s.PolyX[s.iStu2] == s.PolyX[1] && s.PolyY[s.iStu2] == s.PolyY[1] &&
-      s.iStu2 <= kMaxRecordVertices)
-    --s.iStu2;
+void DropClosingVertex(RecordValues& r, const PolygonList& p) {
+  if (r.iStu2 < 1) return;
+  if (p.PolyX.Get(r.iStu2) == p.PolyX.Get(1) && p.PolyY.Get(r.iStu2) == p.PolyY.Get(1) &&
+      r.iStu2 <= kMaxRecordVertices)
+    --r.iStu2;
 }
 
 void WritePolygonHead(State& s) {
   Strip(s);
-  DropClosingVertex(s);
+  DropClosingVertex(s, s);
   if (TooFewToDraw(s)) return;
 
   Plain(s, "");
@@ -97,7 +97,7 @@ void WritePolygonHead(State& s) {
 
 void WritePolygonBody(State& s) {
   Strip(s);
-  DropClosingVertex(s);
+  DropClosingVertex(s, s);
   if (TooFewToDraw(s)) {
     s.iStu2 = 0;
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "driver/state.h"
+#include "lwm/templates_part.h"
 
 namespace kav {
 
@@ -13,7 +14,7 @@ constexpr int kMaxRecordVertices = 317;
 void Strip(State& s);
 // Drops a last vertex equal to the first, unless the polygon is too long for
 // one record (then the repeated first vertex closes it in its last record).
-void DropClosingVertex(State& s);
+void DropClosingVertex(RecordValues& r, const PolygonList& p);
 // Empty line, draw line and kind line of a record.
 void WritePolygonHead(State& s);
 // Polygon line and vertex lines; keeps the vertices beyond the record's limit

@@ -67,7 +67,7 @@ void RecordLog::Apply(State& s) const {
     switch (e.kind) {
       case Kind::kLine:
         if (e.line_kind == TempLine::kPlain)
-          WritePlainTempLines(s, text);
+          WritePlainTempLines(s.files, s, text);
         else
           s.Direct().Line(text, e.line_kind);
         break;

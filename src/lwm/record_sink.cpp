@@ -6,7 +6,9 @@
 
 namespace kav {
 
-void DirectSink::Line(std::string_view line, TempLine kind) { WriteTempLineNow(s_, line, kind); }
+void DirectSink::Line(std::string_view line, TempLine kind) {
+  WriteTempLineNow(s_.files, s_, line, kind);
+}
 void DirectSink::Cell(float x, float y) { CommitRecordCell(s_, x, y); }
 void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(s_, x, y); }
 void DirectSink::Print(std::string_view text) { s_.con.Print(text); }

@@ -27,6 +27,14 @@ class RecordSink {
   virtual void Diagnostic(std::string_view line) = 0;
 };
 
+// The part of the conversion state that says where the records go.
+struct RecordOutput {
+  // Where TEMP.TMP lines, record cell switches and console text go: the
+  // state's files and console, or a record log (lwm/record_log.h) while
+  // outlines before them are still being finished.
+  RecordSink* Sink = nullptr;
+};
+
 // Writes into the files, the cell list and the console of a state.
 class DirectSink : public RecordSink {
  public:

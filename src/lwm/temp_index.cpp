@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "driver/work_files.h"
 
 namespace kav {
 
@@ -21,32 +22,34 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
-void WritePlainTempLines(State& s, std::string_view text) {
-  const std::uint64_t before = s.files.Written(kTempFile);
-  s.files.WriteBytes(kTempFile, text);
-  if (before == 0 || !s.TempMarks) {
-    s.TempMarks = std::make_shared<TempIndex>();
-    s.TempMarks->complete = before == 0;
+void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
+  const std::uint64_t before = files.Written(kTempFile);
+  files.WriteBytes(kTempFile, text);
+  if (before == 0 || !book.TempMarks) {
+    book.TempMarks = std::make_shared<TempIndex>();
+    book.TempMarks->complete = before == 0;
   }
-  TempIndex& ix = *s.TempMarks;
+  TempIndex& ix = *book.TempMarks;
   if (before != ix.bytes) ix.complete = false;
   ix.bytes = before + text.size();
   if (ix.complete) ix.reader.Plain();
 }
 
-void WriteTempLine(State& s, std::string_view line, TempLine kind) { s.Sink->Line(line, kind); }
+void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
+  out.Sink->Line(line, kind);
+}
 
-void WriteTempLineNow(State& s, std::string_view line, TempLine kind) {
-  s.files.WriteLine(kTempFile, line);
-  const std::uint64_t written = s.files.Written(kTempFile);
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
+  files.WriteLine(kTempFile, line);
+  const std::uint64_t written = files.Written(kTempFile);
   const std::uint64_t length = line.size() + 2;
-  if (written == length || !s.TempMarks) {
+  if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first
     // note went past them.
-    s.TempMarks = std::make_shared<TempIndex>();
-    s.TempMarks->complete = written == length;
+    book.TempMarks = std::make_shared<TempIndex>();
+    book.TempMarks->complete = written == length;
   }
-  TempIndex& ix = *s.TempMarks;
+  TempIndex& ix = *book.TempMarks;
   if (written != ix.bytes + length) ix.complete = false;
   ix.bytes = written;
   if (!ix.complete) return;

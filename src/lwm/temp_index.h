@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/files.h"
 #include "lwm/block_index.h"
+#include "lwm/cell_book.h"
 #include "lwm/markers.h"
+#include "lwm/record_sink.h"
 #include "lwm/temp_line.h"
-#include "driver/state.h"
 
 namespace kav {
 
@@ -37,11 +39,11 @@ struct TempIndex {
 };
 
 
-// A line of TEMP.TMP, through the state's record sink.
-void WriteTempLine(State& s, std::string_view line, TempLine kind);
-// Writes a line to TEMP.TMP (file 3) and notes it in s.TempMarks.
-void WriteTempLineNow(State& s, std::string_view line, TempLine kind);
+// A line of TEMP.TMP, through the record sink.
+void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
+// Writes a line to TEMP.TMP (file 3) and notes it in book.TempMarks.
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
 // The same for plain lines at once, given with their line ends.
-void WritePlainTempLines(State& s, std::string_view text);
+void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
 
 }  // namespace kav

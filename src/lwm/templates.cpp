@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driver/state.h"
 #include "driver/text.h"
 #include "lwm/number_text.h"
 
@@ -13,44 +14,44 @@ namespace {
 constexpr double kColumns = 768;
 constexpr double kRows = 512;
 
-void Out(State& s, const std::string& line) { s.files.WriteLine(kOutputFile, line); }
+void Out(FileTable& files, const std::string& line) { files.WriteLine(kOutputFile, line); }
 
 float Floor(double v) { return static_cast<float>(std::floor(v)); }
 
 }  // namespace
 
-void InitTemplates(State& s) {
-  s.TplRule = "; " + std::string(105, '-');
-  s.TplMacros = "include TDFMacros.inc";
-  s.TplHeaders = "include TDFHeaders.inc";
-  s.TplComment = ";  LWM Method1 LWM-Masks 47.5  8.5";
-  s.TplBlank = " ";
-  s.TplLWMHeader = "LWMHeader   label   word";
-  s.TplFileHeader = "    LWMFileHeader 513, LWMIndexStart, LWMStart, LWMEnd";
-  s.TplLWMStart = "LWMStart        label   word";
-  s.TplDatamark0 = "    datamark_v0 label   word";
-  s.TplIndexStart = "    LWMIndexStart   label   word";
-  s.TplIndexData = "    LWMIndexData    label   word";
-  s.TplLWMEnd = "LWMEnd      label   word";
+void InitTemplates(Templates& t) {
+  t.TplRule = "; " + std::string(105, '-');
+  t.TplMacros = "include TDFMacros.inc";
+  t.TplHeaders = "include TDFHeaders.inc";
+  t.TplComment = ";  LWM Method1 LWM-Masks 47.5  8.5";
+  t.TplBlank = " ";
+  t.TplLWMHeader = "LWMHeader   label   word";
+  t.TplFileHeader = "    LWMFileHeader 513, LWMIndexStart, LWMStart, LWMEnd";
+  t.TplLWMStart = "LWMStart        label   word";
+  t.TplDatamark0 = "    datamark_v0 label   word";
+  t.TplIndexStart = "    LWMIndexStart   label   word";
+  t.TplIndexData = "    LWMIndexData    label   word";
+  t.TplLWMEnd = "LWMEnd      label   word";
 }
 
-void SetHeaderValues(State& s) {
-  s.LonEast = static_cast<float>(s.MaxCellX * 360.0 / kColumns - 180.0);
-  s.LonWest = static_cast<float>(s.MinCellX * 360.0 / kColumns - 180.0);
-  s.LatLow = static_cast<float>(90.0 - s.MaxCellY * 180.0 / kRows);
-  s.LatTop = static_cast<float>(90.0 - s.MinCellY * 180.0 / kRows);
+void SetHeaderValues(HeaderValues& h) {
+  h.LonEast = static_cast<float>(h.MaxCellX * 360.0 / kColumns - 180.0);
+  h.LonWest = static_cast<float>(h.MinCellX * 360.0 / kColumns - 180.0);
+  h.LatLow = static_cast<float>(90.0 - h.MaxCellY * 180.0 / kRows);
+  h.LatTop = static_cast<float>(90.0 - h.MinCellY * 180.0 / kRows);
 }
 
 void WriteFileHeader(State& s) {
-  Out(s, s.TplRule);
-  Out(s, s.TplMacros);
-  Out(s, s.TplHeaders);
-  Out(s, s.TplRule);
+  Out(s.files, s.TplRule);
+  Out(s.files, s.TplMacros);
+  Out(s.files, s.TplHeaders);
+  Out(s.files, s.TplRule);
 
   s.TplComment = Left(s.TplComment, 24) + Left(NumberText(s.LatLow), 10) + "  " +
                  Left(NumberText(s.LonEast), 10);
-  Out(s, s.TplComment);
-  Out(s, s.TplBlank);
+  Out(s.files, s.TplComment);
+  Out(s.files, s.TplBlank);
 
   // The bounds reach one degree beyond the covered cells on every side.
   const float north = Floor(s.LatTop + 0.5) + 1;
@@ -60,19 +61,19 @@ void WriteFileHeader(State& s) {
   s.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
                    NumberText(east) + ", " + NumberText(west) +
                    ", LWMHeader, TerrainHeaderStart";
-  Out(s, s.TplBGLHeader);
-  Out(s, "");
+  Out(s.files, s.TplBGLHeader);
+  Out(s.files, "");
 }
 
 void WriteLWMHeader(State& s) {
-  Out(s, s.TplLWMHeader);
-  Out(s, s.TplFileHeader);
-  Out(s, "");
-  Out(s, s.TplLWMStart);
-  Out(s, s.TplRule);
+  Out(s.files, s.TplLWMHeader);
+  Out(s.files, s.TplFileHeader);
+  Out(s.files, "");
+  Out(s.files, s.TplLWMStart);
+  Out(s.files, s.TplRule);
   // The label before the first cell's data; the index refers to it.
-  Out(s, s.TplDatamark0);
-  Out(s, "");
+  Out(s.files, s.TplDatamark0);
+  Out(s.files, "");
 }
 
 }  // namespace kav

@@ -13,23 +13,24 @@ namespace kav {
 namespace {
 
 // The x and y arguments (first and third) of a continuation statement.
-void ReadVertex(State& s) {
-  const std::size_t open = Pos(s.CurLine, "(");
-  std::size_t b0 = Pos(s.CurLine, " ", open + 1);
+void ReadVertex(const std::string& line, ContinuationValues& c) {
+  const std::size_t open = Pos(line, "(");
+  std::size_t b0 = Pos(line, " ", open + 1);
   if (b0 > open + 1) b0 = open;
-  const std::size_t b1 = BlankAfter(s.CurLine, b0);
-  const std::size_t b2 = BlankAfter(s.CurLine, b1);
-  const std::size_t close = b2 == 0 ? 0 : Pos(s.CurLine, ")", b2 + 1);
-  s.Xcont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b0, b1)));
-  s.YCont = static_cast<float>(ReadNumber(BetweenView(s.CurLine, b2, close)));
+  const std::size_t b1 = BlankAfter(line, b0);
+  const std::size_t b2 = BlankAfter(line, b1);
+  const std::size_t close = b2 == 0 ? 0 : Pos(line, ")", b2 + 1);
+  c.Xcont = static_cast<float>(ReadNumber(BetweenView(line, b0, b1)));
+  c.YCont = static_cast<float>(ReadNumber(BetweenView(line, b2, close)));
 }
 
 // The vertex position from its arguments Xcont, YCont.
-void PlaceVertex(State& s) {
-  s.Xcont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.Xcont);
-  s.YCont1 = static_cast<float>(static_cast<double>(s.SFaktor) * s.YCont);
-  s.XContPos = s.Xcont1 / s.MetPerDegLonRef + s.Lon;
-  s.YContPos = s.YCont1 / s.MetPerDegLat + s.Lat;
+void PlaceVertex(const GridConstants& g, const RefPointValues& ref, const OutlineTrace& t,
+                 ContinuationValues& c) {
+  c.Xcont1 = static_cast<float>(static_cast<double>(ref.SFaktor) * c.Xcont);
+  c.YCont1 = static_cast<float>(static_cast<double>(ref.SFaktor) * c.YCont);
+  c.XContPos = c.Xcont1 / t.MetPerDegLonRef + ref.Lon;
+  c.YContPos = c.YCont1 / g.MetPerDegLat + ref.Lat;
 }
 
 // Strictly between the two vertices in every coordinate in which they differ.
@@ -58,20 +59,20 @@ void TraceToVertex(State& s, long line);
 }  // namespace
 
 void ContinueOutline(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   CompleteStatement(s);
   if (!OutlineToContinue(s, line)) return;
-  ReadVertex(s);
-  PlaceVertex(s);
+  ReadVertex(s.CurLine, s);
+  PlaceVertex(s, s, s, s);
   TraceToVertex(s, line);
 }
 
 void ContinueWithVertex(State& s, float x, float y) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   if (!OutlineToContinue(s, line)) return;
   s.Xcont = x;
   s.YCont = y;
-  PlaceVertex(s);
+  PlaceVertex(s, s, s, s);
   TraceToVertex(s, line);
 }
 
@@ -87,7 +88,7 @@ void TraceToVertex(State& s, long line) {
   // from its last vertex, located afresh.
   if (s.iStu2 == 0) ResumeOutline(s);
 
-  Densify(s);
+  Densify(s, s, s, s);
   for (int k = 1; k <= s.jj; ++k) {
     if (!StrictlyBetween(s.XStaPos1, s.XContPos, s.XPunkt[k]) ||
         !StrictlyBetween(s.YStaPos1, s.YContPos, s.YPunkt[k]))

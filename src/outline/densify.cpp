@@ -10,11 +10,11 @@ namespace kav {
 namespace {
 
 // Fine-grid column and row coordinates of a longitude and a latitude.
-double FineColumn(const State& s, double lon) {
-  return static_cast<double>(s.GridDiv) * lon * 24576 / 360;
+double FineColumn(const GridConstants& g, double lon) {
+  return static_cast<double>(g.GridDiv) * lon * 24576 / 360;
 }
-double FineRow(const State& s, double lat) {
-  return static_cast<double>(s.GridDiv) * lat * 16384 / 180;
+double FineRow(const GridConstants& g, double lat) {
+  return static_cast<double>(g.GridDiv) * lat * 16384 / 180;
 }
 
 // Indices at the two ends of a segment: the end the segment leaves rounds
@@ -32,20 +32,20 @@ void EndIndices(double from, double to, double u_from, double u_to, float& anf, 
   }
 }
 
-void FineGridIndices(State& s) {
-  EndIndices(s.XStaPos1, s.XContPos, FineColumn(s, s.XStaPos1), FineColumn(s, s.XContPos), s.Xanf,
-             s.Xend);
-  EndIndices(s.YStaPos1, s.YContPos, FineRow(s, s.YStaPos1), FineRow(s, s.YContPos), s.Yanf,
-             s.Yend);
+void FineGridIndices(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c) {
+  EndIndices(t.XStaPos1, c.XContPos, FineColumn(g, t.XStaPos1), FineColumn(g, c.XContPos), c.Xanf,
+             c.Xend);
+  EndIndices(t.YStaPos1, c.YContPos, FineRow(g, t.YStaPos1), FineRow(g, c.YContPos), c.Yanf,
+             c.Yend);
 }
 
-void SegmentLine(State& s) {
-  if (s.XContPos - s.XStaPos1 != 0) {
-    s.Aa = (s.YContPos - s.YStaPos1) / (s.XContPos - s.XStaPos1);
-    s.Bb = s.YStaPos1 - s.Aa * s.XStaPos1;
+void SegmentLine(const OutlineTrace& t, ContinuationValues& c) {
+  if (c.XContPos - t.XStaPos1 != 0) {
+    c.Aa = (c.YContPos - t.YStaPos1) / (c.XContPos - t.XStaPos1);
+    c.Bb = t.YStaPos1 - c.Aa * t.XStaPos1;
   } else {
-    s.Aa = 0;
-    s.Bb = 0;
+    c.Aa = 0;
+    c.Bb = 0;
   }
 }
 
@@ -58,27 +58,28 @@ void ForInnerLines(float anf, float end, float step, Visit visit) {
   for (long long k = first; st > 0 ? k <= last : k >= last; k += st) visit(k);
 }
 
-void SweepGrid(State& s) {
-  s.jj = 0;
-  s.XStep = s.Xanf > s.Xend ? -1 : 1;
-  s.YStep = s.Yanf > s.Yend ? -1 : 1;
-  const float columns = std::fabs(s.Xend - s.Xanf);
-  const float rows = std::fabs(s.Yend - s.Yanf);
+void SweepGrid(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
+               ContinuationPoints& p) {
+  c.jj = 0;
+  c.XStep = c.Xanf > c.Xend ? -1 : 1;
+  c.YStep = c.Yanf > c.Yend ? -1 : 1;
+  const float columns = std::fabs(c.Xend - c.Xanf);
+  const float rows = std::fabs(c.Yend - c.Yanf);
   // At least two candidate lines of the dominant direction are needed;
   // a tie goes to the columns.
-  if (columns > 2 && s.XContPos != s.XStaPos1 && columns >= rows) {
-    ForInnerLines(s.Xanf, s.Xend, s.XStep, [&](long long k) {
-      s.jj += 1;
-      s.Xtemp = static_cast<double>(k) / (static_cast<double>(s.GridDiv) * 24576) * 360;
-      s.XPunkt[s.jj] = s.Xtemp;
-      s.YPunkt[s.jj] = s.Aa * s.Xtemp + s.Bb;
+  if (columns > 2 && c.XContPos != t.XStaPos1 && columns >= rows) {
+    ForInnerLines(c.Xanf, c.Xend, c.XStep, [&](long long k) {
+      c.jj += 1;
+      c.Xtemp = static_cast<double>(k) / (static_cast<double>(g.GridDiv) * 24576) * 360;
+      p.XPunkt[c.jj] = c.Xtemp;
+      p.YPunkt[c.jj] = c.Aa * c.Xtemp + c.Bb;
     });
   } else if (rows > 2 && rows > columns) {
-    ForInnerLines(s.Yanf, s.Yend, s.YStep, [&](long long k) {
-      s.jj += 1;
-      s.Ytemp = static_cast<double>(k) / (static_cast<double>(s.GridDiv) * 16384) * 180;
-      s.YPunkt[s.jj] = s.Ytemp;
-      s.XPunkt[s.jj] = s.Aa != 0 ? (s.Ytemp - s.Bb) / s.Aa : s.XStaPos1;
+    ForInnerLines(c.Yanf, c.Yend, c.YStep, [&](long long k) {
+      c.jj += 1;
+      c.Ytemp = static_cast<double>(k) / (static_cast<double>(g.GridDiv) * 16384) * 180;
+      p.YPunkt[c.jj] = c.Ytemp;
+      p.XPunkt[c.jj] = c.Aa != 0 ? (c.Ytemp - c.Bb) / c.Aa : t.XStaPos1;
     });
   }
 }
@@ -91,10 +92,11 @@ void SweepGrid(State& s) {
 // step finds its element without scanning the rest: the same exchanges in
 // n log n steps, which matters for long segments whose row-sweep
 // longitudes jitter in their last bits.
-void SelectionSort(State& s, GrowList<double>& key, bool smallest_first, bool move_x) {
+void SelectionSort(int jj, ContinuationPoints& p, GrowList<double>& key, bool smallest_first,
+                   bool move_x) {
   auto before = [smallest_first](double a, double b) { return smallest_first ? a < b : a > b; };
   bool in_order = true;
-  for (int k = 1; k < s.jj && in_order; ++k) in_order = before(key[k], key[k + 1]);
+  for (int k = 1; k < jj && in_order; ++k) in_order = before(key[k], key[k + 1]);
   if (in_order) return;
 
   using Entry = std::pair<double, int>;  // key, position
@@ -104,37 +106,38 @@ void SelectionSort(State& s, GrowList<double>& key, bool smallest_first, bool mo
     return a.second > b.second;
   };
   std::set<Entry, decltype(selected_first)> pending(selected_first);
-  for (int k = 1; k <= s.jj; ++k) pending.insert({key[k], k});
-  for (int i = 1; i <= s.jj; ++i) {
+  for (int k = 1; k <= jj; ++k) pending.insert({key[k], k});
+  for (int i = 1; i <= jj; ++i) {
     const int j = pending.begin()->second;
     pending.erase(pending.begin());
     if (j != i) {
       // Element i moves to position j.
       pending.erase({key[i], i});
       pending.insert({key[i], j});
-      std::swap(s.YPunkt[i], s.YPunkt[j]);
-      if (move_x) std::swap(s.XPunkt[i], s.XPunkt[j]);
+      std::swap(p.YPunkt[i], p.YPunkt[j]);
+      if (move_x) std::swap(p.XPunkt[i], p.XPunkt[j]);
     }
   }
 }
 
 }  // namespace
 
-void OrderPoints(State& s) {
-  if (s.XStaPos1 < s.XContPos) {
-    SelectionSort(s, s.XPunkt, true, true);
-  } else if (s.XStaPos1 > s.XContPos) {
-    SelectionSort(s, s.XPunkt, false, true);
+void OrderPoints(const OutlineTrace& t, const ContinuationValues& c, ContinuationPoints& p) {
+  if (t.XStaPos1 < c.XContPos) {
+    SelectionSort(c.jj, p, p.XPunkt, true, true);
+  } else if (t.XStaPos1 > c.XContPos) {
+    SelectionSort(c.jj, p, p.XPunkt, false, true);
   } else {
-    SelectionSort(s, s.YPunkt, s.YStaPos1 < s.YContPos, false);
+    SelectionSort(c.jj, p, p.YPunkt, t.YStaPos1 < c.YContPos, false);
   }
 }
 
-void Densify(State& s) {
-  FineGridIndices(s);
-  SegmentLine(s);
-  SweepGrid(s);
-  OrderPoints(s);
+void Densify(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
+             ContinuationPoints& p) {
+  FineGridIndices(g, t, c);
+  SegmentLine(t, c);
+  SweepGrid(g, t, c, p);
+  OrderPoints(t, c, p);
 }
 
 }  // namespace kav

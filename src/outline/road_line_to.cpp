@@ -25,24 +25,23 @@ void Collect(State& s, long began, const std::string& closing) {
 
 // Every vertex takes three blank-terminated fields; the middle one, the
 // altitude, is dropped. The scan ends at the first incomplete group.
-void SplitVertices(State& s) {
-  const std::string& line = s.NextLine;
+void SplitVertices(const std::string& line, ContinuationValues& cont, ContinuationPoints& points) {
   std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
   std::size_t b = BlankAfter(line, a);
   std::size_t c = BlankAfter(line, b);
   std::size_t d = BlankAfter(line, c);
-  s.nLineTo = 1;
-  s.XLineTo[1] = BetweenView(line, a + 1, b + 1);
-  s.YLineTo[1] = BetweenView(line, c + 1, d + 1);
+  cont.nLineTo = 1;
+  points.XLineTo[1] = BetweenView(line, a + 1, b + 1);
+  points.YLineTo[1] = BetweenView(line, c + 1, d + 1);
   while (d > 0) {
     a = d;
     b = BlankAfter(line, a);
     c = BlankAfter(line, b);
     d = BlankAfter(line, c);
     if (d > 0) {
-      s.nLineTo += 1;
-      s.XLineTo[s.nLineTo] = BetweenView(line, a + 1, b + 1);
-      s.YLineTo[s.nLineTo] = BetweenView(line, c + 1, d + 1);
+      cont.nLineTo += 1;
+      points.XLineTo[cont.nLineTo] = BetweenView(line, a + 1, b + 1);
+      points.YLineTo[cont.nLineTo] = BetweenView(line, c + 1, d + 1);
     }
   }
 }
@@ -70,7 +69,6 @@ bool PlainField(const std::string& field) {
 }
 
 void Emit(State& s, int k) {
-  s.i = k;
   const std::string& x = s.XLineTo[k];
   const std::string& y = s.YLineTo[k];
   // The statement of the last vertex stays in CurLine, as it is written.
@@ -89,7 +87,7 @@ void Emit(State& s, int k) {
 
 }  // namespace
 
-void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s)); }
+void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s.files)); }
 
 void RoadLineToFrom(State& s, long began) {
   const std::string closing = s.FirstPoint;
@@ -108,7 +106,7 @@ void RoadLineToFrom(State& s, long began) {
     return;
   }
 
-  SplitVertices(s);
+  SplitVertices(s.NextLine, s, s);
   if (s.InvertFlag == 1) {
     for (int k = s.nLineTo - 1; k >= 1; --k) Emit(s, k);
     Emit(s, s.nLineTo);

@@ -59,8 +59,8 @@ void PlaceFirstVertex(State& s) {
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
-  EnterRecordCell(s);
-  BeginTrace(s);
+  EnterRecordCell(s, s.XCell, s.YCell);
+  BeginTrace(s, s, s, s, s);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void RewriteStart(State& s) {
 }
 
 void StartOutline(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   CompleteStatement(s);
   const StartFields f(s.CurLine);
   if (!f.complete) {
@@ -106,8 +106,6 @@ void StartOutline(State& s) {
     RefuseOutline(s, line, "outline start vertex lies beyond the globe");
     return;
   }
-  s.XSta = x_sta;
-  s.YSta = y_sta;
   s.MetPerDegLonRef = met_per_deg_lon_ref;
   s.XStaPos1 = lon;
   s.YStaPos1 = lat;
@@ -116,7 +114,7 @@ void StartOutline(State& s) {
   FinishPending(s);
   PlaceFirstVertex(s);
   s.OutlineOpen = 1;
-  s.OutlineLine = InputLine(s);
+  s.OutlineLine = InputLine(s.files);
   s.OutlineLon.push_back(s.XStaPos1);
   s.OutlineLat.push_back(s.YStaPos1);
 }

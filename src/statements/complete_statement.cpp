@@ -53,7 +53,7 @@ void NormaliseArguments(std::string& line) {
 void CompleteStatement(State& s) {
   long began = 0;
   for (int joined = 0; !HasClosing(s.CurLine) && joined < kMaxJoinedLines; ++joined) {
-    if (joined == 0) began = InputLine(s);
+    if (joined == 0) began = InputLine(s.files);
     s.CurLine += ReadStatementLine(s, began);
   }
   if (!HasClosing(s.CurLine)) StopIncomplete(s, began);

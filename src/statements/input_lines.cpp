@@ -5,7 +5,9 @@
 
 namespace kav {
 
-long InputLine(State& s) { return s.files.IsOpen(kInputFile) ? s.files.LineNumber(kInputFile) : 0; }
+long InputLine(FileTable& files) {
+  return files.IsOpen(kInputFile) ? files.LineNumber(kInputFile) : 0;
+}
 
 std::string InputWhere(State& s, long line) {
   std::string name = s.files.IsOpen(kInputFile) ? s.files.NameOf(kInputFile) : s.InFileName;

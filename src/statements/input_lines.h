@@ -11,7 +11,7 @@
 namespace kav {
 
 // Number of the input line read last; 0 while no input file is open.
-long InputLine(State& s);
+long InputLine(FileTable& files);
 // "FILE:LINE" of an input line, for error reports.
 std::string InputWhere(State& s, long line);
 // Reads the next input line of a statement that began in line began; the

@@ -4,12 +4,14 @@
 
 namespace kav {
 
-void KindComment(State& s) {
-  s.KindPending = s.CurLine;
-  s.PointsArmed = 1;
-  s.InvertFlag = HasKeyword(s.CurLine, "invert") ? 1 : 0;
+void KindComment(const std::string& line, StatementContext& context) {
+  context.KindPending = line;
+  context.PointsArmed = 1;
+  context.InvertFlag = HasKeyword(line, "invert") ? 1 : 0;
 }
 
-void CoastComment(State& s) { s.KindPending = s.CurLine; }
+void CoastComment(const std::string& line, StatementContext& context) {
+  context.KindPending = line;
+}
 
 }  // namespace kav

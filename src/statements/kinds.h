@@ -1,12 +1,19 @@
 // Kind comments and point lists.
 #pragma once
 
+#include <string>
+
 #include "driver/state.h"
+#include "statements/statement_context.h"
 
 namespace kav {
 
-void KindComment(State& s);
-void CoastComment(State& s);
+// A kind comment line: kept for the next RefPoint, and it arms the point
+// list (reversed when the line says "invert").
+void KindComment(const std::string& line, StatementContext& context);
+// A line naming a coastline, or a comment line naming a road or poly: kept
+// for the next RefPoint.
+void CoastComment(const std::string& line, StatementContext& context);
 void PointsToOutline(State& s);
 
 }  // namespace kav

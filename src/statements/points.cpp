@@ -63,7 +63,7 @@ void ConvertClosedList(State& s, std::size_t p, long began) {
 }  // namespace
 
 void PointsToOutline(State& s) {
-  const long began = InputLine(s);
+  const long began = InputLine(s.files);
   s.CurLine += "  ";
   // The blank that ends the point number.
   std::size_t p = Pos(s.CurLine, " ", Pos(s.CurLine, "(") + 2);

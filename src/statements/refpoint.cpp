@@ -38,22 +38,22 @@ struct TokenBorders {
   }
 };
 
-void RotateKindLines(State& s) {
-  s.KindPrev = s.KindCur;
-  s.KindCur = s.KindPending;
-  if (s.KindPrev.empty()) s.KindPrev = s.KindPending;
-  s.KindPending.clear();
+void RotateKindLines(StatementContext& c) {
+  c.KindPrev = c.KindCur;
+  c.KindCur = c.KindPending;
+  if (c.KindPrev.empty()) c.KindPrev = c.KindPending;
+  c.KindPending.clear();
 }
 
-void ReadScale(State& s) {
-  s.SFaktor = 1.0f;
-  const std::size_t colon = Pos(s.CurLine, ":");
+void ReadScale(const std::string& line, RefPointValues& ref) {
+  ref.SFaktor = 1.0f;
+  const std::size_t colon = Pos(line, ":");
   if (colon == 0) return;
-  const std::size_t label_end = Pos(s.CurLine, " ", colon + 1);
+  const std::size_t label_end = Pos(line, " ", colon + 1);
   if (label_end == 0) return;
-  const std::size_t scale_end = Pos(s.CurLine, " ", label_end + 2);
+  const std::size_t scale_end = Pos(line, " ", label_end + 2);
   if (scale_end > label_end)
-    s.SFaktor = static_cast<float>(ReadNumber(Between(s.CurLine, label_end + 1, scale_end)));
+    ref.SFaktor = static_cast<float>(ReadNumber(Between(line, label_end + 1, scale_end)));
 }
 
 // Whole numbers up to seven digits are written as such; beyond that number
@@ -61,23 +61,22 @@ void ReadScale(State& s) {
 constexpr double kAltitudeLimit = 1e7;
 
 // The altitude follows "e=" after exactly one separator character; its
-// fraction is kept in units of 1/128 m.
-void ReadAltitude(State& s, long line) {
-  s.Hoehe = "-9999";
-  s.Frakt = "0";
-  const std::size_t e = Pos(Lower(s.CurLine), "e=");
-  if (e == 0) return;
-  const std::size_t end = Pos(s.CurLine, " ", e + 3);
-  const std::string text = end == 0 ? Mid(s.CurLine, e + 3) : Between(s.CurLine, e + 3, end);
+// fraction is kept in units of 1/128 m. False when an altitude of more
+// than seven digits is ignored.
+bool ReadAltitude(const std::string& line, RefPointValues& ref) {
+  ref.Hoehe = "-9999";
+  ref.Frakt = "0";
+  const std::size_t e = Pos(Lower(line), "e=");
+  if (e == 0) return true;
+  const std::size_t end = Pos(line, " ", e + 3);
+  const std::string text = end == 0 ? Mid(line, e + 3) : Between(line, e + 3, end);
   const float h = static_cast<float>(ReadNumber(text));
   const double whole = std::floor(static_cast<double>(h));
-  if (std::fabs(whole) >= kAltitudeLimit) {
-    Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
-    return;
-  }
-  s.Hoehe = NumberText(static_cast<float>(whole));
+  if (std::fabs(whole) >= kAltitudeLimit) return false;
+  ref.Hoehe = NumberText(static_cast<float>(whole));
   const float f = static_cast<float>(h - whole);
-  if (f > 0) s.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
+  if (f > 0) ref.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
+  return true;
 }
 
 void WarnMissingTokens(State& s, long line) {
@@ -98,15 +97,16 @@ void WarnMissingTokens(State& s, long line) {
 }  // namespace
 
 void ReadRefPoint(State& s) {
-  const long line = InputLine(s);
+  const long line = InputLine(s.files);
   RotateKindLines(s);
   CompleteStatement(s);
-  ReadScale(s);
+  ReadScale(s.CurLine, s);
   ParsePosition(s);
   WarnMissingTokens(s, line);
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  ReadAltitude(s, line);
+  if (!ReadAltitude(s.CurLine, s))
+    Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
 }
 
 void ParsePosition(State& s) {

@@ -215,5 +215,22 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
             (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));
 }
 
+TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameButSeesNoHookOfTheRun) {
+  f_.s.InFileName = "coast.sca";
+  f_.s.OnClipPoint = [](const State&) {};
+  f_.s.OnOutlineFinished = [](const State&) {};
+  {
+    FinishPool pool(f_.s, 1, [](State& s, int) {
+      const bool hooked = s.OnClipPoint || s.OnOutlineFinished || s.Finishers;
+      Warn(s, s.OutlineLine, hooked ? "hooked" : "alone");
+    });
+    HandOver(pool, 5);
+    pool.WaitUntilWritten();
+  }
+  ASSERT_EQ(f_.con.diagnostics.size(), 1u);
+  EXPECT_NE(f_.con.diagnostics[0].find("coast.sca:5: alone"), std::string::npos)
+      << f_.con.diagnostics[0];
+}
+
 }  // namespace
 }  // namespace kav

@@ -94,7 +94,7 @@ TEST(WorkFolderLock, ASecondRunInTheFolderStopsAndTheFirstGoesOnUnharmed) {
     bool first_waits = false, second_done = false;
     Handlers h = DefaultHandlers();
     h.rr_start = [&, inner = h.rr_start](State& s) {
-      if (InputLine(s) == kWideSecondStart) {
+      if (InputLine(s.files) == kWideSecondStart) {
         if (s.Finishers) WaitForFinishers(s);
         s.files.Flush(kTempFile);
         std::unique_lock<std::mutex> lock(m);

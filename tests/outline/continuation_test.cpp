@@ -56,7 +56,7 @@ TEST(Densify, AddsPointsOnTheDominantGridLines) {
     s.YStaPos1 = RowLat(c.row_from);
     s.XContPos = ColumnLon(c.col_to);
     s.YContPos = RowLat(c.row_to);
-    Densify(s);
+    Densify(s, s, s, s);
     const std::size_t n = c.columns.size() + c.rows.size();
     ASSERT_EQ(s.jj, static_cast<int>(n));
     for (std::size_t k = 0; k < c.columns.size(); ++k) {
@@ -93,7 +93,7 @@ TEST(OrderPoints, SelectionSortLetsTheLaterOfEqualKeysWin) {
   s.YPunkt[1] = 1;
   s.YPunkt[2] = 2;
   s.YPunkt[3] = 3;
-  OrderPoints(s);
+  OrderPoints(s, s, s);
   EXPECT_EQ(s.YPunkt[1], 3);
   EXPECT_EQ(s.YPunkt[2], 1);
   EXPECT_EQ(s.YPunkt[3], 2);
@@ -111,7 +111,7 @@ TEST(OrderPoints, SortsByTheKeyOfTheTravelDirection) {
     s.XPunkt[k] = lon[k - 1];
     s.YPunkt[k] = 10 * lon[k - 1];
   }
-  OrderPoints(s);
+  OrderPoints(s, s, s);
   EXPECT_EQ(s.XPunkt[1], 0.7);
   EXPECT_EQ(s.XPunkt[2], 0.5);
   EXPECT_EQ(s.XPunkt[3], 0.2);
@@ -127,7 +127,7 @@ TEST(OrderPoints, SortsByTheKeyOfTheTravelDirection) {
     s.XPunkt[k] = 20 + k;
     s.YPunkt[k] = lat[k - 1];
   }
-  OrderPoints(s);
+  OrderPoints(s, s, s);
   EXPECT_EQ(s.YPunkt[1], 0.1);
   EXPECT_EQ(s.YPunkt[2], 0.3);
   EXPECT_EQ(s.YPunkt[3], 0.6);
@@ -137,7 +137,7 @@ TEST(OrderPoints, SortsByTheKeyOfTheTravelDirection) {
   // Southward: largest latitude first.
   s.YStaPos1 = 1;
   s.YContPos = 0;
-  OrderPoints(s);
+  OrderPoints(s, s, s);
   EXPECT_EQ(s.YPunkt[1], 0.6);
   EXPECT_EQ(s.YPunkt[3], 0.1);
 }
@@ -354,7 +354,7 @@ TEST(OrderPoints, MatchesThePlainSelectionSortOnKeysWithManyTies) {
       s.YPunkt[k] = k;
       points.emplace_back(s.XPunkt[k], s.YPunkt[k]);
     }
-    OrderPoints(s);
+    OrderPoints(s, s, s);
     const auto want = PlainSelectionSort(points, eastward);
     for (int k = 1; k <= s.jj; ++k) {
       ASSERT_EQ(s.XPunkt[k], want[static_cast<std::size_t>(k - 1)].first) << round << " " << k;
@@ -373,7 +373,7 @@ TEST(Densify, ALongNearlyNorthSouthSegmentStaysFast) {
   s.YStaPos1 = 90;
   s.XContPos = 100 + 5e-11;
   s.YContPos = -90;
-  Densify(s);
+  Densify(s, s, s, s);
   ASSERT_GT(s.jj, 100000);
   // In travel order: eastward, so the longitudes never decrease.
   for (int k = 1; k < s.jj; ++k) ASSERT_LE(s.XPunkt[k], s.XPunkt[k + 1]) << k;

@@ -39,8 +39,8 @@ TEST(RewriteStart, PutsTheArgumentsIntoTheRRStartPositions) {
   EXPECT_EQ(road.s.CurLine, "     RRStart( 3 12 150 0 -80 )");
   EXPECT_EQ(river.s.CurLine, "     RRStart( 5 12 150 0 -80 )");
   for (const Started* st : {&road, &river, &move}) {
-    EXPECT_EQ(st->s.XSta, 150);
-    EXPECT_EQ(st->s.YSta, -80);
+    EXPECT_EQ(st->s.OutlineLon, rr.s.OutlineLon);
+    EXPECT_EQ(st->s.OutlineLat, rr.s.OutlineLat);
     EXPECT_EQ(st->s.XStaPos1, rr.s.XStaPos1);
     EXPECT_EQ(st->s.YStaPos1, rr.s.YStaPos1);
   }

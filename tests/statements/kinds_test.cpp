@@ -20,12 +20,12 @@ TEST(KindComment, KeepsTheLineArmsThePointListAndNotesInvert) {
   StateFixture f;
   State& s = f.s;
   s.CurLine = "; Poly Water INVERT";
-  KindComment(s);
+  KindComment(s.CurLine, s);
   EXPECT_EQ(s.KindPending, "; Poly Water INVERT");
   EXPECT_EQ(s.PointsArmed, 1);
   EXPECT_EQ(s.InvertFlag, 1);
   s.CurLine = "; poly land";
-  KindComment(s);
+  KindComment(s.CurLine, s);
   EXPECT_EQ(s.InvertFlag, 0);
   EXPECT_EQ(s.KindPending, "; poly land");
 }

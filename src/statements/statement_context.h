@@ -1,0 +1,36 @@
+// The parts of the conversion state that the statement handlers own: the
+// lines being handled, what the statements read so far say about the next
+// ones, and the values of the current RefPoint.
+#pragma once
+
+#include <string>
+
+namespace kav {
+
+struct StatementLines {
+  // The line or statement being handled; handlers may rewrite it, and the
+  // final assembly reuses it as its line buffer.
+  std::string CurLine;
+  std::string NextLine;  // a further input line read by a handler
+};
+
+struct StatementContext {
+  std::string FirstPoint;   // coordinates of a point list's first point, appended to close it
+  int PointsArmed = 0;      // 1 after a kind comment: the next line with "point" is a point list
+  int InvertFlag = 0;       // 1: the next point list is traced in reverse order
+  std::string KindPending;  // last kind, coastline or road comment since the last RefPoint
+  std::string KindCur;      // kind comment line of the current block
+  std::string KindPrev;     // kind comment line of the block before it
+  int KindSel = 0;          // 1: polygon records take KindPrev, otherwise KindCur
+  int BlockCount = 0;       // RefPoint statements handled
+};
+
+struct RefPointValues {
+  float SFaktor = 0;  // scale of the current RefPoint
+  double Lat = 0;     // its latitude, degrees, north positive
+  double Lon = 0;     // its longitude, degrees, east positive
+  std::string Hoehe;  // its altitude text
+  std::string Frakt;  // its altitude fraction text, in 1/128 m
+};
+
+}  // namespace kav
