@@ -127,29 +127,28 @@ void ClearTrace(ClipWork& c, TracePoints& p) {
   c.TraceLeft = 0;
 }
 
-void Append(const OutlineTrace& t, ClipWork& c, TracePoints& p, RecordValues& r,
-            bool record_limit) {
-  p.TraceX.push_back(c.TraceCol * kAreaUnits + Whole(t.XCellP));
-  p.TraceY.push_back(c.TraceRow * kAreaUnits + Whole(t.YCellP));
+void Append(float x, float y, ClipWork& c, TracePoints& p, RecordValues& r, bool record_limit) {
+  p.TraceX.push_back(c.TraceCol * kAreaUnits + Whole(x));
+  p.TraceY.push_back(c.TraceRow * kAreaUnits + Whole(y));
   p.TraceLimited.push_back(record_limit ? 1 : 0);
-  if (OutsideFirstArea(t.XCellP, t.YCellP)) c.TraceLeft = 1;
+  if (OutsideFirstArea(x, y)) c.TraceLeft = 1;
   r.iStu2 = static_cast<int>(std::min<std::size_t>(p.TraceX.size(), INT_MAX));
 }
 
 }  // namespace
 
-void BeginTrace(const OutlineTrace& t, const StatementContext& context, ClipWork& c,
+void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c,
                 TracePoints& p, RecordValues& r) {
   ClearTrace(c, p);
-  c.TraceCol = Whole(t.XCell) * kAreasPerCellSide + Whole(t.CelAOldX);
-  c.TraceRow = Whole(t.YCell) * kAreasPerCellSide + Whole(t.CelAOldY);
-  c.TraceKindCur = context.KindCur;
-  Append(t, c, p, r, false);
+  c.TraceCol = Whole(first.cell_x) * kAreasPerCellSide + Whole(first.area_x);
+  c.TraceRow = Whole(first.cell_y) * kAreasPerCellSide + Whole(first.area_y);
+  c.TraceKindCur = kind_cur;
+  Append(first.x, first.y, c, p, r, false);
 }
 
 void TracePoint(State& s, bool record_limit) {
   if (s.OnClipPoint) s.OnClipPoint(s);
-  Append(s, s, s, s, record_limit);
+  Append(s.XCellP, s.YCellP, s, s, s, record_limit);
 }
 
 void WriteTracedOutline(State& s, int kind_sel) {

@@ -6,18 +6,23 @@
 // a full square.
 #pragma once
 
+#include <string>
+
 #include "clip/clip_work.h"
 #include "driver/state.h"
 #include "lwm/templates_part.h"
-#include "outline/outline_trace.h"
-#include "statements/statement_context.h"
 
 namespace kav {
 
-// Opens the trace at the first vertex: XCellP, YCellP in the record area
-// CelAOldX, CelAOldY of cell XCell, YCell, in the block of KindCur; iStu2
-// counts the points of the trace.
-void BeginTrace(const OutlineTrace& t, const StatementContext& context, ClipWork& c,
+// A point of the grid: point units x, y in area (area_x, area_y) of cell
+// (cell_x, cell_y).
+struct GridPlace {
+  float cell_x, cell_y, area_x, area_y, x, y;
+};
+
+// Opens the trace at the first vertex, in the block whose kind line is
+// kind_cur; iStu2 counts the points of the trace.
+void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c,
                 TracePoints& p, RecordValues& r);
 // Appends the point XCellP, YCellP, measured against the record area the
 // trace began in. record_limit: a record may be closed before the point

@@ -13,6 +13,7 @@
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
 #include "outline/continuation.h"
+#include "outline/points.h"
 #include "outline/road_line_to.h"
 #include "outline/start.h"
 #include "statements/kinds.h"

@@ -60,7 +60,7 @@ void PlaceFirstVertex(State& s) {
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
   EnterRecordCell(s, s.XCell, s.YCell);
-  BeginTrace(s, s, s, s, s);
+  BeginTrace({s.XCell, s.YCell, s.CelAOldX, s.CelAOldY, s.XCellP, s.YCellP}, s.KindCur, s, s, s);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Kind comments and point lists.
+// Kind comments.
 #pragma once
 
 #include <string>
@@ -14,6 +14,5 @@ void KindComment(const std::string& line, StatementContext& context);
 // A line naming a coastline, or a comment line naming a road or poly: kept
 // for the next RefPoint.
 void CoastComment(const std::string& line, StatementContext& context);
-void PointsToOutline(State& s);
 
 }  // namespace kav

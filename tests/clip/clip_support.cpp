@@ -40,7 +40,7 @@ void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
 void Trace(State& s, const Pts& outline) {
   s.XCellP = outline.front().x;
   s.YCellP = outline.front().y;
-  BeginTrace(s, s, s, s, s);
+  BeginTrace({s.XCell, s.YCell, s.CelAOldX, s.CelAOldY, s.XCellP, s.YCellP}, s.KindCur, s, s, s);
   for (std::size_t k = 1; k < outline.size(); ++k) {
     s.XCellP = outline[k].x;
     s.YCellP = outline[k].y;

@@ -1,6 +1,5 @@
-// PointsToOutline: a SCASM point list becomes an RRStart statement for its
-// first point and a RoadLineTo statement for the others, closed by the
-// first point again.
+#include "outline/points.h"
+
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "outline/start.h"
 #include "statements/complete_statement.h"
 #include "statements/input_lines.h"
-#include "statements/kinds.h"
 
 namespace kav {
 
