@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/files.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "driver/state.h"
 
 namespace kav::test {

@@ -11,7 +11,7 @@
 #include "lwm/markers.h"
 #include "assembly/sort.h"
 #include "assembly/split_cell.h"
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "lwm/templates.h"
 #include "lwm/whole_number.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "driver/files.h"
+#include "platform/files.h"
 
 namespace kav {
 

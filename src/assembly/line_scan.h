@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/files.h"
+#include "platform/files.h"
 
 namespace kav {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/files.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace kav {
 

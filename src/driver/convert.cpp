@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "lwm/templates.h"
 
 namespace kav {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "driver/console.h"
-#include "driver/files.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "driver/state.h"
 #include "driver/statement_loop.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "clip/finish_pool.h"
-#include "driver/text.h"
+#include "platform/text.h"
 
 namespace kav {
 

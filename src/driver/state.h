@@ -12,14 +12,14 @@
 #include <string_view>
 
 #include "clip/clip_work.h"
-#include "driver/console.h"
-#include "driver/files.h"
-#include "driver/work_files.h"
 #include "lwm/cell_book.h"
 #include "lwm/record_sink.h"
 #include "lwm/templates_part.h"
 #include "outline/outline_trace.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/grow_list.h"
+#include "platform/work_files.h"
 #include "statements/statement_context.h"
 
 namespace kav {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/text.h"
+#include "platform/text.h"
 
 namespace kav {
 

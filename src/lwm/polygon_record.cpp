@@ -2,7 +2,7 @@
 
 #include "lwm/temp_index.h"
 
-#include "driver/text.h"
+#include "platform/text.h"
 #include "lwm/number_text.h"
 #include "lwm/whole_number.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "driver/work_files.h"
+#include "platform/work_files.h"
 
 namespace kav {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/files.h"
+#include "platform/files.h"
 #include "lwm/block_index.h"
 #include "lwm/cell_book.h"
 #include "lwm/markers.h"

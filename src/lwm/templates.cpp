@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "driver/state.h"
-#include "driver/text.h"
+#include "platform/text.h"
 #include "lwm/number_text.h"
 
 namespace kav {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "lwm/number_text.h"
 
 namespace kav {

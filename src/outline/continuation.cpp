@@ -1,7 +1,7 @@
 #include "outline/continuation.h"
 
 #include "clip/area_clip.h"
-#include "driver/text.h"
+#include "platform/text.h"
 #include "outline/densify.h"
 #include "outline/grid.h"
 #include "outline/start.h"

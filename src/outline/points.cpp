@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/text.h"
+#include "platform/text.h"
 #include "outline/road_line_to.h"
 #include "outline/start.h"
 #include "statements/complete_statement.h"

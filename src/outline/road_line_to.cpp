@@ -1,6 +1,6 @@
 #include "outline/road_line_to.h"
 
-#include "driver/text.h"
+#include "platform/text.h"
 #include "outline/continuation.h"
 #include "statements/complete_statement.h"
 #include "statements/input_lines.h"

@@ -4,7 +4,7 @@
 
 #include "clip/area_clip.h"
 #include "clip/finish.h"
-#include "driver/text.h"
+#include "platform/text.h"
 #include "lwm/cells.h"
 #include "outline/grid.h"
 #include "statements/complete_statement.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "driver/console.h"
+#include "platform/console.h"
 #include "driver/convert.h"
 #include "driver/state.h"
 #include "preview/preview_error.h"

@@ -1,8 +1,8 @@
 #include "statements/complete_statement.h"
 
 #include "clip/finish_pool.h"
-#include "driver/run_error.h"
-#include "driver/text.h"
+#include "platform/run_error.h"
+#include "platform/text.h"
 #include "statements/input_lines.h"
 
 namespace kav {

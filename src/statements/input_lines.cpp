@@ -1,7 +1,7 @@
 #include "statements/input_lines.h"
 
-#include "driver/run_error.h"
-#include "driver/text.h"
+#include "platform/run_error.h"
+#include "platform/text.h"
 
 namespace kav {
 

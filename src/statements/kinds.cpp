@@ -1,6 +1,6 @@
 #include "statements/kinds.h"
 
-#include "driver/text.h"
+#include "platform/text.h"
 
 namespace kav {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/text.h"
+#include "platform/text.h"
 #include "statements/input_lines.h"
 
 namespace kav {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "clip/finish.h"
-#include "driver/text.h"
+#include "platform/text.h"
 #include "lwm/number_text.h"
 #include "statements/complete_statement.h"
 #include "statements/input_lines.h"

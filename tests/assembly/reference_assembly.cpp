@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assembly/assemble.h"
-#include "driver/text.h"
+#include "platform/text.h"
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
 #include "lwm/templates.h"

@@ -10,7 +10,7 @@
 
 #include "assembly/assemble.h"
 #include "assembly/scenario.h"
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "driver/statement_loop.h"
 #include "lwm/cells.h"
 #include "test_support.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lwm/temp_index.h"
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "scasm_gen.h"
 #include "test_support.h"
 

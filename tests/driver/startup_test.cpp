@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/text.h"
+#include "platform/text.h"
 #include "test_support.h"
 
 namespace kav {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/text.h"
+#include "platform/text.h"
 
 namespace kav {
 namespace {

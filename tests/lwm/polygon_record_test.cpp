@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "clip/finish.h"
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "test_support.h"
 
 namespace kav {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "statements/input_support.h"
 
 namespace kav {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "outline/continuation.h"
 #include "outline/start.h"
 #include "statements/input_support.h"

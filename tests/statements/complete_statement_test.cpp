@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "statements/input_support.h"
 
 namespace kav {

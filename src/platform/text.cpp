@@ -1,4 +1,4 @@
-#include "driver/text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cfloat>

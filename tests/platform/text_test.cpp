@@ -1,5 +1,5 @@
 // The number-reading rule and the text positions used by every handler.
-#include "driver/text.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 

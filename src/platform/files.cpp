@@ -1,4 +1,4 @@
-#include "driver/files.h"
+#include "platform/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 
 namespace kav {
 

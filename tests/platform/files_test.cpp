@@ -1,10 +1,10 @@
 // Numbered text files: line ends, bytes passed through, positions and
 // failures that name the file.
-#include "driver/files.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/run_error.h"
+#include "platform/run_error.h"
 #include "test_support.h"
 
 namespace kav {
