@@ -15,9 +15,9 @@
 // then fails as on a full disk; for some inputs the limit is small on
 // purpose, to test those failures), and a run that hands more points to the
 // clipping than a budget allows is abandoned unchecked. Outlines thousands
-// of kilometres across are legitimate, but their tracing and the passes of
-// their remainder loop cost seconds to hours; the budget keeps the search
-// on inputs it can judge within about a second.
+// of kilometres across are legitimate, but tracing them and writing their
+// records cost seconds; the budget keeps the search on inputs it can judge
+// within about a second.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,7 +42,7 @@ namespace {
 // Largest file one run may write, in bytes.
 constexpr rlim_t kFileSizeLimit = 8u << 20;
 // Points one run may hand to the clipping: the traced points of every
-// outline and those of every pass of their remainder loops.
+// outline.
 constexpr long long kClipPointBudget = 60'000;
 
 const char* const kInput = "in.sca";

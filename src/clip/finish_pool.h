@@ -1,7 +1,8 @@
-// Outlines finished beside the statement loop. Completing the remainder of
-// a wide outline takes most of a conversion, and each outline's completion
-// depends only on the outline itself: threads of their own finish outlines
-// on copies of the state while the loop reads on. Every finisher writes
+// Outlines finished beside the statement loop. Cutting a wide outline into
+// its parts and writing their records takes most of a conversion, and each
+// outline's records depend only on the outline itself: threads of their
+// own finish outlines on copies of their parts while the loop reads on.
+// Every finisher writes
 // into a record log (lwm/record_log.h), and so does the loop; one more
 // thread does the logs in the order of the input, so the files, the cell
 // list and every message are those of finishing each outline in turn.

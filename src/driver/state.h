@@ -37,9 +37,8 @@ struct RunSettings {
   // Called by the finisher of every outline that has vertices, before its
   // records are written; lets a viewer collect the source outlines.
   std::function<void(const State&)> OnOutlineFinished;
-  // Called for every point handed to the clipping, by the tracing and by
-  // the remainder loop alike; lets a test harness bound the work it spends
-  // on one input.
+  // Called for every point the tracing hands to the clipping; lets a test
+  // harness bound the work it spends on one input.
   std::function<void(const State&)> OnClipPoint;
 
   // The finishers working beside the statement loop, when there are any.

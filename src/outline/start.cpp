@@ -44,7 +44,7 @@ void RefuseOutline(State& s, long line, const std::string& why) {
   s.OutlineOpen = -1;
 }
 
-// The flush of the pending outline: its records, its remainder, both lists empty.
+// The flush of the pending outline: its records written, its trace empty.
 void FinishPending(State& s) {
   FinishOutline(s, 0);
   s.OutlineLon.clear();

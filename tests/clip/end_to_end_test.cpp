@@ -57,7 +57,7 @@ TEST(EndToEnd, BundledSampleConvertsWithoutWarning) {
 // An open line that starts 30 m west of an area border leaves its first
 // area at once: only a sliver of it lies there. The outline start, the
 // RefPoint and the end of input that finish it give the same records.
-TEST(EndToEnd, EveryFinisherCompletesTheRemainder) {
+TEST(EndToEnd, EveryFinisherWritesTheSameRecords) {
   const std::string line = kRefPoint +
                            "RoadStart( 12 -30 0 0 )\n"
                            "RoadCont( 1500 0 100 )\n"

@@ -69,8 +69,8 @@ Handlers NotingTempBytesAt(long line, std::shared_ptr<std::uint64_t> bytes) {
 }
 
 // A triangle tens of kilometres across: its records fill TEMP.TMP beyond
-// one write buffer, and its remainder is finished beside the loop when
-// there are finishing threads.
+// one write buffer, and it is finished beside the loop when there are
+// finishing threads.
 const char kBigTriangle[] =
     "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
     "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
