@@ -2,10 +2,10 @@
 // its parts and writing their records takes most of a conversion, and each
 // outline's records depend only on the outline itself: threads of their
 // own finish outlines on copies of their parts while the loop reads on.
-// Every finisher writes
-// into a record log (lwm/record_log.h), and so does the loop; one more
-// thread does the logs in the order of the input, so the files, the cell
-// list and every message are those of finishing each outline in turn.
+// Every finisher writes into a record log (lwm/record_log.h), and so does
+// the loop; one more thread does the logs in the order of the input, so the
+// files, the cell list and every message are those of finishing each
+// outline in turn.
 #pragma once
 
 #include <atomic>
