@@ -349,19 +349,23 @@ void FileTable::JoinLongLine(File& f, std::string& out) {
   }
 }
 
-std::string_view FileTable::ReadLineView(int n) {
-  File& f = Get(n);
+bool FileTable::StartLine(int n, File& f, std::string_view* line) {
   if (AtEnd(n))
     throw RunError(f.name + ": read past the end of the file after line " + std::to_string(f.line));
   ++f.line;
   const char* start = f.buf.data() + f.pos;
-  const std::size_t avail = f.len - f.pos;
+  const char* nl = static_cast<const char*>(std::memchr(start, '\n', f.len - f.pos));
+  if (!nl) return false;
+  *line = std::string_view(start, static_cast<std::size_t>(nl - start));
+  f.pos += line->size() + 1;
+  f.last_lf = true;
+  return true;
+}
+
+std::string_view FileTable::ReadLineView(int n) {
+  File& f = Get(n);
   std::string_view line;
-  if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
-    line = std::string_view(start, static_cast<std::size_t>(nl - start));
-    f.pos += line.size() + 1;
-    f.last_lf = true;
-  } else {
+  if (!StartLine(n, f, &line)) {
     // The line goes on in the next buffer (or ends with the file).
     f.joined.clear();
     JoinLongLine(f, f.joined);
@@ -385,15 +389,9 @@ void FileTable::Consume(int n, std::size_t bytes, long lines) {
 
 void FileTable::ReadLine(int n, std::string& line) {
   File& f = Get(n);
-  if (AtEnd(n))
-    throw RunError(f.name + ": read past the end of the file after line " + std::to_string(f.line));
-  ++f.line;
-  const char* start = f.buf.data() + f.pos;
-  const std::size_t avail = f.len - f.pos;
-  if (const char* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
-    line.assign(start, static_cast<std::size_t>(nl - start));
-    f.pos += line.size() + 1;
-    f.last_lf = true;
+  std::string_view in_buffer;
+  if (StartLine(n, f, &in_buffer)) {
+    line.assign(in_buffer);
   } else {
     // Put together in line itself, not beside it.
     line.clear();

@@ -130,6 +130,9 @@ class FileTable {
   // Reads the rest of a line that runs over the end of the buffer into out
   // (which holds nothing yet), up to LF or the end of the file.
   void JoinLongLine(File& f, std::string& out);
+  // Starts reading the next line of file n; true with the line in *line
+  // when it ends within the buffer, false when it goes on beyond it.
+  bool StartLine(int n, File& f, std::string_view* line);
   // The bytes from the unread part of the buffer on to the next LF (or the
   // end of the file), found by reading ahead; 0 when the file is no regular
   // file, whose bytes may not be read twice.
