@@ -100,4 +100,12 @@ struct ChildResult {
 void LimitFileSize(rlim_t limit);
 ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body);
 
+// A water triangle 60 km across in one RefPoint block: its records fill
+// TEMP.TMP beyond one write buffer, and it is finished beside the loop when
+// there are finishing threads.
+inline constexpr const char* kWideTriangle =
+    "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
+    "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
+    "RoadCont( -30000 0 -30000 )\n";
+
 }  // namespace kav::test

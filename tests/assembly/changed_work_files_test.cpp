@@ -18,10 +18,7 @@ namespace {
 
 using test::ScratchDir;
 
-const std::string kWide =
-    "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
-    "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
-    "RoadCont( -30000 0 -30000 )\n";
+const std::string kWide = test::kWideTriangle;
 void Rewrite(const std::filesystem::path& p, const std::string& bytes, bool keep_time) {
   struct stat before {};
   ::stat(p.c_str(), &before);

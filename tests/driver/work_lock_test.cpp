@@ -26,9 +26,7 @@ using test::ScratchDir;
 // A triangle tens of kilometres across: its records fill more than one
 // write buffer of TEMP.TMP; then a pond in a block of its own.
 const std::string kWide =
-    "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
-    "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
-    "RoadCont( -30000 0 -30000 )\nRefPoint( rel :b 1 N47.5 E8.5 )\n"
+    std::string(test::kWideTriangle) + "RefPoint( rel :b 1 N47.5 E8.5 )\n"
     "RRStart( 6 32 -400 0 -300 )\nRoadCont( 350 0 -380 )\nRoadCont( 420 0 200 )\n"
     "RoadCont( -400 0 -300 )\n";
 constexpr long kWideSecondStart = 8;

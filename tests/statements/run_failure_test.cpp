@@ -68,13 +68,7 @@ Handlers NotingTempBytesAt(long line, std::shared_ptr<std::uint64_t> bytes) {
   return h;
 }
 
-// A triangle tens of kilometres across: its records fill TEMP.TMP beyond
-// one write buffer, and it is finished beside the loop when there are
-// finishing threads.
-const char kBigTriangle[] =
-    "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
-    "RRStart( 6 32 -30000 0 -30000 )\nRoadCont( 30000 0 -30000 )\nRoadCont( 0 0 30000 )\n"
-    "RoadCont( -30000 0 -30000 )\n";
+const char* const kBigTriangle = test::kWideTriangle;
 // A pond of one record in one area.
 const char kPond[] =
     "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n"
