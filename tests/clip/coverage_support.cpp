@@ -265,32 +265,11 @@ namespace {
 
 // --- Exactness measure ---------------------------------------------------
 
-double SignedArea(const GPolygon& p) {
-  double a = 0;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-    a += p[j].x * p[i].y - p[i].x * p[j].y;
-  return a / 2;
-}
-
 // Whether all vertices lie on one line, so that the polygon covers nothing.
 bool OnOneLine(const GPolygon& p) {
   for (std::size_t i = 2; i < p.size(); ++i)
     if ((p[1].x - p[0].x) * (p[i].y - p[0].y) != (p[1].y - p[0].y) * (p[i].x - p[0].x)) return false;
   return true;
-}
-
-// Keeps the part of p on the side of one axis-parallel line where
-// (axis value - at) * sense >= 0.
-GPolygon KeepSide(const GPolygon& p, bool on_x, double at, double sense) {
-  GPolygon out;
-  auto value = [&](GPt q) { return ((on_x ? q.x : q.y) - at) * sense; };
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-    const GPt a = p[j], b = p[i];
-    const double va = value(a), vb = value(b);
-    if ((va >= 0) != (vb >= 0)) out.push_back(At(a, b, va / (va - vb)));
-    if (vb >= 0) out.push_back(b);
-  }
-  return out;
 }
 
 // The closed polygon's edges that cross the horizontal line at y, as the
@@ -458,15 +437,6 @@ std::map<AreaKey, Reach> AreasReached(const std::vector<GPolygon>& rings) {
 }
 
 }  // namespace
-
-double AreaInSquare(const GPolygon& p, long col, long row) {
-  GPolygon q = p;
-  q = KeepSide(q, true, col, 1);
-  if (!q.empty()) q = KeepSide(q, true, col + 1, -1);
-  if (!q.empty()) q = KeepSide(q, false, row, 1);
-  if (!q.empty()) q = KeepSide(q, false, row + 1, -1);
-  return q.size() < 3 ? 0 : std::fabs(SignedArea(q));
-}
 
 SelfContact SelfContacts(const GPolygon& p, double side) {
   SelfContact c;

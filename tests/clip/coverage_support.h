@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "clip/clip_support.h"
+#include "clip/square_clip.h"
 
 namespace kav::test {
-
-// A point in global area units: x eastward from 180 W, y southward from
-// the North Pole, one unit per area side.
-struct GPt {
-  double x, y;
-};
-using GPolygon = std::vector<GPt>;
 
 GPt GlobalFromDegrees(double lon, double lat);
 // The vertices of a record in global area units.
@@ -83,11 +77,6 @@ std::vector<Metres> Island(unsigned seed, double radius_m, int n);
 std::string WaterScasm(double lat, double lon, const std::vector<Metres>& vertices);
 
 // --- Exactness of the records where an outline crosses an area ---------
-
-// The winding area, in area squares, of the part of polygon p that lies in
-// the square of area (col, row): p clipped to the square's four half-planes
-// (Sutherland-Hodgman, exact for a convex window), its signed area.
-double AreaInSquare(const GPolygon& p, long col, long row);
 
 // Proper crossings of two non-adjacent edges of a closed polygon, and
 // overlaps of two collinear edges (a crossing too, but counted apart when

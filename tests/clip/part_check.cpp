@@ -9,10 +9,6 @@ namespace kav::test {
 
 namespace {
 
-struct D {
-  double x, y;
-};
-
 int Turn(UnitPt o, UnitPt a, UnitPt b) {
   const std::int64_t v = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
   return (v > 0) - (v < 0);
@@ -28,30 +24,6 @@ bool Meet(UnitPt a, UnitPt b, UnitPt c, UnitPt d) {
   if (d1 * d2 < 0 && d3 * d4 < 0) return true;
   return (d1 == 0 && OnSegment(a, b, c)) || (d2 == 0 && OnSegment(a, b, d)) ||
          (d3 == 0 && OnSegment(c, d, a)) || (d4 == 0 && OnSegment(c, d, b));
-}
-
-// Keeps the part of p on one side of an axis line (Sutherland-Hodgman).
-std::vector<D> KeepSide(const std::vector<D>& p, bool vertical, double at, bool keep_above) {
-  std::vector<D> out;
-  auto in = [&](D q) { return (vertical ? q.x : q.y) * (keep_above ? 1 : -1) >= at * (keep_above ? 1 : -1); };
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    const D a = p[k], b = p[(k + 1) % p.size()];
-    if (in(a)) out.push_back(a);
-    if (in(a) != in(b)) {
-      const double t = vertical ? (at - a.x) / (b.x - a.x) : (at - a.y) / (b.y - a.y);
-      out.push_back(vertical ? D{at, a.y + t * (b.y - a.y)} : D{a.x + t * (b.x - a.x), at});
-    }
-  }
-  return out;
-}
-
-double SignedArea(const std::vector<D>& p) {
-  double s = 0;
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    const D a = p[k], b = p[(k + 1) % p.size()];
-    s += a.x * b.y - b.x * a.y;
-  }
-  return s / 2;
 }
 
 // Edges of the ring that cross a border line of the square at a point off
@@ -109,15 +81,15 @@ std::string CheckAreaParts(const std::vector<UnitPt>& ring, const std::vector<Re
   const long r0 = area_of(ymin) - 1, r1 = area_of(ymax) + 1;
   if ((c1 - c0 + 1) * (r1 - r0 + 1) > max_areas) return "";
 
-  std::vector<D> outline;
-  for (const UnitPt& p : ring) outline.push_back({double(p.x), double(p.y)});
-  const double sense = SignedArea(outline) < 0 ? -1 : 1;
+  // In area units, as the reference clip measures.
+  GPolygon outline;
+  for (const UnitPt& p : ring) outline.push_back({p.x / 255.0, p.y / 255.0});
   std::map<std::pair<long, long>, double> written;
   for (const Record& r : records) {
     const long col = static_cast<long>(r.cell_x) * 32 + static_cast<long>(r.area_x);
     const long row = static_cast<long>(r.cell_y) * 32 + static_cast<long>(r.area_y);
     if (col < c0 || col > c1 || row < r0 || row > r1) return "a record outside the outline's box";
-    std::vector<D> p;
+    GPolygon p;
     for (const Pt& q : r.points) p.push_back({double(q.x), double(q.y)});
     // Every part goes round in the outline's sense; a full square is
     // written one way whatever the sense.
@@ -125,12 +97,8 @@ std::string CheckAreaParts(const std::vector<UnitPt>& ring, const std::vector<Re
   }
   for (long row = r0; row <= r1; ++row)
     for (long col = c0; col <= c1; ++col) {
-      const double x0 = col * 255.0, y0 = row * 255.0;
-      std::vector<D> part = KeepSide(outline, true, x0, true);
-      part = KeepSide(part, true, x0 + 255, false);
-      part = KeepSide(part, false, y0, true);
-      part = KeepSide(part, false, y0 + 255, false);
-      const double want = part.size() < 3 ? 0 : SignedArea(part) * sense;
+      // A simple outline's part has the outline's sense throughout.
+      const double want = AreaInSquare(outline, col, row) * 255 * 255;
       const auto it = written.find({col, row});
       const double got = it == written.end() ? 0 : it->second;
       // A rounded crossing moves by at most half a unit along the border;

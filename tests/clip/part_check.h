@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clip/clip_support.h"
+#include "clip/square_clip.h"
 
 namespace kav::test {
 
