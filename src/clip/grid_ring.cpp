@@ -231,7 +231,9 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut,
         rows.push_back(row);
         first.push_back(i);
       }
-    row_points.assign(rows.size(), {});
+    // Kept from column to column, so that their room is reused.
+    if (row_points.size() < rows.size()) row_points.resize(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) row_points[k].clear();
 
     // The column's points joined in ring order: a run beyond the column
     // leaves and comes back over the same border line, so the join runs
