@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/run_error.h"
@@ -21,13 +22,31 @@ constexpr std::size_t kBufferSize = 1 << 18;
 // The first read behind a jump: a jump is usually followed by a short copy
 // or a few lines, so it fetches little and the reads after it grow again.
 constexpr std::size_t kFirstReadAfterSeek = 1 << 12;
+
+// A buffer whose bytes start out unset: filling a fresh buffer with zeros
+// would touch every page of it, which costs a small run more than all its
+// reading and writing.
+class ByteBuffer {
+ public:
+  void Allocate(std::size_t n) {
+    bytes_ = std::make_unique_for_overwrite<char[]>(n);
+    size_ = n;
+  }
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
 }  // namespace
 
 struct FileTable::File {
   std::string name;
   std::FILE* fp = nullptr;
   bool writing = false;
-  std::vector<char> buf;
+  ByteBuffer buf;
   // Reading: bytes [pos, len) of buf are unread; base is the file offset of
   // buf[0]; every read names its offset, so the stream's own position is
   // never used.
@@ -141,7 +160,7 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   auto f = std::make_unique<File>();
   f->name = name;
   f->fp = fp;
-  f->buf.resize(kBufferSize);
+  f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
   return true;
 }
@@ -161,7 +180,7 @@ void FileTable::Create(int n, const std::string& name) {
   f->name = name;
   f->fp = fp;
   f->writing = true;
-  f->buf.resize(kBufferSize);
+  f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
 }
 
@@ -309,7 +328,8 @@ bool FileTable::AtEnd(int n) {
 std::uint64_t FileTable::LineLengthAhead(File& f) {
   struct stat st;
   if (::fstat(::fileno(f.fp), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  std::vector<char> ahead(kBufferSize);
+  ByteBuffer ahead;
+  ahead.Allocate(kBufferSize);
   std::uint64_t length = f.len - f.pos;
   std::uint64_t at = f.base + f.len;
   for (;;) {
