@@ -23,25 +23,30 @@ namespace {
 // TEMP$3.TMP by the thread that has them: waking a writing thread for them
 // costs more than the write.
 constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
-// Cells gathered but not yet written into the output, at most.
-constexpr std::size_t kCellsAhead = 4;
+// Cells gathered but not yet written into the output, at most: one being
+// gathered, one being indexed, the two the caller holds, and room between.
+constexpr std::size_t kCellsAhead = 6;
 
 // The cells in order, gathered by a thread of their own: the lines of each
 // out of TEMP.TMP (file 3), which another thread writes into TEMP$2.TMP
-// while the caller indexes and splits them. A cell is handed on once the
-// cell before it is in TEMP$2.TMP, so a cell the caller has taken the next
-// one after is free. The text of a cell has room for what its indexing
-// appends, so that the bytes being written never move.
+// while one more thread indexes them and the caller splits those before.
+// A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
+// the caller has taken the next one after is free. The text of a cell has
+// room for what its indexing appends, so that the bytes being written
+// never move.
 class Gatherer {
  public:
   struct Gathered {
     SplitCell* cell;
-    std::size_t blocks;  // the bytes of its block lines
+    // Its indexing failed; thrown when the cell's turn comes, as when it
+    // is indexed after TEMP$2.TMP is written whole.
+    std::exception_ptr index_error;
   };
 
   Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
     thread_ = std::thread([this] { Run(); });
+    indexer_ = std::thread([this] { IndexCells(); });
   }
   ~Gatherer() {
     {
@@ -50,12 +55,13 @@ class Gatherer {
     }
     cv_.notify_all();
     thread_.join();
+    indexer_.join();
   }
 
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return !ready_.empty() || failure_; });
+    cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
     if (ready_.empty()) std::rethrow_exception(failure_);
     const Gathered g = ready_.front();
     ready_.pop_front();
@@ -83,6 +89,8 @@ class Gatherer {
     abandoned_ = true;
     for (const Gathered& g : ready_) Free(g.cell);
     ready_.clear();
+    for (const Pending& p : gathered_) Free(p.cell);
+    gathered_.clear();
     cv_.notify_all();
     cv_.wait(lock, [&] { return done_ || failure_; });
     return failure_;
@@ -95,6 +103,40 @@ class Gatherer {
       kept_ = cell;
     else
       free_.push_back(cell);
+  }
+
+  // Gathered cells not yet ready (under m_).
+  bool Indexing() const { return !gathered_.empty() || indexing_; }
+
+  // Indexes the gathered cells in order and hands them on. A failure of
+  // the indexing is the cell's own, thrown when its turn comes.
+  void IndexCells() {
+    for (;;) {
+      Pending p;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
+        if (stop_) return;
+        p = gathered_.front();
+        gathered_.pop_front();
+        indexing_ = true;
+      }
+      std::exception_ptr index_error;
+      try {
+        IndexHeldCell(*p.cell, p.blocks);
+      } catch (...) {
+        index_error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        indexing_ = false;
+        if (abandoned_)
+          Free(p.cell);
+        else
+          ready_.push_back({p.cell, index_error});
+      }
+      cv_.notify_all();
+    }
   }
 
   void Run() {
@@ -128,7 +170,7 @@ class Gatherer {
           kept_ = nullptr;
           in_write_ = small ? nullptr : cell;
           abandoned = abandoned_;
-          if (!abandoned) ready_.push_back({cell, blocks});
+          if (!abandoned) gathered_.push_back({cell, blocks});
         }
         cv_.notify_all();
         if (abandoned) {
@@ -179,6 +221,14 @@ class Gatherer {
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<SplitCell*> free_;
+  // Gathered and in TEMP$2.TMP or on the way there, not yet indexed; what
+  // the indexing appends lies behind the bytes being written.
+  struct Pending {
+    SplitCell* cell = nullptr;
+    std::size_t blocks = 0;  // the bytes of its block lines
+  };
+  std::deque<Pending> gathered_;
+  bool indexing_ = false;
   std::deque<Gathered> ready_;
   // The cell whose write into TEMP$2.TMP may still go on, and a cell done
   // with while it did.
@@ -189,6 +239,7 @@ class Gatherer {
   bool done_ = false;
   std::exception_ptr failure_;
   std::thread thread_;
+  std::thread indexer_;
 };
 
 // Whether every cell's lines in TEMP$2.TMP, up to its Cellv EQU line, are
@@ -227,7 +278,7 @@ bool AssembleHeldCells(State& s) {
       for (int j = 1; j <= s.CellCount; ++j) {
         const Gatherer::Gathered g = cells.Next();
         held[1] = g.cell;
-        IndexHeldCell(*g.cell, g.blocks);
+        if (g.index_error) std::rethrow_exception(g.index_error);
         // Waits for the last cell's TEMP$3.TMP, whose text is then free.
         if (g.cell->text.size() <= kWrittenHereBytes)
           third.WriteHere(g.cell->text);

@@ -57,6 +57,9 @@ struct FileTable::File {
   bool eof = false;
   std::size_t next_read = kBufferSize;
   std::uint64_t written = 0;
+  // Bytes of the text before a Rewrite that the file may still hold past
+  // what has been written since; cut off at the next Flush or Close.
+  std::uint64_t stale = 0;
   long line = 0;
   bool last_lf = false;
   // A line that runs over the end of the buffer is put together here.
@@ -197,9 +200,10 @@ void FileTable::Close(int n, bool check) {
   std::unique_ptr<File> f = std::move(slot);
   if (n < 0 || n >= kSlots) others_.erase(n);
   if (!f) return;
-  if (f->writing && f->len > 0) {
+  if (f->writing && (f->len > 0 || f->stale > 0)) {
     try {
       Flush(*f);
+      CutStale(*f);
     } catch (...) {
       std::fclose(f->fp);
       throw;
@@ -229,15 +233,27 @@ void FileTable::Close(int n, bool check) {
 void FileTable::Rewrite(int n) {
   File& f = Get(n);
   if (!f.writing) Fail(f, "cannot write", EBADF);
+  // The new text overwrites the old one in place and the rest of the old
+  // one is cut off once the new one is written: emptying the file first
+  // would free its blocks only to take them again, which costs the file
+  // system more than the writing.
+  f.stale = std::max(f.stale, f.written - f.len);
   f.len = 0;
   f.written = 0;
-  std::error_code ec;
-  std::filesystem::resize_file(PathOf(f.name), 0, ec);
-  if (ec) throw RunError(f.name + ": cannot create: " + ec.message());
   if (std::fseek(f.fp, 0, SEEK_SET) != 0) Fail(f, "cannot seek", errno);
 }
 
-void FileTable::Flush(int n) { Flush(Get(n)); }
+void FileTable::CutStale(File& f) {
+  if (f.stale > f.written && ::ftruncate(::fileno(f.fp), static_cast<off_t>(f.written)) != 0)
+    Fail(f, "cannot write", errno);
+  f.stale = 0;
+}
+
+void FileTable::Flush(int n) {
+  File& f = Get(n);
+  Flush(f);
+  CutStale(f);
+}
 
 void FileTable::CloseAll() {
   for (int n = 0; n < kSlots; ++n)

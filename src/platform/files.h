@@ -68,8 +68,9 @@ class FileTable {
   // its buffer, so that each keeps what was written to it, and closes every
   // file. Returns false, with the first failure in *err, when a write fails.
   bool CloseAllAfterFailure(std::string* err);
-  // Empties a file open for writing, as Create would, without closing it:
-  // the writing goes on from its first byte.
+  // Starts a file open for writing anew, as Create would, without closing
+  // it: the writing goes on from its first byte, and the next Flush or
+  // Close leaves the file holding only what was written since.
   void Rewrite(int n);
   // Writes out what a writing file holds back in its buffer.
   void Flush(int n);
@@ -127,6 +128,7 @@ class FileTable {
   void Fill(File& f, std::size_t at_most);
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
+  void CutStale(File& f);
   // Reads the rest of a line that runs over the end of the buffer into out
   // (which holds nothing yet), up to LF or the end of the file.
   void JoinLongLine(File& f, std::string& out);

@@ -44,6 +44,51 @@ TEST(FileTable, WritesCrLfAfterEveryLine) {
   EXPECT_EQ(dir.Read("out"), std::string("a b \r\n\r\n\xff\x00\r\n", 12));
 }
 
+// A rewritten file holds exactly the text written since, after a Flush and
+// after a Close, whether the new text is shorter or longer than the old
+// one, also when the old one was still partly in the buffer or larger
+// than the buffer.
+TEST(FileTable, RewriteLeavesOnlyTheNewText) {
+  const std::string huge(600000, 'h');
+  struct Case {
+    std::vector<std::string> texts;  // written in turn, each anew
+    bool close;                      // the last one closed instead of flushed
+  } cases[] = {
+      {{"a long first text", "short"}, false},
+      {{"short", "a longer second text"}, false},
+      {{"a long first text", "mid text", "x"}, true},
+      {{huge, "after a text larger than the buffer"}, false},
+      {{huge, std::string(300000, 's')}, true},
+  };
+  for (const Case& c : cases) {
+    test::ScratchDir dir;
+    FileTable files(dir.path());
+    files.Create(4, "t");
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+      if (k > 0) files.Rewrite(4);
+      files.WriteBytes(4, c.texts[k]);
+      const bool last = k + 1 == c.texts.size();
+      if (!(last && c.close)) files.Flush(4);
+      if (!last) {
+        EXPECT_EQ(dir.Read("t"), c.texts[k]);
+      }
+    }
+    if (c.close) files.Close(4);
+    EXPECT_EQ(dir.Read("t"), c.texts.back()) << c.texts.size() << " texts";
+  }
+  // Bytes still buffered when the file is started anew are dropped.
+  test::ScratchDir dir;
+  FileTable files(dir.path());
+  files.Create(4, "t");
+  files.WriteBytes(4, "flushed and long");
+  files.Flush(4);
+  files.WriteBytes(4, " buffered");
+  files.Rewrite(4);
+  files.WriteBytes(4, "new");
+  files.Close(4);
+  EXPECT_EQ(dir.Read("t"), "new");
+}
+
 TEST(FileTable, LongLinesSpanTheBuffer) {
   test::ScratchDir dir;
   std::string big(300000, 'x');
