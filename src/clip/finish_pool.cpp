@@ -180,7 +180,7 @@ void FinishPool::ThrowFailure() {
 
 bool FinishPool::Take(State& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
-  if (failed_ || !s.TraceLeft) return false;
+  if (failed_ || !s.TraceLeft || (at_end_ && finishers_.empty())) return false;
   if (finishers_.empty()) StartThreads();
   if (!active_) Begin();
   Job* job = nullptr;

@@ -38,8 +38,12 @@ class FinishPool {
 
   // Takes over the finishing of the outline in s, as FinishOutline(s,
   // kind_sel) would finish it, and leaves the trace of s empty; false
-  // when the outline stays in one area, cheap enough to finish in the loop.
+  // when the outline stays in one area, cheap enough to finish in the loop,
+  // and for the last outline of the input when none went to the threads:
+  // the loop has nothing else to do, and the threads are never started.
   bool Take(State& s, int kind_sel);
+  // The input has ended: the next outline is the last.
+  void EndOfInput() { at_end_ = true; }
   // Called between statements: hands the loop's log on once it is large.
   void PassOnLargeLoopLog();
   // Writes everything, waiting for the finishers and the writing; s then
@@ -84,6 +88,7 @@ class FinishPool {
   Finish finish_;
   bool active_ = false;
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on
+  bool at_end_ = false;  // the input has ended
   RecordLog loop_log_;
   int threads_;
   int max_in_flight_;

@@ -127,6 +127,7 @@ bool LooksLikeUtf16(std::string_view head) {
 }
 
 void FinishRun(State& s) {
+  if (s.Finishers) s.Finishers->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s);
   EndCell(s);
