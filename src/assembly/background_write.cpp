@@ -3,7 +3,7 @@
 namespace kav {
 
 BackgroundWrite::BackgroundWrite(FileTable& files, int n, std::string name, Mode mode)
-    : files_(files), n_(n), name_(std::move(name)), mode_(mode), thread_([this] { Run(); }) {}
+    : files_(files), n_(n), name_(std::move(name)), mode_(mode) {}
 
 BackgroundWrite::~BackgroundWrite() {
   {
@@ -11,11 +11,14 @@ BackgroundWrite::~BackgroundWrite() {
     stop_ = true;
   }
   cv_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   Wait();
+  // Started with the first text it writes: the small files of a small
+  // scenery are all written in the calling thread.
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   {
     std::lock_guard<std::mutex> lock(m_);
     text_ = text;

@@ -144,7 +144,7 @@ class Gatherer {
       BackgroundWrite second(s_.files, kSecondTempFile, kSecondTemp,
                              BackgroundWrite::Mode::kAppend);
       const std::string first = std::string(kSectionsFirstLine) + "\r\n";
-      second.Write(first);
+      second.WriteHere(first);
       const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
       std::vector<ByteRange> ranges;
       for (int j = 1; j <= s_.CellCount; ++j) {
