@@ -67,7 +67,7 @@ void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_vie
   if (s.files.IsWriting(kTempFile4))
     s.files.Rewrite(kTempFile4);
   else
-    s.files.Create(kTempFile4, kThirdTemp);
+    s.files.CreateWorkFile(kTempFile4, kThirdTemp);
   s.iArea = 0;
   ThirdTemp third(s, cell);
   // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long

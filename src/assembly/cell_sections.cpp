@@ -89,7 +89,7 @@ bool SectionLinesHold(State& s) {
 }
 
 void WriteCellSections(State& s, SectionLayout* layout) {
-  s.files.Create(kTempFile4, kSecondTemp);
+  s.files.CreateWorkFile(kTempFile4, kSecondTemp);
   s.files.WriteLine(kTempFile4, kSectionsFirstLine);
   BlockIndex index;
   bool regular = false;

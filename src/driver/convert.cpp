@@ -72,7 +72,7 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   s.InFileName = input;
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
   lock.Take(s.files, kFirstTemp);
-  s.files.Create(kTempFile, kFirstTemp);
+  s.files.CreateWorkFile(kTempFile, kFirstTemp);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
     throw RunError(s.InFileName + ": cannot open for reading: " + err);

@@ -173,16 +173,38 @@ void FileTable::OpenRead(int n, const std::string& name) {
   if (!TryOpenRead(n, name, &err)) throw RunError(name + ": cannot open for reading: " + err);
 }
 
-void FileTable::Create(int n, const std::string& name) {
+void FileTable::Create(int n, const std::string& name) { Open(n, name, false); }
+
+void FileTable::CreateWorkFile(int n, const std::string& name) { Open(n, name, true); }
+
+void FileTable::Open(int n, const std::string& name, bool overwrite) {
   if (IsOpen(n)) Close(n);
   auto path = PathOf(name);
-  std::FILE* fp = std::fopen(path.c_str(), "wb");
-  if (!fp) throw RunError(name + ": cannot create: " + std::strerror(errno));
+  // Opened without O_TRUNC, and emptied only when it holds bytes: on ext4
+  // emptying a file, even an empty one, makes its close write the whole
+  // new file out to the disk and wait for it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw RunError(name + ": cannot create: " + std::strerror(errno));
+  struct stat st;
+  std::uint64_t old_size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) old_size = static_cast<std::uint64_t>(st.st_size);
+  if (old_size > 0 && !overwrite && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw RunError(name + ": cannot create: " + std::strerror(err));
+  }
+  std::FILE* fp = ::fdopen(fd, "wb");
+  if (!fp) {
+    const int err = errno;
+    ::close(fd);
+    throw RunError(name + ": cannot create: " + std::strerror(err));
+  }
   std::setvbuf(fp, nullptr, _IONBF, 0);
   auto f = std::make_unique<File>();
   f->name = name;
   f->fp = fp;
   f->writing = true;
+  if (overwrite) f->stale = old_size;
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
 }

@@ -62,6 +62,11 @@ class FileTable {
   bool TryOpenRead(int n, const std::string& name, std::string* err);
   // Creates (or empties) a file for writing.
   void Create(int n, const std::string& name);
+  // The same for a work file of the run: one left by an earlier run is
+  // written over from its first byte and cut to what this run wrote at the
+  // next Flush or Close (a run that is killed may leave the earlier
+  // file's tail behind what it wrote).
+  void CreateWorkFile(int n, const std::string& name);
   void Close(int n);
   void CloseAll();
   // After a failed run: writes out what every writing file still holds in
@@ -129,6 +134,7 @@ class FileTable {
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
   void CutStale(File& f);
+  void Open(int n, const std::string& name, bool overwrite);
   // Reads the rest of a line that runs over the end of the buffer into out
   // (which holds nothing yet), up to LF or the end of the file.
   void JoinLongLine(File& f, std::string& out);

@@ -89,6 +89,26 @@ TEST(FileTable, RewriteLeavesOnlyTheNewText) {
   EXPECT_EQ(dir.Read("t"), "new");
 }
 
+// A work file left by an earlier run is written over in place; once
+// closed, also after a failure, it holds only what this run wrote.
+TEST(FileTable, WorkFileOverAnEarlierOneHoldsOnlyThisRunsBytes) {
+  const std::string earlier[] = {"", "old", std::string(400000, 'o')};
+  for (const std::string& old : earlier)
+    for (bool failed : {false, true}) {
+      test::ScratchDir dir;
+      if (!old.empty()) dir.Write("w", old);
+      FileTable files(dir.path());
+      files.CreateWorkFile(3, "w");
+      files.WriteLine(3, "new line");
+      if (failed) {
+        EXPECT_TRUE(files.CloseAllAfterFailure(nullptr));
+      } else {
+        files.Close(3);
+      }
+      EXPECT_EQ(dir.Read("w"), "new line\r\n") << old.size() << " bytes before";
+    }
+}
+
 TEST(FileTable, LongLinesSpanTheBuffer) {
   test::ScratchDir dir;
   std::string big(300000, 'x');
