@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "clip/clip_work.h"
 #include "lwm/cell_book.h"
@@ -29,7 +28,6 @@ struct State;
 
 // The settings and hooks of a run, set before the statement loop starts.
 struct RunSettings {
-  std::string InFileName;  // name of the SCASM file typed by the user
   std::string OutName;     // the chosen output file name
   // Whether the report ends with a pause that waits for Enter.
   bool PauseAfterReport = true;
@@ -95,12 +93,5 @@ struct State : GridConstants,
 // Sets the starting values of a run: the grid constants, and no record
 // cell yet.
 void SetStartingValues(GridConstants& grid, CellBook& book);
-
-// A warning on the diagnostic channel, naming the input line.
-void Warn(State& s, long line, const std::string& message);
-// Text on the console, and a line of it, in order with the records written
-// (through out.Sink).
-void Say(RecordOutput& out, std::string_view text);
-void SayLine(RecordOutput& out, std::string_view text);
 
 }  // namespace kav

@@ -6,6 +6,19 @@
 
 namespace kav {
 
+void Warn(RecordOutput& out, long line, const std::string& message) {
+  std::string where = out.InFileName.empty() ? std::string("input") : out.InFileName;
+  if (line > 0) where += ":" + std::to_string(line);
+  out.Sink->Diagnostic("kavelor: warning: " + where + ": " + message);
+}
+
+void Say(RecordOutput& out, std::string_view text) { out.Sink->Print(text); }
+
+void SayLine(RecordOutput& out, std::string_view text) {
+  Say(out, text);
+  Say(out, "\n");
+}
+
 void DirectSink::Line(std::string_view line, TempLine kind) {
   WriteTempLineNow(s_.files, s_, line, kind);
 }

@@ -5,6 +5,7 @@
 // (lwm/record_log.h) that is written later in the order of the input.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lwm/temp_line.h"
@@ -33,7 +34,14 @@ struct RecordOutput {
   // state's files and console, or a record log (lwm/record_log.h) while
   // outlines before them are still being finished.
   RecordSink* Sink = nullptr;
+  std::string InFileName;  // name of the SCASM file typed by the user, named by warnings
 };
+
+// A warning on the diagnostic channel, naming the input file and line.
+void Warn(RecordOutput& out, long line, const std::string& message);
+// Text on the console, and a line of it, in order with the records written.
+void Say(RecordOutput& out, std::string_view text);
+void SayLine(RecordOutput& out, std::string_view text);
 
 // Writes into the files, the cell list and the console of a state.
 class DirectSink : public RecordSink {
