@@ -48,9 +48,7 @@ struct Stopped {};
 // Writing a record log changes the cell book (the record cell, the cell
 // list, the closing lines of a cell and the notes of TEMP.TMP): it passes
 // between the loop and the writing thread whole.
-void SwapCellBooks(State& a, State& b) {
-  std::swap(static_cast<CellBook&>(a), static_cast<CellBook&>(b));
-}
+void SwapCellBooks(CellBook& a, CellBook& b) { std::swap(a, b); }
 
 // Hands the outline traced in from over to to, a state of its own that
 // finishes it: the values its records are made of are copied, with the
@@ -96,6 +94,7 @@ struct FinishPool::Job {
 FinishPool::FinishPool(State& s, int threads, Finish finish)
     : s_(s),
       w_(s.con, s.files),
+      w_direct_(w_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_) {
@@ -269,7 +268,7 @@ void FinishPool::WriteJob(Job& job) {
       done = job.done;
       job.cv.notify_all();
     }
-    for (const RecordLog& piece : ready) piece.Apply(w_);
+    for (const RecordLog& piece : ready) piece.Apply(w_direct_);
     if (done) {
       if (job.error) std::rethrow_exception(job.error);
       return;
@@ -295,7 +294,7 @@ void FinishPool::WriteItems() {
         if (item.job)
           WriteJob(*item.job);
         else
-          item.log.Apply(w_);
+          item.log.Apply(w_direct_);
       } catch (...) {
         error = std::current_exception();
         failed = true;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "driver/state.h"
+#include "lwm/record_files.h"
 #include "lwm/record_log.h"
 
 namespace kav {
@@ -78,9 +79,10 @@ class FinishPool {
   void ThrowFailure();
 
   State& s_;
-  // The state the writing thread writes with: the console and files of
-  // s_, the templates, and while active the cell book.
-  State w_;
+  // What the writing thread writes with: the console and files of s_, the
+  // templates, and while active the cell book.
+  RecordFiles w_;
+  DirectSink w_direct_;
   Finish finish_;
   bool active_ = false;
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on

@@ -12,6 +12,7 @@
 
 #include "clip/clip_work.h"
 #include "lwm/cell_book.h"
+#include "lwm/record_files.h"
 #include "lwm/record_sink.h"
 #include "lwm/templates_part.h"
 #include "outline/outline_trace.h"
@@ -60,24 +61,21 @@ struct State : GridConstants,
                ContinuationPoints,
                ClipWork,
                TracePoints,
-               Templates,
                HeaderValues,
                RecordValues,
                PolygonList,
-               CellBook,
+               RecordFiles,
                RecordOutput,
                RunSettings {
   State(Console& console, FileTable& file_table)
-      : con(console), files(file_table), direct_(*this) {
+      : RecordFiles(console, file_table), direct_(*this) {
     Sink = &direct_;
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
-  Console& con;
-  FileTable& files;
   // The sink that writes into this state's files and console.
-  RecordSink& Direct() { return direct_; }
+  DirectSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
 
   // Area list of the final assembly, and the scratch lists of Strip and

@@ -129,7 +129,7 @@ bool LooksLikeUtf16(std::string_view head) {
 void FinishRun(State& s) {
   FinishOutline(s, 0);
   WaitForFinishers(s);
-  EndCell(s);
+  EndCell(s, s, s);
   s.files.Close(kTempFile);
   AssembleOutput(s);
   WriteIndex(s);

@@ -12,7 +12,7 @@
 
 namespace kav {
 
-struct State;
+struct RecordFiles;
 
 class RecordSink {
  public:
@@ -43,18 +43,24 @@ void Warn(RecordOutput& out, long line, const std::string& message);
 void Say(RecordOutput& out, std::string_view text);
 void SayLine(RecordOutput& out, std::string_view text);
 
-// Writes into the files, the cell list and the console of a state.
+// Writes into the files, the cell list and the console of f.
 class DirectSink : public RecordSink {
  public:
-  explicit DirectSink(State& s) : s_(s) {}
+  explicit DirectSink(RecordFiles& f) : f_(f) { self_.Sink = this; }
+  DirectSink(const DirectSink&) = delete;
+  DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
   void Diagnostic(std::string_view line) override;
 
+  RecordFiles& Files() { return f_; }
+
  private:
-  State& s_;
+  RecordFiles& f_;
+  // The lines that close and open cell blocks go through this sink itself.
+  RecordOutput self_;
 };
 
 }  // namespace kav

@@ -217,7 +217,7 @@ void ReferenceAssembleOutput(State& s) {
 }
 
 void ReferenceFinish(State& s) {
-  EndCell(s);
+  EndCell(s, s, s);
   s.files.Close(kTempFile);
   ReferenceAssembleOutput(s);
   WriteIndex(s);

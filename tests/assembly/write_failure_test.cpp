@@ -84,7 +84,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   test::StateFixture f;
   const test::ChildResult r = test::InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
     test::Play(f.s, sc);
-    EndCell(f.s);
+    EndCell(f.s, f.s, f.s);
     f.s.files.Close(kTempFile);
     test::LimitFileSize(100000);
     try {
