@@ -61,6 +61,8 @@ void HandOffOutline(State& from, State& to) {
   static_cast<StatementContext&>(to) = from;
   static_cast<RefPointValues&>(to) = from;
   static_cast<OutlineTrace&>(to) = from;
+  static_cast<RecordPlace&>(to) = from;
+  static_cast<BlockAttributes&>(to) = from;
   static_cast<ClipWork&>(to) = from;
   static_cast<Templates&>(to) = from;
   static_cast<RecordValues&>(to) = from;

@@ -14,6 +14,7 @@
 #include "lwm/cell_book.h"
 #include "lwm/record_files.h"
 #include "lwm/record_sink.h"
+#include "lwm/record_writer.h"
 #include "lwm/templates_part.h"
 #include "outline/outline_trace.h"
 #include "platform/console.h"
@@ -62,10 +63,8 @@ struct State : GridConstants,
                ClipWork,
                TracePoints,
                HeaderValues,
-               RecordValues,
-               PolygonList,
+               RecordWriter,
                RecordFiles,
-               RecordOutput,
                RunSettings {
   State(Console& console, FileTable& file_table)
       : RecordFiles(console, file_table), direct_(*this) {
@@ -78,8 +77,7 @@ struct State : GridConstants,
   DirectSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
 
-  // Area list of the final assembly, and the scratch lists of Strip and
-  // of the sorts.
+  // Area list of the final assembly, and the scratch lists of the sorts.
   int iArea = 0;  // entries in the area list
   GrowList<std::int16_t> AreaX, AreaY;
   GrowList<std::int16_t> WorkX, WorkY;

@@ -38,10 +38,10 @@ struct TokenBorders {
   }
 };
 
-void RotateKindLines(StatementContext& c) {
-  c.KindPrev = c.KindCur;
-  c.KindCur = c.KindPending;
-  if (c.KindPrev.empty()) c.KindPrev = c.KindPending;
+void RotateKindLines(StatementContext& c, BlockAttributes& b) {
+  b.KindPrev = b.KindCur;
+  b.KindCur = c.KindPending;
+  if (b.KindPrev.empty()) b.KindPrev = c.KindPending;
   c.KindPending.clear();
 }
 
@@ -63,7 +63,7 @@ constexpr double kAltitudeLimit = 1e7;
 // The altitude follows "e=" after exactly one separator character; its
 // fraction is kept in units of 1/128 m. False when an altitude of more
 // than seven digits is ignored.
-bool ReadAltitude(const std::string& line, RefPointValues& ref) {
+bool ReadAltitude(const std::string& line, BlockAttributes& ref) {
   ref.Hoehe = "-9999";
   ref.Frakt = "0";
   const std::size_t e = Pos(Lower(line), "e=");
@@ -98,7 +98,7 @@ void WarnMissingTokens(State& s, long line) {
 
 void ReadRefPoint(State& s) {
   const long line = InputLine(s.files);
-  RotateKindLines(s);
+  RotateKindLines(s, s);
   CompleteStatement(s);
   ReadScale(s.CurLine, s);
   ParsePosition(s);
