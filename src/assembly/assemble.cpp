@@ -122,7 +122,7 @@ void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
 void AssembleOutput(State& s) {
   SortCells(s);
   SetHeaderValues(s);
-  WriteFileHeader(s);
+  WriteFileHeader(s, s);
   WriteLWMHeader(s);
   if (AssembleHeldCells(s)) return;
   SectionLayout layout;

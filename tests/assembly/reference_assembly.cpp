@@ -166,7 +166,7 @@ void ReferenceSortout2(State& s) {
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
   SetHeaderValues(s);
-  WriteFileHeader(s);
+  WriteFileHeader(s, s);
   WriteLWMHeader(s);
 
   s.files.Create(kTempFile4, "TEMP$2.TMP");

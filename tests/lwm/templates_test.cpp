@@ -33,7 +33,7 @@ Lines Header(const std::vector<std::pair<int, int>>& cells, test::StateFixture& 
   }
   SortCells(f.s);
   SetHeaderValues(f.s);
-  WriteFileHeader(f.s);
+  WriteFileHeader(f.s, f.s);
   f.files.Close(kOutputFile);
   return test::CrLfLines(f.dir.Read("OUTPUT.ASM"));
 }
