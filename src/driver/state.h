@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "clip/clip_work.h"
+#include "clip/outline_finish.h"
 #include "lwm/cell_book.h"
 #include "lwm/record_files.h"
 #include "lwm/record_sink.h"
@@ -25,24 +25,11 @@
 
 namespace kav {
 
-class FinishPool;
-struct State;
-
 // The settings and hooks of a run, set before the statement loop starts.
 struct RunSettings {
   std::string OutName;     // the chosen output file name
   // Whether the report ends with a pause that waits for Enter.
   bool PauseAfterReport = true;
-
-  // Called by the finisher of every outline that has vertices, before its
-  // records are written; lets a viewer collect the source outlines.
-  std::function<void(const State&)> OnOutlineFinished;
-  // Called for every point the tracing hands to the clipping; lets a test
-  // harness bound the work it spends on one input.
-  std::function<void(const State&)> OnClipPoint;
-
-  // The finishers working beside the statement loop, when there are any.
-  FinishPool* Finishers = nullptr;
   // How many threads finish outlines beside the statement loop; 0 finishes
   // each outline in the statement loop itself.
   int FinishThreads = 0;
@@ -60,10 +47,8 @@ struct State : GridConstants,
                OutlineTrace,
                ContinuationValues,
                ContinuationPoints,
-               ClipWork,
-               TracePoints,
+               OutlineClip,
                HeaderValues,
-               RecordWriter,
                RecordFiles,
                RunSettings {
   State(Console& console, FileTable& file_table)

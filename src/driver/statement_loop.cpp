@@ -68,7 +68,7 @@ void StatementLoop(State& s, const Handlers& h) {
   // A harness that counts the clipped points counts them in one thread.
   std::optional<FinishPool> finishers;
   if (s.FinishThreads > 0 && !s.OnClipPoint) {
-    finishers.emplace(s, s.FinishThreads);
+    finishers.emplace(s, s, s.FinishThreads);
     s.Finishers = &*finishers;
   }
   try {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/grow_list.h"
 
@@ -24,9 +23,6 @@ struct OutlineTrace {
   // before the first start of the run, -1 after a start that was refused
   // (its continuations are dropped without a warning of their own).
   int OutlineOpen = 0;
-  // The input line of the outline's start statement, for warnings and viewers.
-  long OutlineLine = 0;
-  std::vector<double> OutlineLon, OutlineLat;  // its vertices in degrees
 };
 
 struct ContinuationValues {

@@ -9,7 +9,7 @@
 
 namespace kav::test {
 
-Pts TracedPoints(const State& s) {
+Pts TracedPoints(const OutlineFinish& s) {
   Pts p;
   const std::int64_t x0 = s.TraceCol * 255, y0 = s.TraceRow * 255;
   for (std::size_t k = 0; k < s.TraceX.size(); ++k)
