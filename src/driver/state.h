@@ -22,6 +22,7 @@
 #include "platform/grow_list.h"
 #include "platform/work_files.h"
 #include "statements/statement_context.h"
+#include "statements/statement_parts.h"
 
 namespace kav {
 
@@ -40,19 +41,15 @@ struct RunSettings {
 // working on an outline of its own (clip/finish_pool.h) takes over the
 // parts its records are made of, and the cell book belongs to whoever
 // writes the records.
-struct State : GridConstants,
-               StatementLines,
-               StatementContext,
-               RefPointValues,
+struct State : StatementParts,
+               GridConstants,
                OutlineTrace,
                ContinuationValues,
                ContinuationPoints,
-               OutlineClip,
                HeaderValues,
-               RecordFiles,
                RunSettings {
   State(Console& console, FileTable& file_table)
-      : RecordFiles(console, file_table), direct_(*this) {
+      : StatementParts(console, file_table), direct_(*this) {
     Sink = &direct_;
   }
   State(const State&) = delete;

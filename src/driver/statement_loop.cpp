@@ -87,7 +87,7 @@ void StatementLoop(State& s, const Handlers& h) {
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
-      throw RunError(InputWhere(s, InputLine(s.files)) +
+      throw RunError(InputWhere(s.files, s.InFileName, InputLine(s.files)) +
                      ": out of memory while reading and converting this line");
     }
     FinishRun(s);

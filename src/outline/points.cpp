@@ -67,7 +67,7 @@ void PointsToOutline(State& s) {
   std::size_t p = Pos(s.CurLine, " ", Pos(s.CurLine, "(") + 2);
   // Only the point number on the line: the first point stands on the next.
   if (s.CurLine.size() < p + 6 && Pos(s.CurLine, ")") == 0) {
-    s.NextLine = CutComment(ReadStatementLine(s, began));
+    s.NextLine = CutComment(ReadStatementLine(s.files, s.InFileName, began));
     s.CurLine += s.NextLine;
   }
   s.CurLine = kStartHead + Mid(s.CurLine, p + 1);

@@ -13,7 +13,7 @@ namespace {
 // closing text in front of the ")".
 void Collect(State& s, long began, const std::string& closing) {
   do {
-    ReadStatementText(s, began, s.NextLine);
+    ReadStatementText(s.files, s.InFileName, began, s.NextLine);
     s.CurLine += s.NextLine;
   } while (Pos(s.NextLine, ")") == 0);
   CompleteStatement(s);

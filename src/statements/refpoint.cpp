@@ -79,7 +79,7 @@ bool ReadAltitude(const std::string& line, BlockAttributes& ref) {
   return true;
 }
 
-void WarnMissingTokens(State& s, long line) {
+void WarnMissingTokens(StatementParts& s, long line) {
   const TokenBorders t(s.CurLine);
   static const char* const kNames[] = {"", "label", "scale", "latitude", "longitude"};
   std::vector<std::string> missing;
@@ -96,7 +96,7 @@ void WarnMissingTokens(State& s, long line) {
 
 }  // namespace
 
-void ReadRefPoint(State& s) {
+void ReadRefPoint(StatementParts& s) {
   const long line = InputLine(s.files);
   RotateKindLines(s, s);
   CompleteStatement(s);
@@ -109,7 +109,7 @@ void ReadRefPoint(State& s) {
     Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
 }
 
-void ParsePosition(State& s) {
+void ParsePosition(StatementParts& s) {
   if (s.CurLine.empty() || s.CurLine.back() != ' ') s.CurLine += ' ';
   const TokenBorders t(s.CurLine);
   auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
@@ -119,7 +119,7 @@ void ParsePosition(State& s) {
   s.BlockCount += 1;
 }
 
-void FlushBlock(State& s) {
+void FlushBlock(OutlineClip& s) {
   FinishOutline(s, 1);
   s.OutlineLon.clear();
   s.OutlineLat.clear();
