@@ -16,6 +16,7 @@
 #include "lwm/record_sink.h"
 #include "lwm/record_writer.h"
 #include "lwm/templates_part.h"
+#include "outline/outline_parts.h"
 #include "outline/outline_trace.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -41,15 +42,9 @@ struct RunSettings {
 // working on an outline of its own (clip/finish_pool.h) takes over the
 // parts its records are made of, and the cell book belongs to whoever
 // writes the records.
-struct State : StatementParts,
-               GridConstants,
-               OutlineTrace,
-               ContinuationValues,
-               ContinuationPoints,
-               HeaderValues,
-               RunSettings {
+struct State : OutlineParts, HeaderValues, RunSettings {
   State(Console& console, FileTable& file_table)
-      : StatementParts(console, file_table), direct_(*this) {
+      : OutlineParts(console, file_table), direct_(*this) {
     Sink = &direct_;
   }
   State(const State&) = delete;

@@ -22,8 +22,8 @@ using test::StateFixture;
 struct Started {
   StateFixture f;
   State& s = f.s;
-  Started(const std::string& line, void (*handler)(State&), double lat = 47.5, double lon = 8.5,
-          float scale = 1) {
+  Started(const std::string& line, void (*handler)(OutlineParts&), double lat = 47.5,
+          double lon = 8.5, float scale = 1) {
     OpenInput(f, line + "\n");
     SetReference(s, lat, lon, scale);
     ReadStatement(f);
