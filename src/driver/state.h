@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "assembly/assembly_work.h"
 #include "clip/outline_finish.h"
 #include "lwm/cell_book.h"
 #include "lwm/record_files.h"
@@ -42,7 +43,7 @@ struct RunSettings {
 // working on an outline of its own (clip/finish_pool.h) takes over the
 // parts its records are made of, and the cell book belongs to whoever
 // writes the records.
-struct State : OutlineParts, HeaderValues, RunSettings {
+struct State : OutlineParts, AssemblyWork, RunSettings {
   State(Console& console, FileTable& file_table)
       : OutlineParts(console, file_table), direct_(*this) {
     Sink = &direct_;
@@ -53,11 +54,6 @@ struct State : OutlineParts, HeaderValues, RunSettings {
   // The sink that writes into this state's files and console.
   DirectSink& Direct() { return direct_; }
   void WriteDirectly() { Sink = &direct_; }
-
-  // Area list of the final assembly, and the scratch lists of the sorts.
-  int iArea = 0;  // entries in the area list
-  GrowList<std::int16_t> AreaX, AreaY;
-  GrowList<std::int16_t> WorkX, WorkY;
 
  private:
   DirectSink direct_;

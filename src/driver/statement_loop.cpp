@@ -131,7 +131,7 @@ void FinishRun(State& s) {
   WaitForFinishers(s);
   EndCell(s, s, s);
   s.files.Close(kTempFile);
-  AssembleOutput(s);
+  AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);
   // Every file is closed, and its last write checked, before success is reported.

@@ -8,9 +8,7 @@
 namespace kav {
 
 struct StatementLines {
-  // The line or statement being handled; handlers may rewrite it, and the
-  // final assembly reuses it as its line buffer.
-  std::string CurLine;
+  std::string CurLine;   // the line or statement being handled; handlers may rewrite it
   std::string NextLine;  // a further input line read by a handler
 };
 

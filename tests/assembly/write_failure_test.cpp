@@ -88,7 +88,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
     f.s.files.Close(kTempFile);
     test::LimitFileSize(100000);
     try {
-      AssembleOutput(f.s);
+      AssembleOutput(f.s, f.s);
       WriteIndex(f.s);
       WriteTrailer(f.s);
       f.s.files.CloseAll();
