@@ -1,36 +1,29 @@
-// The conversion state: the parts of named fields that the subsystems own,
-// put together for one run, with the console and the numbered files it
-// works through.
+// The conversion state: the compositions that the subsystems work on, put
+// together for one run, with the settings that only the driver reads.
+// Each subsystem declares its parts and a composition of those it works on
+// (statements/statement_parts.h, outline/outline_parts.h,
+// clip/outline_finish.h, lwm/record_writer.h, lwm/record_files.h,
+// assembly/assembly_work.h); every part is in the state once.
 // Single fields are float, double fields double, 16-bit fields int16_t.
 // Counters, list positions and 0/1 flags are whole numbers far below 2^24,
 // where float and int hold the same values; they are kept as int.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 #include "assembly/assembly_work.h"
-#include "clip/outline_finish.h"
 #include "lwm/cell_book.h"
-#include "lwm/record_files.h"
 #include "lwm/record_sink.h"
-#include "lwm/record_writer.h"
-#include "lwm/templates_part.h"
 #include "outline/outline_parts.h"
 #include "outline/outline_trace.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/grow_list.h"
-#include "platform/work_files.h"
-#include "statements/statement_context.h"
-#include "statements/statement_parts.h"
 
 namespace kav {
 
-// The settings and hooks of a run, set before the statement loop starts.
+// The settings of a run, set before the statement loop starts.
 struct RunSettings {
-  std::string OutName;     // the chosen output file name
+  std::string OutName;  // the chosen output file name
   // Whether the report ends with a pause that waits for Enter.
   bool PauseAfterReport = true;
   // How many threads finish outlines beside the statement loop; 0 finishes
@@ -38,11 +31,11 @@ struct RunSettings {
   int FinishThreads = 0;
 };
 
-// The whole state of a run: the parts that the subsystems own, the
-// settings of the run, and what the procedures work through. A finisher
-// working on an outline of its own (clip/finish_pool.h) takes over the
-// parts its records are made of, and the cell book belongs to whoever
-// writes the records.
+// The whole state of a run. The outline composition holds everything the
+// statement loop works on; the final assembly has parts of its own and
+// reads the record files of the loop. A finisher working on an outline of
+// its own (clip/finish_pool.h) takes over the parts its records are made
+// of, and the cell book belongs to whoever writes the records.
 struct State : OutlineParts, AssemblyWork, RunSettings {
   State(Console& console, FileTable& file_table)
       : OutlineParts(console, file_table), direct_(*this) {
@@ -53,7 +46,6 @@ struct State : OutlineParts, AssemblyWork, RunSettings {
 
   // The sink that writes into this state's files and console.
   DirectSink& Direct() { return direct_; }
-  void WriteDirectly() { Sink = &direct_; }
 
  private:
   DirectSink direct_;

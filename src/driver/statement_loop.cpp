@@ -19,6 +19,7 @@
 #include "statements/kinds.h"
 #include "statements/input_lines.h"
 #include "statements/refpoint.h"
+#include "platform/work_files.h"
 
 namespace kav {
 

@@ -7,6 +7,7 @@
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
 #include "lwm/templates.h"
+#include "platform/work_files.h"
 
 namespace kav::test {
 

@@ -4,6 +4,7 @@
 
 #include "lwm/cells.h"
 #include "lwm/polygon_record.h"
+#include "platform/work_files.h"
 
 namespace kav::test {
 
