@@ -41,7 +41,7 @@ bool StrictlyBetween(double from, double to, double v) {
 }
 
 // Measures a point against the record area and appends it to the trace.
-void PlacePoint(OutlineParts& s, double lon, double lat, bool record_limit) {
+void PlacePoint(OutlineClip& s, double lon, double lat, bool record_limit) {
   PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
   TracePoint(s, record_limit);
 }

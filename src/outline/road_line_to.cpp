@@ -11,7 +11,7 @@ namespace {
 
 // Reads the lines up to the one with ")", comments cut, and puts the
 // closing text in front of the ")".
-void Collect(OutlineParts& s, long began, const std::string& closing) {
+void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
     ReadStatementText(s.files, s.InFileName, began, s.NextLine);
     s.CurLine += s.NextLine;

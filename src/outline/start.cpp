@@ -45,7 +45,7 @@ void RefuseOutline(OutlineParts& s, long line, const std::string& why) {
 }
 
 // The flush of the pending outline: its records written, its trace empty.
-void FinishPending(OutlineParts& s) {
+void FinishPending(OutlineClip& s) {
   FinishOutline(s, 0);
   s.OutlineLon.clear();
   s.OutlineLat.clear();
