@@ -148,10 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // beyond its first area.
   std::vector<std::pair<std::vector<kav::test::UnitPt>, bool>> traces;
   auto budget = [&points, &traces](kav::State& s) {
-    s.OnClipPoint = [&points](const kav::State&) {
+    s.OnClipPoint = [&points](const kav::OutlineClip&) {
       if (++points > kClipPointBudget) throw OverBudget{};
     };
-    s.OnOutlineFinished = [&traces](const kav::State& st) {
+    s.OnOutlineFinished = [&traces](const kav::OutlineClip& st) {
       std::vector<kav::test::UnitPt> ring;
       for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
         const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};

@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/work_files.h"
 #include "driver/state.h"
 
 namespace kav::test {

@@ -14,6 +14,7 @@
 #include "platform/run_error.h"
 #include "lwm/templates.h"
 #include "lwm/whole_number.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -24,7 +25,7 @@ namespace {
 // first line classifies them, and their text while it is small.
 class ThirdTemp {
  public:
-  ThirdTemp(State& s, SplitCell& cell) : s_(s), cell_(cell) {
+  ThirdTemp(FileTable& files, SplitCell& cell) : files_(files), cell_(cell) {
     cell_.text.clear();
     cell_.held = true;
   }
@@ -37,19 +38,19 @@ class ThirdTemp {
     if (cell_.text.size() >= kHeldCellBytes) {
       // Too large to keep: the text goes on to the file as it comes.
       cell_.held = false;
-      s_.files.WriteBytes(kTempFile4, cell_.text);
+      files_.WriteBytes(kTempFile4, cell_.text);
       cell_.text.clear();
     }
   }
   void Finish() {
-    s_.files.WriteBytes(kTempFile4, cell_.text);
+    files_.WriteBytes(kTempFile4, cell_.text);
     if (!cell_.held) cell_.text.clear();
-    s_.files.Flush(kTempFile4);
+    files_.Flush(kTempFile4);
     cell_.records = indexer_.Finish(at_);
   }
 
  private:
-  State& s_;
+  FileTable& files_;
   SplitCell& cell_;
   RecordIndexer indexer_;
   std::uint64_t at_ = 0;
@@ -59,17 +60,17 @@ class ThirdTemp {
 // line is the first line after the cell start line) into TEMP$3.TMP: its
 // lines up to and including its Cellv EQU line, that line once more and an
 // empty line, noting the area of every record on the way.
-void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_view line,
-                  SplitCell& cell) {
+void SplitOffCell(FileTable& files, AssemblyLists& s, LineScan& scan, MarkerReader& marks,
+                  std::string_view line, SplitCell& cell) {
   // The file stays open from one cell to the next while nothing reads it
   // back: emptying an open file is much cheaper for the file system than
   // creating it again and closing it for every cell.
-  if (s.files.IsWriting(kTempFile4))
-    s.files.Rewrite(kTempFile4);
+  if (files.IsWriting(kTempFile4))
+    files.Rewrite(kTempFile4);
   else
-    s.files.CreateWorkFile(kTempFile4, kThirdTemp);
+    files.CreateWorkFile(kTempFile4, kThirdTemp);
   s.iArea = 0;
-  ThirdTemp third(s, cell);
+  ThirdTemp third(files, cell);
   // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long
   // as this reader stands where a fresh one does, its marks serve both.
   const bool fresh = !marks.AfterDraw();
@@ -86,8 +87,8 @@ void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_vie
     if (m.cell_id || !scan.Next(line)) break;
   }
   if (fresh) own = marks;
-  s.CurLine.assign(line);
-  third.Keep(s.CurLine, own.Classify(s.CurLine));
+  s.Line.assign(line);
+  third.Keep(s.Line, own.Classify(s.Line));
   third.Keep("", own.Classify(""));
   third.Finish();
 }
@@ -100,7 +101,7 @@ void SplitOffCell(State& s, LineScan& scan, MarkerReader& marks, std::string_vie
 // way there. first is the first line of the cell, already read. The cell's
 // text goes into TEMP$3.TMP through third, beside the writing of the
 // output; it stays in cell.text until the next cell.
-void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
+void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
                     const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell,
                     BackgroundWrite& third) {
   cell.text.assign(first);
@@ -119,12 +120,12 @@ void SplitKnownCell(State& s, LineScan& scan, std::string_view first,
 
 }  // namespace
 
-void AssembleOutput(State& s) {
-  SortCells(s);
-  SetHeaderValues(s);
-  WriteFileHeader(s);
+void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
+  SortCells(s, a);
+  SetHeaderValues(a);
+  WriteFileHeader(s, a);
   WriteLWMHeader(s);
-  if (AssembleHeldCells(s)) return;
+  if (AssembleHeldCells(s, a)) return;
   SectionLayout layout;
   WriteCellSections(s, &layout);
 
@@ -146,21 +147,21 @@ void AssembleOutput(State& s) {
     // The last cell's text and file are done with.
     third.Wait();
     if (known && end - layout.sections[next].at <= kHeldCellBytes) {
-      SplitKnownCell(s, scan, line, layout.sections[next], end, cell, third);
+      SplitKnownCell(a, scan, line, layout.sections[next], end, cell, third);
       // The reader has seen the Cellv EQU line last.
       marks = MarkerReader();
     } else {
-      SplitOffCell(s, scan, marks, line, cell);
+      SplitOffCell(s.files, a, scan, marks, line, cell);
     }
     ++next;
-    WriteSplitCell(s, cell);
+    WriteSplitCell(s.files, a, cell);
   }
   scan.Sync();
   third.Wait();
   s.files.Close(kTempFile4);
 }
 
-void WriteTrailer(State& s) {
+void WriteTrailer(RecordFiles& s) {
   s.files.WriteLine(kOutputFile, "");
   s.files.WriteLine(kOutputFile, s.TplLWMEnd);
   s.files.WriteLine(kOutputFile, s.TplRule);

@@ -1,14 +1,15 @@
 // Final assembly of the output file from the temporary files.
 #pragma once
 
-#include "driver/state.h"
+#include "assembly/assembly_work.h"
+#include "lwm/record_files.h"
 
 namespace kav {
 
 // Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as
 // file 3. Each temporary file is read once (TEMP$3.TMP once per cell, which
 // it holds alone); memory holds file positions and the integer lists only.
-void AssembleOutput(State& s);
-void WriteTrailer(State& s);
+void AssembleOutput(RecordFiles& s, AssemblyWork& a);
+void WriteTrailer(RecordFiles& s);
 
 }  // namespace kav

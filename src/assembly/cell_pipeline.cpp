@@ -14,6 +14,7 @@
 #include "assembly/split_cell.h"
 #include "lwm/temp_index.h"
 #include "lwm/cells.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -43,7 +44,7 @@ class Gatherer {
     std::exception_ptr index_error;
   };
 
-  Gatherer(State& s, const BlockIndex& index) : s_(s), index_(index) {
+  Gatherer(RecordFiles& s, const BlockIndex& index) : s_(s), index_(index) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
     thread_ = std::thread([this] { Run(); });
     indexer_ = std::thread([this] { IndexCells(); });
@@ -215,7 +216,7 @@ class Gatherer {
     return blocks;
   }
 
-  State& s_;
+  RecordFiles& s_;
   const BlockIndex& index_;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
@@ -244,7 +245,7 @@ class Gatherer {
 
 // Whether every cell's lines in TEMP$2.TMP, up to its Cellv EQU line, are
 // small enough to be held.
-bool EveryCellHeld(State& s, const BlockIndex& index) {
+bool EveryCellHeld(RecordFiles& s, const BlockIndex& index) {
   std::vector<ByteRange> ranges;
   const std::uint64_t closing = s.TplRule.size() + 2;
   for (int j = 1; j <= s.CellCount; ++j) {
@@ -259,7 +260,7 @@ bool EveryCellHeld(State& s, const BlockIndex& index) {
 
 }  // namespace
 
-bool AssembleHeldCells(State& s) {
+bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   if (s.CellCount <= 0 || !s.TempMarks || !s.TempMarks->regular) return false;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
@@ -287,8 +288,8 @@ bool AssembleHeldCells(State& s) {
         if (held[0]) cells.Release(*held[0]);
         held[0] = g.cell;
         held[1] = nullptr;
-        TakeCellAreas(s, *g.cell);
-        WriteSplitCell(s, *g.cell);
+        TakeCellAreas(a, *g.cell);
+        WriteSplitCell(s.files, a, *g.cell);
       }
       third.Wait();
       cells.Finish();

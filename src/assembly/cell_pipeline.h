@@ -6,13 +6,14 @@
 // when TEMP$2.TMP is written whole first and read back cell by cell.
 #pragma once
 
-#include "driver/state.h"
+#include "assembly/assembly_work.h"
+#include "lwm/record_files.h"
 
 namespace kav {
 
 // Writes TEMP$2.TMP, TEMP$3.TMP and the cells of the output (file 2), as
 // WriteCellSections and the split of each cell do; false, with nothing
 // done, when the cells are not such a case.
-bool AssembleHeldCells(State& s);
+bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a);
 
 }  // namespace kav

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "lwm/markers.h"
-#include "driver/state.h"
+#include "assembly/assembly_work.h"
+#include "platform/files.h"
 
 namespace kav {
 
@@ -54,6 +55,7 @@ class RecordIndexer {
 // order of AreaX/AreaY(1..iArea) (sorted, each area once). text, when given,
 // holds TEMP$3.TMP from its first byte on, at least up to the end of the
 // last record; otherwise the records are copied from file 4, open for reading.
-void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* text);
+void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
+                        const std::string* text);
 
 }  // namespace kav

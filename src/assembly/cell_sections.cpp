@@ -9,13 +9,14 @@
 #include "lwm/temp_index.h"
 #include "lwm/markers.h"
 #include "lwm/cells.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
 
 namespace {
 
-BlockIndex IndexBlocks(State& s) {
+BlockIndex IndexBlocks(RecordFiles& s) {
   BlockIndex index;
   MarkerReader marks;
   LineScan scan(s.files, kTempFile);
@@ -34,7 +35,7 @@ BlockIndex IndexBlocks(State& s) {
 }
 
 // Copies the blocks of one cell; returns their bytes.
-std::uint64_t CopyBlocksOfCell(State& s, const BlockIndex& index, std::int32_t key,
+std::uint64_t CopyBlocksOfCell(RecordFiles& s, const BlockIndex& index, std::int32_t key,
                                std::vector<ByteRange>& ranges) {
   CellBlockRanges(index, key, ranges);
   std::uint64_t copied = 0;
@@ -72,7 +73,7 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
   }
 }
 
-bool SectionLinesHold(State& s) {
+bool SectionLinesHold(RecordFiles& s) {
   MarkerReader reader;
   if (!Holds(reader, kSectionsFirstLine, true, false, false)) return false;
   for (int j = 1; j <= s.CellCount; ++j) {
@@ -88,7 +89,7 @@ bool SectionLinesHold(State& s) {
   return true;
 }
 
-void WriteCellSections(State& s, SectionLayout* layout) {
+void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
   s.files.CreateWorkFile(kTempFile4, kSecondTemp);
   s.files.WriteLine(kTempFile4, kSectionsFirstLine);
   BlockIndex index;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lwm/block_index.h"
-#include "driver/state.h"
+#include "lwm/record_files.h"
 
 namespace kav {
 
@@ -25,7 +25,7 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
 // Whether the first line of TEMP$2.TMP and the closing lines of every cell
 // (its datamark, rule and Cellv EQU lines, an empty line and the next cell
 // start) each hold the marker they are named for and no other.
-bool SectionLinesHold(State& s);
+bool SectionLinesHold(RecordFiles& s);
 
 // Where the cells' lines stand in TEMP$2.TMP, for reading them back by size.
 struct SectionLayout {
@@ -59,6 +59,6 @@ struct SectionLayout {
 // TEMP.TMP were noted as it was written (lwm/temp_index.h), the notes
 // give the blocks and the file is read only for copying them.
 // layout, when given, receives where each cell's lines stand.
-void WriteCellSections(State& s, SectionLayout* layout);
+void WriteCellSections(RecordFiles& s, SectionLayout* layout);
 
 }  // namespace kav

@@ -37,21 +37,21 @@ void SortByRowThenColumn(GrowList<std::int16_t>& xs, GrowList<std::int16_t>& ys,
 
 }  // namespace
 
-void SortCells(State& s) {
+void SortCells(CellBook& book, AssemblyWork& s) {
   s.MinCellX = kNoCellMin;
   s.MinCellY = kNoRowMin;
   s.MaxCellX = 0;
   s.MaxCellY = 0;
-  for (int j = 1; j <= s.CellCount; ++j) {
-    s.MinCellX = std::min<float>(s.MinCellX, s.CellX[j]);
-    s.MaxCellX = std::max<float>(s.MaxCellX, s.CellX[j]);
-    s.MinCellY = std::min<float>(s.MinCellY, s.CellY[j]);
-    s.MaxCellY = std::max<float>(s.MaxCellY, s.CellY[j]);
+  for (int j = 1; j <= book.CellCount; ++j) {
+    s.MinCellX = std::min<float>(s.MinCellX, book.CellX[j]);
+    s.MaxCellX = std::max<float>(s.MaxCellX, book.CellX[j]);
+    s.MinCellY = std::min<float>(s.MinCellY, book.CellY[j]);
+    s.MaxCellY = std::max<float>(s.MaxCellY, book.CellY[j]);
   }
-  SortByRowThenColumn(s.CellX, s.CellY, s.WorkX, s.WorkY, s.CellCount);
+  SortByRowThenColumn(book.CellX, book.CellY, s.WorkX, s.WorkY, book.CellCount);
 }
 
-void SortArea(State& s) {
+void SortArea(AssemblyLists& s) {
   const int n = std::max(s.iArea, 0);
   std::int16_t* xs = s.AreaX.Reach(n);
   std::int16_t* ys = s.AreaY.Reach(n);

@@ -5,16 +5,17 @@
 #include <cstddef>
 #include <vector>
 
-#include "driver/state.h"
+#include "assembly/assembly_work.h"
+#include "lwm/cell_book.h"
 
 namespace kav {
 
 // Orders CellX/CellY(1..CellCount) by row, then column (north to south,
 // west to east) and finds the bounds MinCellX .. MaxCellY.
-void SortCells(State& s);
+void SortCells(CellBook& book, AssemblyWork& s);
 // Orders AreaX/AreaY(1..iArea) by area row, then area column, and keeps
 // each area once.
-void SortArea(State& s);
+void SortArea(AssemblyLists& s);
 
 // The positions 0..n-1 in the stable order of (row(k), col(k)): by
 // counting when every row and column is an area index of a cell (0..31),

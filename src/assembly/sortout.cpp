@@ -5,6 +5,7 @@
 #include "assembly/cell_records.h"
 #include "assembly/sort.h"
 #include "lwm/markers.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -43,7 +44,8 @@ CellRecords RecordIndexer::Finish(std::uint64_t end) {
   return std::move(cell_);
 }
 
-void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* text) {
+void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
+                        const std::string* text) {
   // Both lists run by row, then column: one walk along each.
   auto p = cell.placed.begin();
   for (int j = 1; j <= s.iArea; ++j) {
@@ -52,9 +54,9 @@ void WriteRecordsByArea(State& s, const CellRecords& cell, const std::string* te
     for (; p != cell.placed.end() && p->row == row && p->col == col; ++p) {
       const RecordRange& r = cell.records[p->record];
       if (text)
-        s.files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
+        files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
       else
-        s.files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
+        files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "lwm/markers.h"
 #include "assembly/sort.h"
 #include "lwm/whole_number.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -51,39 +52,39 @@ bool ThreeLines(const std::string& text, std::size_t at, std::string_view out[3]
 
 }  // namespace
 
-void WriteSplitCell(State& s, const SplitCell& cell) {
+void WriteSplitCell(FileTable& files, AssemblyLists& s, const SplitCell& cell) {
   const CellRecords& rec = cell.records;
   std::string_view closing[3];
   if (!cell.held || (rec.datamark_at && !ThreeLines(cell.text, *rec.datamark_at, closing))) {
     SortArea(s);
-    s.files.OpenRead(kTempFile4, kThirdTemp);
-    WriteRecordsByArea(s, rec, nullptr);
+    files.OpenRead(kTempFile4, kThirdTemp);
+    WriteRecordsByArea(files, s, rec, nullptr);
     if (rec.datamark_at) {
-      s.files.Seek(kTempFile4, *rec.datamark_at);
+      files.Seek(kTempFile4, *rec.datamark_at);
       for (int k = 0; k < 3; ++k) {
-        s.files.ReadLine(kTempFile4, s.CurLine);
-        s.files.WriteLine(kOutputFile, s.CurLine);
+        files.ReadLine(kTempFile4, s.Line);
+        files.WriteLine(kOutputFile, s.Line);
       }
-      s.files.WriteLine(kOutputFile, "");
-      s.files.WriteLine(kOutputFile, "");
+      files.WriteLine(kOutputFile, "");
+      files.WriteLine(kOutputFile, "");
     } else {
-      s.CurLine.clear();
-      s.files.WriteLine(kOutputFile, s.CurLine);
+      s.Line.clear();
+      files.WriteLine(kOutputFile, s.Line);
     }
-    s.files.Close(kTempFile4);
+    files.Close(kTempFile4);
     return;
   }
   SortArea(s);
-  WriteRecordsByArea(s, rec, &cell.text);
+  WriteRecordsByArea(files, s, rec, &cell.text);
   if (rec.datamark_at) {
-    for (const std::string_view line : closing) s.files.WriteLine(kOutputFile, line);
-    s.CurLine.assign(closing[2]);
-    s.files.WriteLine(kOutputFile, "");
-    s.files.WriteLine(kOutputFile, "");
+    for (const std::string_view line : closing) files.WriteLine(kOutputFile, line);
+    s.Line.assign(closing[2]);
+    files.WriteLine(kOutputFile, "");
+    files.WriteLine(kOutputFile, "");
   } else {
     // No datamark line at all: the last line of the file, the empty one.
-    s.CurLine.clear();
-    s.files.WriteLine(kOutputFile, s.CurLine);
+    s.Line.clear();
+    files.WriteLine(kOutputFile, s.Line);
   }
 }
 
@@ -116,7 +117,7 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
   cell.held = true;
 }
 
-void TakeCellAreas(State& s, const SplitCell& cell) {
+void TakeCellAreas(AssemblyLists& s, const SplitCell& cell) {
   const int n = static_cast<int>(cell.area_x.size());
   std::int16_t* xs = s.AreaX.Reach(n);
   std::int16_t* ys = s.AreaY.Reach(n);
@@ -125,7 +126,7 @@ void TakeCellAreas(State& s, const SplitCell& cell) {
     ys[k + 1] = cell.area_y[static_cast<std::size_t>(k)];
   }
   s.iArea = n;
-  s.CurLine = cell.equ_line;
+  s.Line = cell.equ_line;
 }
 
 }  // namespace kav

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "assembly/cell_records.h"
-#include "driver/state.h"
+#include "assembly/assembly_work.h"
+#include "platform/files.h"
 
 namespace kav {
 
@@ -38,11 +39,11 @@ struct SplitCell {
 void IndexHeldCell(SplitCell& cell, std::uint64_t blocks);
 
 // Makes the cell's areas the area list of s (AreaX/AreaY(1..iArea)) and
-// its Cellv EQU line CurLine, as a reading of its lines leaves them.
-void TakeCellAreas(State& s, const SplitCell& cell);
+// its Cellv EQU line s.Line, as a reading of its lines leaves them.
+void TakeCellAreas(AssemblyLists& s, const SplitCell& cell);
 
 // Sortout2 for a split cell, which has already found its records; the text
 // of TEMP$3.TMP is read back only when it was not kept.
-void WriteSplitCell(State& s, const SplitCell& cell);
+void WriteSplitCell(FileTable& files, AssemblyLists& s, const SplitCell& cell);
 
 }  // namespace kav

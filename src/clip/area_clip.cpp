@@ -28,7 +28,7 @@ bool OutsideFirstArea(float x, float y) {
 }
 
 // Writes the points in area (col, row) as one record.
-void WriteAreaRecord(State& s, std::int64_t col, std::int64_t row, const GridRing& points,
+void WriteAreaRecord(OutlineFinish& s, std::int64_t col, std::int64_t row, const GridRing& points,
                      int kind_sel) {
   const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
   const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
@@ -56,7 +56,7 @@ void WriteAreaRecord(State& s, std::int64_t col, std::int64_t row, const GridRin
 // The outline never left its first area: its point list as it grew, a
 // piece closed whenever it had passed 317 vertices before an intermediate
 // point. Those pieces carry the kind line of the block they were traced in.
-void WriteInOneArea(State& s, int kind_sel) {
+void WriteInOneArea(OutlineFinish& s, int kind_sel) {
   const std::int64_t x0 = s.TraceCol * kAreaUnits, y0 = s.TraceRow * kAreaUnits;
   auto put = [&](std::size_t k) {
     ++s.iStu2;
@@ -87,7 +87,7 @@ void WriteInOneArea(State& s, int kind_sel) {
   if (s.iStu2 > 2) WriteOpenPolygon(s);
 }
 
-void WriteAcrossAreas(State& s, int kind_sel) {
+void WriteAcrossAreas(OutlineFinish& s, int kind_sel) {
   GridRing ring(s.TraceX.size());
   for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {s.TraceX[k], s.TraceY[k]};
   const GridRing cut = CutAtAreaBorders(ring);
@@ -146,12 +146,12 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
   Append(first.x, first.y, c, p, r, false);
 }
 
-void TracePoint(State& s, bool record_limit) {
+void TracePoint(OutlineClip& s, bool record_limit) {
   if (s.OnClipPoint) s.OnClipPoint(s);
   Append(s.XCellP, s.YCellP, s, s, s, record_limit);
 }
 
-void WriteTracedOutline(State& s, int kind_sel) {
+void WriteTracedOutline(OutlineFinish& s, int kind_sel) {
   if (s.TraceX.empty()) return;
   if (s.TraceLeft)
     WriteAcrossAreas(s, kind_sel);

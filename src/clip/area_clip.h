@@ -9,7 +9,7 @@
 #include <string>
 
 #include "clip/clip_work.h"
-#include "driver/state.h"
+#include "clip/outline_finish.h"
 #include "lwm/templates_part.h"
 
 namespace kav {
@@ -27,9 +27,9 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 // Appends the point XCellP, YCellP, measured against the record area the
 // trace began in. record_limit: a record may be closed before the point
 // when the piece has grown past 317 vertices (intermediate points only).
-void TracePoint(State& s, bool record_limit);
+void TracePoint(OutlineClip& s, bool record_limit);
 // Writes the records of the traced outline, of the kind kind_sel selects,
 // and empties the trace.
-void WriteTracedOutline(State& s, int kind_sel);
+void WriteTracedOutline(OutlineFinish& s, int kind_sel);
 
 }  // namespace kav

@@ -1,15 +1,22 @@
-// The part of the conversion state that the clipping of one outline owns:
+// The parts of the conversion state that the clipping of one outline owns:
 // where its trace began and its points in global point units
-// (clip/grid_ring.h).
+// (clip/grid_ring.h), the outline's vertices as the input gives them, and
+// the hooks and finishers of the run that see an outline finished.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kav {
 
+class FinishPool;
+struct OutlineClip;
+
 struct ClipWork {
+  // The input line of the outline's start statement, for warnings and viewers.
+  long OutlineLine = 0;
   std::int64_t TraceCol = 0, TraceRow = 0;  // global column and row of the area the trace began in
   int TraceLeft = 0;         // 1 once a point of the trace lies beyond that area
   std::string TraceKindCur;  // kind line of the block the outline is traced in
@@ -22,6 +29,22 @@ struct TracePoints {
   std::vector<std::int64_t> TraceX, TraceY;  // points of the current outline, global point units
   // For each point, whether a record may be closed before it as the list grows.
   std::vector<std::uint8_t> TraceLimited;
+};
+
+struct OutlineSource {
+  std::vector<double> OutlineLon, OutlineLat;  // vertices of the outline in degrees
+};
+
+struct FinishHooks {
+  // Called in the statement loop for every outline that has vertices,
+  // before its records are written; lets a viewer collect the source
+  // outlines.
+  std::function<void(const OutlineClip&)> OnOutlineFinished;
+  // Called for every point the tracing hands to the clipping; lets a test
+  // harness bound the work it spends on one input.
+  std::function<void(const OutlineClip&)> OnClipPoint;
+  // The finishers working beside the statement loop, when there are any.
+  FinishPool* Finishers = nullptr;
 };
 
 }  // namespace kav

@@ -8,20 +8,20 @@
 
 namespace kav {
 
-void WriteOpenPolygon(State& s) {
+void WriteOpenPolygon(RecordWriter& s) {
   while (s.iStu2 > 1) {
     WritePolygonHead(s);
     WritePolygonBody(s);
   }
 }
 
-void FinishOutline(State& s, int kind_sel) {
+void FinishOutline(OutlineClip& s, int kind_sel) {
   if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s);
   if (s.Finishers && s.Finishers->Take(s, kind_sel)) return;
   CompleteOutline(s, kind_sel);
 }
 
-void CompleteOutline(State& s, int kind_sel) {
+void CompleteOutline(OutlineFinish& s, int kind_sel) {
   WriteTracedOutline(s, kind_sel);
   s.iStu2 = 0;
   s.KindSel = 0;

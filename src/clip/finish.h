@@ -1,20 +1,20 @@
 // Finishing an outline: writing its records once it is traced whole.
 #pragma once
 
-#include "driver/state.h"
+#include "clip/outline_finish.h"
 
 namespace kav {
 
 // Writes the polygon list as records while more than one vertex is pending.
-void WriteOpenPolygon(State& s);
+void WriteOpenPolygon(RecordWriter& s);
 // The finisher shared by the next outline start, a RefPoint and the end of
 // input: writes the records of the traced outline (clip/area_clip.h) and
 // leaves the trace empty. kind_sel selects the kind line of the records.
 // An outline that reaches beyond its first area may be handed to the
 // finishers beside the loop (clip/finish_pool.h), which write the same
 // records in the same place.
-void FinishOutline(State& s, int kind_sel);
+void FinishOutline(OutlineClip& s, int kind_sel);
 // The finish itself, in the calling thread.
-void CompleteOutline(State& s, int kind_sel);
+void CompleteOutline(OutlineFinish& s, int kind_sel);
 
 }  // namespace kav

@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "clip/finish.h"
 
@@ -26,21 +25,6 @@ constexpr int kQueuedPerThread = 16;
 // handing over a small outline.
 constexpr int kOutlinesPerWake = 8;
 
-// Finishers write only through their logs; the console and the files of
-// their state are never used.
-class NoConsole : public Console {
- public:
-  void Clear() override { Misuse(); }
-  void Print(std::string_view) override { Misuse(); }
-  std::string ReadLine() override { Misuse(); }
-  void Diagnostic(std::string_view) override { Misuse(); }
-
- private:
-  [[noreturn]] static void Misuse() {
-    throw std::logic_error("an outline finisher used the console directly");
-  }
-};
-
 // Unwinds a finisher, or the writing, when the run stops before the
 // outline is written.
 struct Stopped {};
@@ -48,23 +32,17 @@ struct Stopped {};
 // Writing a record log changes the cell book (the record cell, the cell
 // list, the closing lines of a cell and the notes of TEMP.TMP): it passes
 // between the loop and the writing thread whole.
-void SwapCellBooks(State& a, State& b) {
-  std::swap(static_cast<CellBook&>(a), static_cast<CellBook&>(b));
-}
+void SwapCellBooks(CellBook& a, CellBook& b) { std::swap(a, b); }
 
 // Hands the outline traced in from over to to, a state of its own that
 // finishes it: the values its records are made of are copied, with the
 // input name its warnings give, the polygon list and the trace change
-// places, and from is left without a trace. The other settings and the
-// hooks of the run, the cell book and the values of the statement being
-// read stay behind.
-void HandOffOutline(State& from, State& to) {
-  static_cast<GridConstants&>(to) = from;
-  static_cast<StatementContext&>(to) = from;
-  static_cast<RefPointValues&>(to) = from;
-  static_cast<OutlineTrace&>(to) = from;
+// places, and from is left without a trace. The outline's source
+// vertices and the hooks of the run stay behind.
+void HandOffOutline(OutlineClip& from, OutlineFinish& to) {
+  static_cast<RecordPlace&>(to) = from;
+  static_cast<BlockAttributes&>(to) = from;
   static_cast<ClipWork&>(to) = from;
-  static_cast<Templates&>(to) = from;
   static_cast<RecordValues&>(to) = from;
   to.InFileName = from.InFileName;
   std::swap(static_cast<PolygonList&>(to), static_cast<PolygonList&>(from));
@@ -78,10 +56,7 @@ void HandOffOutline(State& from, State& to) {
 }  // namespace
 
 struct FinishPool::Job {
-  Job() : st(console, files) {}
-  NoConsole console;
-  FileTable files;
-  State st;
+  OutlineFinish st;
   int kind_sel = 0;
   // Written by the finisher only.
   RecordLog current;
@@ -93,15 +68,17 @@ struct FinishPool::Job {
   std::exception_ptr error;
 };
 
-FinishPool::FinishPool(State& s, int threads, Finish finish)
-    : s_(s),
-      w_(s.con, s.files),
+FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
+    : files_(files),
+      out_(out),
+      w_(files.con, files.files),
+      w_direct_(w_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_) {
   // The writing closes cell blocks with the rule line; the cell book
   // follows when the first outline is handed over.
-  static_cast<Templates&>(w_) = s;
+  static_cast<Templates&>(w_) = files;
 }
 
 void FinishPool::StartThreads() {
@@ -125,7 +102,7 @@ FinishPool::~FinishPool() {
   for (std::thread& t : finishers_) t.join();
   if (writer_.joinable()) writer_.join();
   // A run that failed leaves the loop without its log.
-  if (s_.Sink == &loop_log_) s_.WriteDirectly();
+  if (out_.Sink == &loop_log_) out_.Sink = direct_;
 }
 
 int FinishPool::ThreadsHere() {
@@ -143,8 +120,9 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
-  SwapCellBooks(s_, w_);
-  s_.Sink = &loop_log_;
+  SwapCellBooks(files_, w_);
+  direct_ = out_.Sink;
+  out_.Sink = &loop_log_;
   active_ = true;
 }
 
@@ -178,7 +156,7 @@ void FinishPool::ThrowFailure() {
   }
 }
 
-bool FinishPool::Take(State& s, int kind_sel) {
+bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
   if (failed_ || !s.TraceLeft || (at_end_ && finishers_.empty())) return false;
   if (finishers_.empty()) StartThreads();
@@ -200,7 +178,7 @@ bool FinishPool::Take(State& s, int kind_sel) {
   }
   if (!job) ThrowFailure();
 
-  State& st = job->st;
+  OutlineFinish& st = job->st;
   HandOffOutline(s, st);
   st.Sink = &job->current;
   job->kind_sel = kind_sel;
@@ -269,7 +247,7 @@ void FinishPool::WriteJob(Job& job) {
       done = job.done;
       job.cv.notify_all();
     }
-    for (const RecordLog& piece : ready) piece.Apply(w_);
+    for (const RecordLog& piece : ready) piece.Apply(w_direct_);
     if (done) {
       if (job.error) std::rethrow_exception(job.error);
       return;
@@ -295,7 +273,7 @@ void FinishPool::WriteItems() {
         if (item.job)
           WriteJob(*item.job);
         else
-          item.log.Apply(w_);
+          item.log.Apply(w_direct_);
       } catch (...) {
         error = std::current_exception();
         failed = true;
@@ -358,15 +336,15 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
-  SwapCellBooks(w_, s_);
-  s_.WriteDirectly();
+  SwapCellBooks(w_, files_);
+  out_.Sink = direct_;
   active_ = false;
 }
 
 void FinishPool::WriteWhatPrecededFailure() { WaitUntilWritten(); }
 
-void WaitForFinishers(State& s) {
-  if (s.Finishers) s.Finishers->WaitUntilWritten();
+void WaitForFinishers(FinishHooks& h) {
+  if (h.Finishers) h.Finishers->WaitUntilWritten();
 }
 
 }  // namespace kav

@@ -18,20 +18,23 @@
 #include <thread>
 #include <vector>
 
-#include "driver/state.h"
+#include "clip/outline_finish.h"
+#include "lwm/record_files.h"
 #include "lwm/record_log.h"
 
 namespace kav {
 
 class FinishPool {
  public:
-  // Finishes outlines of s on threads of their own (at least one), each
+  // Finishes the outlines of a statement loop, which writes its records
+  // into files through out, on threads of their own (at least one), each
   // with finish (CompleteOutline; tests put others in its place). From
   // the first outline handed over until WaitUntilWritten the loop writes
   // through a log, and the cell book (lwm/cell_book.h) belongs to the
-  // writing thread.
-  using Finish = std::function<void(State&, int)>;
-  FinishPool(State& s, int threads, Finish finish = {});
+  // writing thread. A finisher gets an OutlineFinish of its own: it
+  // writes only into its log.
+  using Finish = std::function<void(OutlineFinish&, int)>;
+  FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {});
   ~FinishPool();
   FinishPool(const FinishPool&) = delete;
   FinishPool& operator=(const FinishPool&) = delete;
@@ -41,13 +44,13 @@ class FinishPool {
   // when the outline stays in one area, cheap enough to finish in the loop,
   // and for the last outline of the input when none went to the threads:
   // the loop has nothing else to do, and the threads are never started.
-  bool Take(State& s, int kind_sel);
+  bool Take(OutlineClip& s, int kind_sel);
   // The input has ended: the next outline is the last.
   void EndOfInput() { at_end_ = true; }
   // Called between statements: hands the loop's log on once it is large.
   void PassOnLargeLoopLog();
-  // Writes everything, waiting for the finishers and the writing; s then
-  // writes directly and holds the cell book again. A
+  // Writes everything, waiting for the finishers and the writing; the loop
+  // then writes directly and holds the cell book again. A
   // failure of an outline or of the writing is thrown here, or by Take or
   // PassOnLargeLoopLog, once it is known.
   void WaitUntilWritten();
@@ -81,10 +84,15 @@ class FinishPool {
   // Throws a failure the writing thread has met.
   void ThrowFailure();
 
-  State& s_;
-  // The state the writing thread writes with: the console and files of
-  // s_, the templates, and while active the cell book.
-  State w_;
+  // What the loop writes with, and the sink it writes through when it does
+  // not write into its log.
+  RecordFiles& files_;
+  RecordOutput& out_;
+  RecordSink* direct_ = nullptr;
+  // What the writing thread writes with: the console and files of the
+  // loop, the templates, and while active the cell book.
+  RecordFiles w_;
+  DirectSink w_direct_;
   Finish finish_;
   bool active_ = false;
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on
@@ -112,7 +120,8 @@ class FinishPool {
   std::thread writer_;
 };
 
-// Writes everything the finishers of s have finished, waiting for them.
-void WaitForFinishers(State& s);
+// Writes everything the finishers of the run have finished, waiting for
+// them.
+void WaitForFinishers(FinishHooks& h);
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 
 #include "platform/run_error.h"
 #include "lwm/templates.h"
+#include "platform/work_files.h"
 
 namespace kav {
 

@@ -1,92 +1,51 @@
-// The conversion state: the parts of named fields that the subsystems own,
-// put together for one run, with the console and the numbered files it
-// works through.
+// The conversion state: the compositions that the subsystems work on, put
+// together for one run, with the settings that only the driver reads.
+// Each subsystem declares its parts and a composition of those it works on
+// (statements/statement_parts.h, outline/outline_parts.h,
+// clip/outline_finish.h, lwm/record_writer.h, lwm/record_files.h,
+// assembly/assembly_work.h); every part is in the state once.
 // Single fields are float, double fields double, 16-bit fields int16_t.
 // Counters, list positions and 0/1 flags are whole numbers far below 2^24,
 // where float and int hold the same values; they are kept as int.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
-#include "clip/clip_work.h"
+#include "assembly/assembly_work.h"
 #include "lwm/cell_book.h"
 #include "lwm/record_sink.h"
-#include "lwm/templates_part.h"
+#include "outline/outline_parts.h"
 #include "outline/outline_trace.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/grow_list.h"
-#include "platform/work_files.h"
-#include "statements/statement_context.h"
 
 namespace kav {
 
-class FinishPool;
-struct State;
-
-// The settings and hooks of a run, set before the statement loop starts.
+// The settings of a run, set before the statement loop starts.
 struct RunSettings {
-  std::string InFileName;  // name of the SCASM file typed by the user
-  std::string OutName;     // the chosen output file name
+  std::string OutName;  // the chosen output file name
   // Whether the report ends with a pause that waits for Enter.
   bool PauseAfterReport = true;
-
-  // Called by the finisher of every outline that has vertices, before its
-  // records are written; lets a viewer collect the source outlines.
-  std::function<void(const State&)> OnOutlineFinished;
-  // Called for every point the tracing hands to the clipping; lets a test
-  // harness bound the work it spends on one input.
-  std::function<void(const State&)> OnClipPoint;
-
-  // The finishers working beside the statement loop, when there are any.
-  FinishPool* Finishers = nullptr;
   // How many threads finish outlines beside the statement loop; 0 finishes
   // each outline in the statement loop itself.
   int FinishThreads = 0;
 };
 
-// The whole state of a run: the parts that the subsystems own, the
-// settings of the run, and what the procedures work through. A finisher
-// working on an outline of its own (clip/finish_pool.h) takes over the
-// parts its records are made of, and the cell book belongs to whoever
-// writes the records.
-struct State : GridConstants,
-               StatementLines,
-               StatementContext,
-               RefPointValues,
-               OutlineTrace,
-               ContinuationValues,
-               ContinuationPoints,
-               ClipWork,
-               TracePoints,
-               Templates,
-               HeaderValues,
-               RecordValues,
-               PolygonList,
-               CellBook,
-               RecordOutput,
-               RunSettings {
+// The whole state of a run. The outline composition holds everything the
+// statement loop works on; the final assembly has parts of its own and
+// reads the record files of the loop. A finisher working on an outline of
+// its own (clip/finish_pool.h) takes over the parts its records are made
+// of, and the cell book belongs to whoever writes the records.
+struct State : OutlineParts, AssemblyWork, RunSettings {
   State(Console& console, FileTable& file_table)
-      : con(console), files(file_table), direct_(*this) {
+      : OutlineParts(console, file_table), direct_(*this) {
     Sink = &direct_;
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
-  Console& con;
-  FileTable& files;
   // The sink that writes into this state's files and console.
-  RecordSink& Direct() { return direct_; }
-  void WriteDirectly() { Sink = &direct_; }
-
-  // Area list of the final assembly, and the scratch lists of Strip and
-  // of the sorts.
-  int iArea = 0;  // entries in the area list
-  GrowList<std::int16_t> AreaX, AreaY;
-  GrowList<std::int16_t> WorkX, WorkY;
+  DirectSink& Direct() { return direct_; }
 
  private:
   DirectSink direct_;
@@ -95,12 +54,5 @@ struct State : GridConstants,
 // Sets the starting values of a run: the grid constants, and no record
 // cell yet.
 void SetStartingValues(GridConstants& grid, CellBook& book);
-
-// A warning on the diagnostic channel, naming the input line.
-void Warn(State& s, long line, const std::string& message);
-// Text on the console, and a line of it, in order with the records written
-// (through out.Sink).
-void Say(RecordOutput& out, std::string_view text);
-void SayLine(RecordOutput& out, std::string_view text);
 
 }  // namespace kav

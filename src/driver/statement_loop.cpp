@@ -19,6 +19,7 @@
 #include "statements/kinds.h"
 #include "statements/input_lines.h"
 #include "statements/refpoint.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -68,7 +69,7 @@ void StatementLoop(State& s, const Handlers& h) {
   // A harness that counts the clipped points counts them in one thread.
   std::optional<FinishPool> finishers;
   if (s.FinishThreads > 0 && !s.OnClipPoint) {
-    finishers.emplace(s, s.FinishThreads);
+    finishers.emplace(s, s, s.FinishThreads);
     s.Finishers = &*finishers;
   }
   try {
@@ -87,7 +88,7 @@ void StatementLoop(State& s, const Handlers& h) {
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
-      throw RunError(InputWhere(s, InputLine(s.files)) +
+      throw RunError(InputWhere(s.files, s.InFileName, InputLine(s.files)) +
                      ": out of memory while reading and converting this line");
     }
     FinishRun(s);
@@ -130,9 +131,9 @@ void FinishRun(State& s) {
   if (s.Finishers) s.Finishers->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s);
-  EndCell(s);
+  EndCell(s, s, s);
   s.files.Close(kTempFile);
-  AssembleOutput(s);
+  AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);
   // Every file is closed, and its last write checked, before success is reported.

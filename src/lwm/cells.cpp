@@ -4,6 +4,7 @@
 
 #include "lwm/number_text.h"
 #include "lwm/whole_number.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -53,8 +54,6 @@ std::string CellEquLine(float x, float y) {
   return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
 }
 
-void StartCell(State& s) { StartCellAt(s, s, s.XCell, s.YCell); }
-
 void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) {
   ++book.CellCount;
   WriteTempLine(out, "", TempLine::kPlain);
@@ -71,15 +70,15 @@ void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) 
   IndexCells(book, book.CellCount, book.CellCount);
 }
 
-void EndCell(State& s) {
-  s.TplDatamark = DatamarkLine(s.CellCount);
-  WriteTempLine(s, s.TplDatamark, TempLine::kDatamark);
-  WriteTempLine(s, s.TplRule, TempLine::kNone);
-  s.TplCellEqu = CellEquLine(s.XCelOld, s.YCelOld);
-  WriteTempLine(s, s.TplCellEqu, TempLine::kCellId);
+void EndCell(RecordOutput& out, CellBook& book, const Templates& t) {
+  book.TplDatamark = DatamarkLine(book.CellCount);
+  WriteTempLine(out, book.TplDatamark, TempLine::kDatamark);
+  WriteTempLine(out, t.TplRule, TempLine::kNone);
+  book.TplCellEqu = CellEquLine(book.XCelOld, book.YCelOld);
+  WriteTempLine(out, book.TplCellEqu, TempLine::kCellId);
 }
 
-void WriteIndex(State& s) {
+void WriteIndex(RecordFiles& s) {
   Out(s.files, "");
   Out(s.files, s.TplRule);
   Out(s.files, s.TplIndexStart);
@@ -103,26 +102,27 @@ void MoveRecordCell(RecordOutput& out, float x, float y) {
   out.Sink->Cell(x, y);
 }
 
-void CommitRecordCell(State& s, float x, float y) {
-  if (x != s.XCelOld || y != s.YCelOld) {
-    EndCell(s);
-    StartCellAt(s, s, x, y);
+void CommitRecordCell(RecordOutput& out, CellBook& book, const Templates& t, float x, float y) {
+  if (x != book.XCelOld || y != book.YCelOld) {
+    EndCell(out, book, t);
+    StartCellAt(out, book, x, y);
   }
-  s.XCelOld = x;
-  s.YCelOld = y;
+  book.XCelOld = x;
+  book.YCelOld = y;
 }
 
 void EnterRecordCell(RecordOutput& out, float x, float y) {
   out.Sink->StartCell(x, y);
 }
 
-void CommitStartRecordCell(State& s, float x, float y) {
-  if (s.XCelOld == -1) {
-    s.XCelOld = x;
-    s.YCelOld = y;
-    StartCellAt(s, s, x, y);
+void CommitStartRecordCell(RecordOutput& out, CellBook& book, const Templates& t, float x,
+                           float y) {
+  if (book.XCelOld == -1) {
+    book.XCelOld = x;
+    book.YCelOld = y;
+    StartCellAt(out, book, x, y);
   }
-  CommitRecordCell(s, x, y);
+  CommitRecordCell(out, book, t, x, y);
 }
 
 }  // namespace kav

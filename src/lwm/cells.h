@@ -3,7 +3,10 @@
 
 #include <string>
 
-#include "driver/state.h"
+#include "lwm/cell_book.h"
+#include "lwm/record_files.h"
+#include "lwm/record_sink.h"
+#include "lwm/templates_part.h"
 
 namespace kav {
 
@@ -12,21 +15,24 @@ std::string DatamarkLine(int n);
 // "Cellv_X_Y    EQU  LWMCellID 0, 0, 3,  X,  Y": the cell's identifier.
 std::string CellEquLine(float x, float y);
 
-// Opens a cell block for XCell, YCell and enters the cell in the list once.
-void StartCell(State& s);
+// Opens a cell block for (cell_x, cell_y) and enters the cell in the list
+// once.
 void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y);
 // Closes the block of XCelOld, YCelOld.
-void EndCell(State& s);
-void WriteIndex(State& s);
+void EndCell(RecordOutput& out, CellBook& book, const Templates& t);
+// The cell index of the output file, after its cells.
+void WriteIndex(RecordFiles& f);
 // Makes (x, y) the record cell: when it differs from XCelOld, YCelOld the
 // open block is closed and one for the new cell opened.
 void MoveRecordCell(RecordOutput& out, float x, float y);
 // The record cell of an outline start: the first of the run opens the
 // first cell block.
 void EnterRecordCell(RecordOutput& out, float x, float y);
-// What the two do to the files and the cell list (which MoveRecordCell and
-// EnterRecordCell leave to a record log while s.Log is set).
-void CommitRecordCell(State& s, float x, float y);
-void CommitStartRecordCell(State& s, float x, float y);
+// What the two do to the files and the cell list, through out (a direct
+// sink: MoveRecordCell and EnterRecordCell leave them to a record log
+// while out.Sink is one).
+void CommitRecordCell(RecordOutput& out, CellBook& book, const Templates& t, float x, float y);
+void CommitStartRecordCell(RecordOutput& out, CellBook& book, const Templates& t, float x,
+                           float y);
 
 }  // namespace kav

@@ -49,25 +49,25 @@ bool WithoutLongWords(const std::string& text) {
 
 }  // namespace
 
-void Strip(State& s) {
-  if (s.iStu2 < 2) return;
-  const int m = s.iStu2;
-  float* poly_x = s.PolyX.Reach(m);
-  float* poly_y = s.PolyY.Reach(m);
-  std::int16_t* work_x = s.WorkX.Reach(m);
-  std::int16_t* work_y = s.WorkY.Reach(m);
+void Strip(RecordValues& r, PolygonList& p) {
+  if (r.iStu2 < 2) return;
+  const int m = r.iStu2;
+  float* poly_x = p.PolyX.Reach(m);
+  float* poly_y = p.PolyY.Reach(m);
+  // Every vertex is rounded before any is dropped: a vertex out of range
+  // stops the run wherever it lies.
   for (int i = 1; i <= m; ++i) {
-    work_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
-    work_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
+    poly_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
+    poly_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
   }
   int kept = 0;
   for (int i = 1; i <= m; ++i) {
-    if (kept > 0 && work_x[i] == poly_x[kept] && work_y[i] == poly_y[kept]) continue;
+    if (kept > 0 && poly_x[i] == poly_x[kept] && poly_y[i] == poly_y[kept]) continue;
     ++kept;
-    poly_x[kept] = work_x[i];
-    poly_y[kept] = work_y[i];
+    poly_x[kept] = poly_x[i];
+    poly_y[kept] = poly_y[i];
   }
-  s.iStu2 = kept;
+  r.iStu2 = kept;
 }
 
 void DropClosingVertex(RecordValues& r, const PolygonList& p) {
@@ -77,8 +77,8 @@ void DropClosingVertex(RecordValues& r, const PolygonList& p) {
     --r.iStu2;
 }
 
-void WritePolygonHead(State& s) {
-  Strip(s);
+void WritePolygonHead(RecordWriter& s) {
+  Strip(s, s);
   DropClosingVertex(s, s);
   if (TooFewToDraw(s)) return;
 
@@ -95,8 +95,8 @@ void WritePolygonHead(State& s) {
   s.LandFlag = HasKeyword(s.KindLine, "land") || HasKeyword(s.KindLine, "gras") ? "1" : "0";
 }
 
-void WritePolygonBody(State& s) {
-  Strip(s);
+void WritePolygonBody(RecordWriter& s) {
+  Strip(s, s);
   DropClosingVertex(s, s);
   if (TooFewToDraw(s)) {
     s.iStu2 = 0;

@@ -1,7 +1,7 @@
 // Polygon records: one piece of an outline inside one area, written to TEMP.TMP.
 #pragma once
 
-#include "driver/state.h"
+#include "lwm/record_writer.h"
 #include "lwm/templates_part.h"
 
 namespace kav {
@@ -11,14 +11,14 @@ constexpr int kMaxRecordVertices = 317;
 
 // Rounds the vertices to whole numbers and drops each vertex equal to the one
 // before it.
-void Strip(State& s);
+void Strip(RecordValues& r, PolygonList& p);
 // Drops a last vertex equal to the first, unless the polygon is too long for
 // one record (then the repeated first vertex closes it in its last record).
 void DropClosingVertex(RecordValues& r, const PolygonList& p);
 // Empty line, draw line and kind line of a record.
-void WritePolygonHead(State& s);
+void WritePolygonHead(RecordWriter& s);
 // Polygon line and vertex lines; keeps the vertices beyond the record's limit
 // as the start of the next record.
-void WritePolygonBody(State& s);
+void WritePolygonBody(RecordWriter& s);
 
 }  // namespace kav

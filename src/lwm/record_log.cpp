@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "driver/state.h"
-#include "lwm/cells.h"
+#include "lwm/record_files.h"
 #include "lwm/temp_index.h"
 
 namespace kav {
@@ -59,7 +58,8 @@ void RecordLog::OnFull(std::size_t limit, std::function<void()> full) {
   full_ = std::move(full);
 }
 
-void RecordLog::Apply(State& s) const {
+void RecordLog::Apply(DirectSink& direct) const {
+  RecordFiles& f = direct.Files();
   std::size_t at = 0;
   for (const Event& e : events_) {
     const std::string_view text(text_.data() + at, e.length);
@@ -67,14 +67,14 @@ void RecordLog::Apply(State& s) const {
     switch (e.kind) {
       case Kind::kLine:
         if (e.line_kind == TempLine::kPlain)
-          WritePlainTempLines(s.files, s, text);
+          WritePlainTempLines(f.files, f, text);
         else
-          s.Direct().Line(text, e.line_kind);
+          direct.Line(text, e.line_kind);
         break;
-      case Kind::kCell: s.Direct().Cell(e.x, e.y); break;
-      case Kind::kStartCell: s.Direct().StartCell(e.x, e.y); break;
-      case Kind::kPrint: s.Direct().Print(text); break;
-      case Kind::kDiagnostic: s.Direct().Diagnostic(text); break;
+      case Kind::kCell: direct.Cell(e.x, e.y); break;
+      case Kind::kStartCell: direct.StartCell(e.x, e.y); break;
+      case Kind::kPrint: direct.Print(text); break;
+      case Kind::kDiagnostic: direct.Diagnostic(text); break;
     }
   }
 }

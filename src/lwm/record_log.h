@@ -17,8 +17,6 @@
 
 namespace kav {
 
-struct State;
-
 class RecordLog : public RecordSink {
  public:
   void Line(std::string_view line, TempLine kind) override;
@@ -36,8 +34,9 @@ class RecordLog : public RecordSink {
   // Called after each addition once the log holds more than limit bytes.
   void OnFull(std::size_t limit, std::function<void()> full);
 
-  // Does on s's files, cell list and console, in order, what was kept.
-  void Apply(State& s) const;
+  // Does through direct, on its files, cell list and console, in order,
+  // what was kept.
+  void Apply(DirectSink& direct) const;
 
  private:
   enum class Kind : std::uint8_t { kLine, kCell, kStartCell, kPrint, kDiagnostic };

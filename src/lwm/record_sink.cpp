@@ -1,17 +1,30 @@
 #include "lwm/record_sink.h"
 
-#include "driver/state.h"
 #include "lwm/cells.h"
+#include "lwm/record_files.h"
 #include "lwm/temp_index.h"
 
 namespace kav {
 
-void DirectSink::Line(std::string_view line, TempLine kind) {
-  WriteTempLineNow(s_.files, s_, line, kind);
+void Warn(RecordOutput& out, long line, const std::string& message) {
+  std::string where = out.InFileName.empty() ? std::string("input") : out.InFileName;
+  if (line > 0) where += ":" + std::to_string(line);
+  out.Sink->Diagnostic("kavelor: warning: " + where + ": " + message);
 }
-void DirectSink::Cell(float x, float y) { CommitRecordCell(s_, x, y); }
-void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(s_, x, y); }
-void DirectSink::Print(std::string_view text) { s_.con.Print(text); }
-void DirectSink::Diagnostic(std::string_view line) { s_.con.Diagnostic(line); }
+
+void Say(RecordOutput& out, std::string_view text) { out.Sink->Print(text); }
+
+void SayLine(RecordOutput& out, std::string_view text) {
+  Say(out, text);
+  Say(out, "\n");
+}
+
+void DirectSink::Line(std::string_view line, TempLine kind) {
+  WriteTempLineNow(f_.files, f_, line, kind);
+}
+void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_, f_, x, y); }
+void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(self_, f_, f_, x, y); }
+void DirectSink::Print(std::string_view text) { f_.con.Print(text); }
+void DirectSink::Diagnostic(std::string_view line) { f_.con.Diagnostic(line); }
 
 }  // namespace kav

@@ -5,13 +5,14 @@
 // (lwm/record_log.h) that is written later in the order of the input.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lwm/temp_line.h"
 
 namespace kav {
 
-struct State;
+struct RecordFiles;
 
 class RecordSink {
  public:
@@ -33,20 +34,33 @@ struct RecordOutput {
   // state's files and console, or a record log (lwm/record_log.h) while
   // outlines before them are still being finished.
   RecordSink* Sink = nullptr;
+  std::string InFileName;  // name of the SCASM file typed by the user, named by warnings
 };
 
-// Writes into the files, the cell list and the console of a state.
+// A warning on the diagnostic channel, naming the input file and line.
+void Warn(RecordOutput& out, long line, const std::string& message);
+// Text on the console, and a line of it, in order with the records written.
+void Say(RecordOutput& out, std::string_view text);
+void SayLine(RecordOutput& out, std::string_view text);
+
+// Writes into the files, the cell list and the console of f.
 class DirectSink : public RecordSink {
  public:
-  explicit DirectSink(State& s) : s_(s) {}
+  explicit DirectSink(RecordFiles& f) : f_(f) { self_.Sink = this; }
+  DirectSink(const DirectSink&) = delete;
+  DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
   void Diagnostic(std::string_view line) override;
 
+  RecordFiles& Files() { return f_; }
+
  private:
-  State& s_;
+  RecordFiles& f_;
+  // The lines that close and open cell blocks go through this sink itself.
+  RecordOutput self_;
 };
 
 }  // namespace kav

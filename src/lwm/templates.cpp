@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/state.h"
+#include "platform/work_files.h"
 #include "platform/text.h"
 #include "lwm/number_text.h"
 
@@ -42,22 +42,22 @@ void SetHeaderValues(HeaderValues& h) {
   h.LatTop = static_cast<float>(90.0 - h.MinCellY * 180.0 / kRows);
 }
 
-void WriteFileHeader(State& s) {
+void WriteFileHeader(RecordFiles& s, const HeaderValues& h) {
   Out(s.files, s.TplRule);
   Out(s.files, s.TplMacros);
   Out(s.files, s.TplHeaders);
   Out(s.files, s.TplRule);
 
-  s.TplComment = Left(s.TplComment, 24) + Left(NumberText(s.LatLow), 10) + "  " +
-                 Left(NumberText(s.LonEast), 10);
+  s.TplComment = Left(s.TplComment, 24) + Left(NumberText(h.LatLow), 10) + "  " +
+                 Left(NumberText(h.LonEast), 10);
   Out(s.files, s.TplComment);
   Out(s.files, s.TplBlank);
 
   // The bounds reach one degree beyond the covered cells on every side.
-  const float north = Floor(s.LatTop + 0.5) + 1;
-  const float south = Floor(s.LatLow) - 1;
-  const float east = Floor(s.LonEast + 0.5) + 1;
-  const float west = Floor(s.LonWest) - 1;
+  const float north = Floor(h.LatTop + 0.5) + 1;
+  const float south = Floor(h.LatLow) - 1;
+  const float east = Floor(h.LonEast + 0.5) + 1;
+  const float west = Floor(h.LonWest) - 1;
   s.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
                    NumberText(east) + ", " + NumberText(west) +
                    ", LWMHeader, TerrainHeaderStart";
@@ -65,7 +65,7 @@ void WriteFileHeader(State& s) {
   Out(s.files, "");
 }
 
-void WriteLWMHeader(State& s) {
+void WriteLWMHeader(RecordFiles& s) {
   Out(s.files, s.TplLWMHeader);
   Out(s.files, s.TplFileHeader);
   Out(s.files, "");

@@ -1,11 +1,10 @@
 // The fixed output lines, the file header and the LWM header block.
 #pragma once
 
+#include "lwm/record_files.h"
 #include "lwm/templates_part.h"
 
 namespace kav {
-
-struct State;
 
 void InitTemplates(Templates& t);
 // LonEast, LonWest, LatLow and LatTop from the cell bounds that SortCells
@@ -13,7 +12,7 @@ void InitTemplates(Templates& t);
 // north edge of the southernmost and northernmost row.
 void SetHeaderValues(HeaderValues& h);
 // Rule, includes, comment line with the covered position, BGLHeader line.
-void WriteFileHeader(State& s);
-void WriteLWMHeader(State& s);
+void WriteFileHeader(RecordFiles& f, const HeaderValues& h);
+void WriteLWMHeader(RecordFiles& f);
 
 }  // namespace kav

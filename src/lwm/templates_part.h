@@ -20,7 +20,6 @@ struct Templates {
   std::string TplFileHeader;    // LWMFileHeader line
   std::string TplLWMStart;      // label where the cell data start
   std::string TplDatamark0;     // label before the first cell's data
-  std::string TplDrawPolygons;  // draw line of a record
   std::string TplIndexStart;    // label of the cell index
   std::string TplIndexHeader;   // LWMIndexHeader line with the cell count
   std::string TplIndexData;     // label of the index entries
@@ -40,6 +39,7 @@ struct RecordValues {
   // Points in the polygon list of a record; while an outline is traced,
   // points in its trace (0: nothing open).
   int iStu2 = 0;
+  std::string TplDrawPolygons;  // draw line of the record
   std::string KindLine;  // kind line of the record
   std::string LandFlag;  // "1" for land, "0" for water
   std::string PolyAttr;  // land flag, altitude and fraction of its polygon line

@@ -41,24 +41,24 @@ bool StrictlyBetween(double from, double to, double v) {
 }
 
 // Measures a point against the record area and appends it to the trace.
-void PlacePoint(State& s, double lon, double lat, bool record_limit) {
+void PlacePoint(OutlineClip& s, double lon, double lat, bool record_limit) {
   PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
   TracePoint(s, record_limit);
 }
 
 // Whether there is an outline to continue; a warning when none was started.
-bool OutlineToContinue(State& s, long line) {
+bool OutlineToContinue(OutlineParts& s, long line) {
   if (s.OutlineOpen == 1) return true;
   if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
   return false;
 }
 
 // The outline to the vertex just read, from the input line `line`.
-void TraceToVertex(State& s, long line);
+void TraceToVertex(OutlineParts& s, long line);
 
 }  // namespace
 
-void ContinueOutline(State& s) {
+void ContinueOutline(OutlineParts& s) {
   const long line = InputLine(s.files);
   CompleteStatement(s);
   if (!OutlineToContinue(s, line)) return;
@@ -67,7 +67,7 @@ void ContinueOutline(State& s) {
   TraceToVertex(s, line);
 }
 
-void ContinueWithVertex(State& s, float x, float y) {
+void ContinueWithVertex(OutlineParts& s, float x, float y) {
   const long line = InputLine(s.files);
   if (!OutlineToContinue(s, line)) return;
   s.Xcont = x;
@@ -78,7 +78,7 @@ void ContinueWithVertex(State& s, float x, float y) {
 
 namespace {
 
-void TraceToVertex(State& s, long line) {
+void TraceToVertex(OutlineParts& s, long line) {
   if (!OnGlobe(s.XContPos, s.YContPos)) {
     Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
     return;

@@ -1,13 +1,13 @@
 // Outline continuation: one vertex per RoadCont or RiverCont statement.
 #pragma once
 
-#include "driver/state.h"
+#include "outline/outline_parts.h"
 
 namespace kav {
 
-void ContinueOutline(State& s);
+void ContinueOutline(OutlineParts& s);
 // The same for a continuation statement whose arguments read as the vertex
 // (x, y), without its text.
-void ContinueWithVertex(State& s, float x, float y);
+void ContinueWithVertex(OutlineParts& s, float x, float y);
 
 }  // namespace kav

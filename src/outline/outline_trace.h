@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/grow_list.h"
 
@@ -20,17 +19,10 @@ struct GridConstants {
 struct OutlineTrace {
   double MetPerDegLonRef = 0;         // metres per degree of longitude at the RefPoint latitude
   double XStaPos1 = 0, YStaPos1 = 0;  // longitude and latitude of the previous vertex
-  float XCellP = 0, YCellP = 0;       // point coordinates of the vertex being placed
-  float XCell = 0, YCell = 0;         // cell of the record area
-  float CelAreaX = 0, CelAreaY = 0;   // area of the polygon being built inside its cell
-  float CelAOldX = 0, CelAOldY = 0;   // the record area the points are measured against
   // Whether continuations have an outline to extend: 1 after a start, 0
   // before the first start of the run, -1 after a start that was refused
   // (its continuations are dropped without a warning of their own).
   int OutlineOpen = 0;
-  // The input line of the outline's start statement, for warnings and viewers.
-  long OutlineLine = 0;
-  std::vector<double> OutlineLon, OutlineLat;  // its vertices in degrees
 };
 
 struct ContinuationValues {

@@ -41,7 +41,7 @@ std::string Join(const std::vector<std::string>& fields, std::size_t from, std::
 // line: the first point starts the outline, the others follow it in one
 // complete RoadLineTo statement that ends on the first point again - the
 // same pair of statements as for a list whose ")" stands further down.
-void ConvertClosedList(State& s, std::size_t p, long began) {
+void ConvertClosedList(OutlineParts& s, std::size_t p, long began) {
   const std::vector<std::string> points =
       Fields(Between(s.CurLine, p + 1, Pos(s.CurLine, ")", p + 1)));
   if (points.empty()) {
@@ -60,14 +60,14 @@ void ConvertClosedList(State& s, std::size_t p, long began) {
 
 }  // namespace
 
-void PointsToOutline(State& s) {
+void PointsToOutline(OutlineParts& s) {
   const long began = InputLine(s.files);
   s.CurLine += "  ";
   // The blank that ends the point number.
   std::size_t p = Pos(s.CurLine, " ", Pos(s.CurLine, "(") + 2);
   // Only the point number on the line: the first point stands on the next.
   if (s.CurLine.size() < p + 6 && Pos(s.CurLine, ")") == 0) {
-    s.NextLine = CutComment(ReadStatementLine(s, began));
+    s.NextLine = CutComment(ReadStatementLine(s.files, s.InFileName, began));
     s.CurLine += s.NextLine;
   }
   s.CurLine = kStartHead + Mid(s.CurLine, p + 1);

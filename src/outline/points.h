@@ -3,10 +3,10 @@
 // closed by the first point again.
 #pragma once
 
-#include "driver/state.h"
+#include "outline/outline_parts.h"
 
 namespace kav {
 
-void PointsToOutline(State& s);
+void PointsToOutline(OutlineParts& s);
 
 }  // namespace kav

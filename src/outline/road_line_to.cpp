@@ -11,9 +11,9 @@ namespace {
 
 // Reads the lines up to the one with ")", comments cut, and puts the
 // closing text in front of the ")".
-void Collect(State& s, long began, const std::string& closing) {
+void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
-    ReadStatementText(s, began, s.NextLine);
+    ReadStatementText(s.files, s.InFileName, began, s.NextLine);
     s.CurLine += s.NextLine;
   } while (Pos(s.NextLine, ")") == 0);
   CompleteStatement(s);
@@ -68,7 +68,7 @@ bool PlainField(const std::string& field) {
   return true;
 }
 
-void Emit(State& s, int k) {
+void Emit(OutlineParts& s, int k) {
   const std::string& x = s.XLineTo[k];
   const std::string& y = s.YLineTo[k];
   // The statement of the last vertex stays in CurLine, as it is written.
@@ -87,9 +87,9 @@ void Emit(State& s, int k) {
 
 }  // namespace
 
-void RoadLineTo(State& s) { RoadLineToFrom(s, InputLine(s.files)); }
+void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.files)); }
 
-void RoadLineToFrom(State& s, long began) {
+void RoadLineToFrom(OutlineParts& s, long began) {
   const std::string closing = s.FirstPoint;
   s.FirstPoint.clear();
   if (Pos(s.CurLine, ")") == 0) Collect(s, began, closing);

@@ -39,13 +39,13 @@ struct StartFields {
 // offset can be turned into a longitude.
 bool AtPole(double lat) { return std::fabs(lat) >= 90; }
 
-void RefuseOutline(State& s, long line, const std::string& why) {
+void RefuseOutline(OutlineParts& s, long line, const std::string& why) {
   Warn(s, line, why + "; the outline is skipped");
   s.OutlineOpen = -1;
 }
 
 // The flush of the pending outline: its records written, its trace empty.
-void FinishPending(State& s) {
+void FinishPending(OutlineClip& s) {
   FinishOutline(s, 0);
   s.OutlineLon.clear();
   s.OutlineLat.clear();
@@ -54,7 +54,7 @@ void FinishPending(State& s) {
 // Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
 // record area and its cell the record cell, and opens a polygon list that
 // holds this one point.
-void PlaceFirstVertex(State& s) {
+void PlaceFirstVertex(OutlineParts& s) {
   LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
@@ -65,7 +65,7 @@ void PlaceFirstVertex(State& s) {
 
 }  // namespace
 
-void ResumeOutline(State& s) {
+void ResumeOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
   if (s.OutlineLon.empty()) {
@@ -74,7 +74,7 @@ void ResumeOutline(State& s) {
   }
 }
 
-void RewriteStart(State& s) {
+void RewriteStart(OutlineParts& s) {
   CompleteStatement(s);
   const std::size_t open = Pos(s.CurLine, "(");
   const std::string kind = HasKeyword(s.CurLine, "riverstart") ? "5" : "3";
@@ -82,7 +82,7 @@ void RewriteStart(State& s) {
   StartOutline(s);
 }
 
-void StartOutline(State& s) {
+void StartOutline(OutlineParts& s) {
   const long line = InputLine(s.files);
   CompleteStatement(s);
   const StartFields f(s.CurLine);

@@ -1,19 +1,19 @@
 // Outline start statements.
 #pragma once
 
-#include "driver/state.h"
+#include "outline/outline_parts.h"
 
 namespace kav {
 
 // RoadStart, RiverStart and RoadMoveTo: rewritten into the RRStart form, then started.
-void RewriteStart(State& s);
+void RewriteStart(OutlineParts& s);
 // RRStart: finishes the pending outline and starts a new one.
-void StartOutline(State& s);
+void StartOutline(OutlineParts& s);
 // Opens a new polygon list at the previous vertex (XStaPos1, YStaPos1), in
 // that vertex's own area and cell, for an outline whose pieces have all been
 // written out (by a RefPoint) while it goes on. Measured against the record
 // area the trace ended in, the next point could lie outside it with no
 // inside point before it, and would then reach a record unclipped.
-void ResumeOutline(State& s);
+void ResumeOutline(OutlineParts& s);
 
 }  // namespace kav

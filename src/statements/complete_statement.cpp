@@ -14,13 +14,13 @@ constexpr int kMaxJoinedLines = 5;
 // A ")" in the first column does not close anything: the statement goes on.
 bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
 
-[[noreturn]] void StopIncomplete(State& s, long began) {
+[[noreturn]] void StopIncomplete(StatementParts& s, long began) {
   // The message and its pause come after everything before the statement.
   WaitForFinishers(s);
   PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
   PrintLine(s.con, " Check your code and unwrap the lines!!");
   Pause(s.con);
-  throw RunError(InputWhere(s, began) +
+  throw RunError(InputWhere(s.files, s.InFileName, began) +
                  ": no closing \")\" in this statement line or the five lines after it");
 }
 
@@ -50,11 +50,11 @@ void NormaliseArguments(std::string& line) {
 
 }  // namespace
 
-void CompleteStatement(State& s) {
+void CompleteStatement(StatementParts& s) {
   long began = 0;
   for (int joined = 0; !HasClosing(s.CurLine) && joined < kMaxJoinedLines; ++joined) {
     if (joined == 0) began = InputLine(s.files);
-    s.CurLine += ReadStatementLine(s, began);
+    s.CurLine += ReadStatementLine(s.files, s.InFileName, began);
   }
   if (!HasClosing(s.CurLine)) StopIncomplete(s, began);
 

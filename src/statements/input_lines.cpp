@@ -2,6 +2,7 @@
 
 #include "platform/run_error.h"
 #include "platform/text.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -9,24 +10,25 @@ long InputLine(FileTable& files) {
   return files.IsOpen(kInputFile) ? files.LineNumber(kInputFile) : 0;
 }
 
-std::string InputWhere(State& s, long line) {
-  std::string name = s.files.IsOpen(kInputFile) ? s.files.NameOf(kInputFile) : s.InFileName;
+std::string InputWhere(FileTable& files, const std::string& in_name, long line) {
+  std::string name = files.IsOpen(kInputFile) ? files.NameOf(kInputFile) : in_name;
   if (name.empty()) name = "input";
   return name + ":" + std::to_string(line);
 }
 
-std::string ReadStatementLine(State& s, long began) {
-  if (!s.files.IsOpen(kInputFile) || s.files.AtEnd(kInputFile))
-    throw RunError(InputWhere(s, began) +
+std::string ReadStatementLine(FileTable& files, const std::string& in_name, long began) {
+  if (!files.IsOpen(kInputFile) || files.AtEnd(kInputFile))
+    throw RunError(InputWhere(files, in_name, began) +
                    ": the input ends before the closing \")\" of the statement that begins here");
-  return s.files.ReadLine(kInputFile);
+  return files.ReadLine(kInputFile);
 }
 
-void ReadStatementText(State& s, long began, std::string& line) {
-  if (!s.files.IsOpen(kInputFile) || s.files.AtEnd(kInputFile))
-    throw RunError(InputWhere(s, began) +
+void ReadStatementText(FileTable& files, const std::string& in_name, long began,
+                       std::string& line) {
+  if (!files.IsOpen(kInputFile) || files.AtEnd(kInputFile))
+    throw RunError(InputWhere(files, in_name, began) +
                    ": the input ends before the closing \")\" of the statement that begins here");
-  s.files.ReadLine(kInputFile, line);
+  files.ReadLine(kInputFile, line);
   if (const std::size_t semicolon = line.find(';'); semicolon != std::string::npos)
     line.resize(semicolon);
 }

@@ -6,19 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "driver/state.h"
+#include "platform/files.h"
 
 namespace kav {
 
 // Number of the input line read last; 0 while no input file is open.
 long InputLine(FileTable& files);
-// "FILE:LINE" of an input line, for error reports.
-std::string InputWhere(State& s, long line);
+// "FILE:LINE" of an input line, for error reports; in_name is the name
+// typed by the user, for when the input is not open.
+std::string InputWhere(FileTable& files, const std::string& in_name, long line);
 // Reads the next input line of a statement that began in line began; the
 // end of the input there stops the run with an error naming that line.
-std::string ReadStatementLine(State& s, long began);
+std::string ReadStatementLine(FileTable& files, const std::string& in_name, long began);
 // The same into line, with the text from the first ";" on cut off.
-void ReadStatementText(State& s, long began, std::string& line);
+void ReadStatementText(FileTable& files, const std::string& in_name, long began,
+                       std::string& line);
 // The text before the first ";" (all of it when there is none).
 std::string CutComment(const std::string& line);
 

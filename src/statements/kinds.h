@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "driver/state.h"
 #include "statements/statement_context.h"
 
 namespace kav {

@@ -38,10 +38,10 @@ struct TokenBorders {
   }
 };
 
-void RotateKindLines(StatementContext& c) {
-  c.KindPrev = c.KindCur;
-  c.KindCur = c.KindPending;
-  if (c.KindPrev.empty()) c.KindPrev = c.KindPending;
+void RotateKindLines(StatementContext& c, BlockAttributes& b) {
+  b.KindPrev = b.KindCur;
+  b.KindCur = c.KindPending;
+  if (b.KindPrev.empty()) b.KindPrev = c.KindPending;
   c.KindPending.clear();
 }
 
@@ -63,7 +63,7 @@ constexpr double kAltitudeLimit = 1e7;
 // The altitude follows "e=" after exactly one separator character; its
 // fraction is kept in units of 1/128 m. False when an altitude of more
 // than seven digits is ignored.
-bool ReadAltitude(const std::string& line, RefPointValues& ref) {
+bool ReadAltitude(const std::string& line, BlockAttributes& ref) {
   ref.Hoehe = "-9999";
   ref.Frakt = "0";
   const std::size_t e = Pos(Lower(line), "e=");
@@ -79,7 +79,7 @@ bool ReadAltitude(const std::string& line, RefPointValues& ref) {
   return true;
 }
 
-void WarnMissingTokens(State& s, long line) {
+void WarnMissingTokens(StatementParts& s, long line) {
   const TokenBorders t(s.CurLine);
   static const char* const kNames[] = {"", "label", "scale", "latitude", "longitude"};
   std::vector<std::string> missing;
@@ -96,9 +96,9 @@ void WarnMissingTokens(State& s, long line) {
 
 }  // namespace
 
-void ReadRefPoint(State& s) {
+void ReadRefPoint(StatementParts& s) {
   const long line = InputLine(s.files);
-  RotateKindLines(s);
+  RotateKindLines(s, s);
   CompleteStatement(s);
   ReadScale(s.CurLine, s);
   ParsePosition(s);
@@ -109,7 +109,7 @@ void ReadRefPoint(State& s) {
     Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
 }
 
-void ParsePosition(State& s) {
+void ParsePosition(StatementParts& s) {
   if (s.CurLine.empty() || s.CurLine.back() != ' ') s.CurLine += ' ';
   const TokenBorders t(s.CurLine);
   auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
@@ -119,7 +119,7 @@ void ParsePosition(State& s) {
   s.BlockCount += 1;
 }
 
-void FlushBlock(State& s) {
+void FlushBlock(OutlineClip& s) {
   FinishOutline(s, 1);
   s.OutlineLon.clear();
   s.OutlineLat.clear();

@@ -1,13 +1,14 @@
 // RefPoint statements: position, scale and altitude of a block.
 #pragma once
 
-#include "driver/state.h"
+#include "clip/outline_finish.h"
+#include "statements/statement_parts.h"
 
 namespace kav {
 
-void ReadRefPoint(State& s);
-void ParsePosition(State& s);
+void ReadRefPoint(StatementParts& s);
+void ParsePosition(StatementParts& s);
 // Writes out the outline still open when a block ends.
-void FlushBlock(State& s);
+void FlushBlock(OutlineClip& s);
 
 }  // namespace kav

@@ -8,9 +8,7 @@
 namespace kav {
 
 struct StatementLines {
-  // The line or statement being handled; handlers may rewrite it, and the
-  // final assembly reuses it as its line buffer.
-  std::string CurLine;
+  std::string CurLine;   // the line or statement being handled; handlers may rewrite it
   std::string NextLine;  // a further input line read by a handler
 };
 
@@ -19,9 +17,6 @@ struct StatementContext {
   int PointsArmed = 0;      // 1 after a kind comment: the next line with "point" is a point list
   int InvertFlag = 0;       // 1: the next point list is traced in reverse order
   std::string KindPending;  // last kind, coastline or road comment since the last RefPoint
-  std::string KindCur;      // kind comment line of the current block
-  std::string KindPrev;     // kind comment line of the block before it
-  int KindSel = 0;          // 1: polygon records take KindPrev, otherwise KindCur
   int BlockCount = 0;       // RefPoint statements handled
 };
 
@@ -29,8 +24,6 @@ struct RefPointValues {
   float SFaktor = 0;  // scale of the current RefPoint
   double Lat = 0;     // its latitude, degrees, north positive
   double Lon = 0;     // its longitude, degrees, east positive
-  std::string Hoehe;  // its altitude text
-  std::string Frakt;  // its altitude fraction text, in 1/128 m
 };
 
 }  // namespace kav

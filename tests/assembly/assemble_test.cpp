@@ -104,7 +104,7 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
   f.files.Create(kOutputFile, "OUTPUT.ASM");
   f.s.XCell = 23;
   f.s.YCell = 208;
-  StartCell(f.s);
+  StartCellAt(f.s, f.s, f.s.XCell, f.s.YCell);
   f.s.XCelOld = 23;
   f.s.YCelOld = 208;
   f.s.KindCur = "; water";
@@ -326,7 +326,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
     };
     auto start = [&](float x, float y) {
       s.XCell = x, s.YCell = y;
-      StartCell(s);
+      StartCellAt(s, s, s.XCell, s.YCell);
       s.XCelOld = x, s.YCelOld = y;
     };
     tri(1, 1, 1);  // before any block
@@ -334,12 +334,12 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
     tri(2, 2, 2);
     start(6, 5);  // opened without closing 5, 5
     tri(3, 3, 3);
-    EndCell(s);
+    EndCell(s, s, s);
     start(5, 5);
     tri(4, 4, 4);
     start(5, 5);  // again inside its own block
     tri(0, 4, 5);
-    EndCell(s);
+    EndCell(s, s, s);
     tri(7, 7, 6);  // between blocks
     start(6, 5);
     tri(9, 9, 7);  // the last block; FinishRun closes it

@@ -7,6 +7,7 @@
 #include "lwm/cells.h"
 #include "lwm/number_text.h"
 #include "lwm/templates.h"
+#include "platform/work_files.h"
 
 namespace kav::test {
 
@@ -166,7 +167,7 @@ void ReferenceSortout2(State& s) {
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
   SetHeaderValues(s);
-  WriteFileHeader(s);
+  WriteFileHeader(s, s);
   WriteLWMHeader(s);
 
   s.files.Create(kTempFile4, "TEMP$2.TMP");
@@ -217,7 +218,7 @@ void ReferenceAssembleOutput(State& s) {
 }
 
 void ReferenceFinish(State& s) {
-  EndCell(s);
+  EndCell(s, s, s);
   s.files.Close(kTempFile);
   ReferenceAssembleOutput(s);
   WriteIndex(s);

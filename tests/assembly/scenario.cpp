@@ -4,6 +4,7 @@
 
 #include "lwm/cells.h"
 #include "lwm/polygon_record.h"
+#include "platform/work_files.h"
 
 namespace kav::test {
 
@@ -39,8 +40,8 @@ void Play(State& s, const Scenario& sc) {
     if (st.enter) {
       s.XCell = st.x;
       s.YCell = st.y;
-      if (s.XCelOld != -1) EndCell(s);
-      StartCell(s);
+      if (s.XCelOld != -1) EndCell(s, s, s);
+      StartCellAt(s, s, s.XCell, s.YCell);
       s.XCelOld = s.XCell;
       s.YCelOld = s.YCell;
       continue;

@@ -48,7 +48,7 @@ Pairs Areas(State& s) {
 TEST(SortCells, RowsFirstThenColumns) {
   test::StateFixture f;
   SetCells(f.s, {{24, 208}, {23, 209}, {23, 208}});
-  SortCells(f.s);
+  SortCells(f.s, f.s);
   EXPECT_EQ(Cells(f.s), (Pairs{{23, 208}, {24, 208}, {23, 209}}));
   EXPECT_EQ(f.s.MinCellX, 23);
   EXPECT_EQ(f.s.MaxCellX, 24);
@@ -58,7 +58,7 @@ TEST(SortCells, RowsFirstThenColumns) {
 
 TEST(SortCells, EmptyListKeepsTheStartBounds) {
   test::StateFixture f;
-  SortCells(f.s);
+  SortCells(f.s, f.s);
   EXPECT_EQ(f.s.MinCellX, 800);
   EXPECT_EQ(f.s.MinCellY, 520);
   EXPECT_EQ(f.s.MaxCellX, 0);
@@ -79,7 +79,7 @@ TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
     test::StateFixture a, b;
     SetCells(a.s, cells);
     SetCells(b.s, cells);
-    SortCells(a.s);
+    SortCells(a.s, a.s);
     test::ReferenceSortCells(b.s);
     EXPECT_EQ(Cells(a.s), Cells(b.s));
     EXPECT_EQ(a.s.MinCellX, b.s.MinCellX);

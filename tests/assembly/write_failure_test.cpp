@@ -84,11 +84,11 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   test::StateFixture f;
   const test::ChildResult r = test::InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
     test::Play(f.s, sc);
-    EndCell(f.s);
+    EndCell(f.s, f.s, f.s);
     f.s.files.Close(kTempFile);
     test::LimitFileSize(100000);
     try {
-      AssembleOutput(f.s);
+      AssembleOutput(f.s, f.s);
       WriteIndex(f.s);
       WriteTrailer(f.s);
       f.s.files.CloseAll();

@@ -9,7 +9,7 @@
 
 namespace kav::test {
 
-Pts TracedPoints(const State& s) {
+Pts TracedPoints(const OutlineFinish& s) {
   Pts p;
   const std::int64_t x0 = s.TraceCol * 255, y0 = s.TraceRow * 255;
   for (std::size_t k = 0; k < s.TraceX.size(); ++k)
@@ -30,8 +30,8 @@ void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
   s.CelAreaX = s.CelAOldX = ax;
   s.CelAreaY = s.CelAOldY = ay;
   if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
-    EndCell(s);
-    StartCell(s);
+    EndCell(s, s, s);
+    StartCellAt(s, s, s.XCell, s.YCell);
     s.XCelOld = s.XCell;
     s.YCelOld = s.YCell;
   }
@@ -57,7 +57,7 @@ std::ostream& operator<<(std::ostream& o, const Record& r) {
 
 void OpenTemp(State& s) {
   s.files.Create(kTempFile, "TEMP.TMP");
-  StartCell(s);
+  StartCellAt(s, s, s.XCell, s.YCell);
 }
 
 TempContents ReadTemp(const std::string& bytes) {
@@ -114,7 +114,7 @@ std::vector<Record> OutputRecords(const std::string& bytes) {
 }
 
 TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
-  EndCell(s);
+  EndCell(s, s, s);
   s.files.Close(kTempFile);
   return ReadTemp(dir.Read("TEMP.TMP"));
 }

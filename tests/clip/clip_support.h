@@ -21,7 +21,7 @@ inline std::ostream& operator<<(std::ostream& o, const Pt& p) {
 using Pts = std::vector<Pt>;
 
 // The points traced so far, in point units of the area the trace began in.
-Pts TracedPoints(const State& s);
+Pts TracedPoints(const OutlineFinish& s);
 
 // Places the record area (and the open cell block) at area (ax, ay) of cell
 // (cx, cy).

@@ -41,7 +41,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
   OpenInput(f, sca);
   f.s.OutName = "OUTPUT.ASM";
   Converted c;
-  f.s.OnOutlineFinished = [&c](const State& s) {
+  f.s.OnOutlineFinished = [&c, &f](const OutlineClip& s) {
     GPolygon p;
     for (std::size_t k = 0; k < s.OutlineLon.size(); ++k)
       p.push_back(GlobalFromDegrees(s.OutlineLon[k], s.OutlineLat[k]));
@@ -53,7 +53,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
     // A RefPoint finishes the outline of the block before it, whose kind
     // line it has just moved to KindPrev; every other finisher writes the
     // outline with KindCur.
-    std::string line = s.CurLine;
+    std::string line = f.s.CurLine;
     for (char& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     c.kinds.push_back(line.find("refpoint") != std::string::npos ? s.KindPrev : s.KindCur);
   };

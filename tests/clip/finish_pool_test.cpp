@@ -138,7 +138,7 @@ class PoolOrder : public testing::Test {
 
 // Writes "outline N" lines, many of them for outline 2, and fails on
 // outline 4.
-void WriteOutline(State& s, int) {
+void WriteOutline(OutlineFinish& s, int) {
   const int count = s.OutlineLine == 2 ? 100000 : 1;
   for (int k = 0; k < count; ++k)
     WriteTempLine(s, "outline " + std::to_string(s.OutlineLine), TempLine::kPlain);
@@ -148,7 +148,7 @@ void WriteOutline(State& s, int) {
 
 TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
   {
-    FinishPool pool(f_.s, 3, WriteOutline);
+    FinishPool pool(f_.s, f_.s, 3, WriteOutline);
     LoopWrites("loop a");
     HandOver(pool, 1);
     LoopWrites("loop b");
@@ -178,7 +178,7 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
 TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
   bool thrown = false;
   {
-    FinishPool pool(f_.s, 2, WriteOutline);
+    FinishPool pool(f_.s, f_.s, 2, WriteOutline);
     try {
       HandOver(pool, 1);
       LoopWrites("loop a");
@@ -204,7 +204,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
 
 TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
   {
-    FinishPool pool(f_.s, 2, WriteOutline);
+    FinishPool pool(f_.s, f_.s, 2, WriteOutline);
     HandOver(pool, 1);
     LoopWrites("loop a");
     HandOver(pool, 3);
@@ -215,20 +215,26 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
             (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));
 }
 
-TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameButSeesNoHookOfTheRun) {
+// A finisher's state has neither the console nor the file table nor a hook
+// of the run: a finisher that wrote past its log would not compile. The
+// whole state of a run has them all, so the test can tell.
+template <typename S>
+concept ReachesTheRun = requires(S& s) { s.con; } || requires(S& s) { s.files; } ||
+                        requires(S& s) { s.OnClipPoint; } ||
+                        requires(S& s) { s.OnOutlineFinished; } || requires(S& s) { s.Finishers; };
+static_assert(!ReachesTheRun<OutlineFinish>);
+static_assert(ReachesTheRun<State>);
+
+TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
   f_.s.InFileName = "coast.sca";
-  f_.s.OnClipPoint = [](const State&) {};
-  f_.s.OnOutlineFinished = [](const State&) {};
   {
-    FinishPool pool(f_.s, 1, [](State& s, int) {
-      const bool hooked = s.OnClipPoint || s.OnOutlineFinished || s.Finishers;
-      Warn(s, s.OutlineLine, hooked ? "hooked" : "alone");
-    });
+    FinishPool pool(f_.s, f_.s, 1,
+                    [](OutlineFinish& s, int) { Warn(s, s.OutlineLine, "finished alone"); });
     HandOver(pool, 5);
     pool.WaitUntilWritten();
   }
   ASSERT_EQ(f_.con.diagnostics.size(), 1u);
-  EXPECT_NE(f_.con.diagnostics[0].find("coast.sca:5: alone"), std::string::npos)
+  EXPECT_NE(f_.con.diagnostics[0].find("coast.sca:5: finished alone"), std::string::npos)
       << f_.con.diagnostics[0];
 }
 

@@ -57,7 +57,7 @@ std::string Point(float x, float y) {
 TEST(Strip, RoundsHalvesToEvenAndDropsRepeatedNeighboursOnly) {
   RecordFixture f;
   f.Set({{10.5f, 3}, {10, 3.4f}, {11.5f, 2.5f}, {12, 2}, {12.4f, 1.6f}, {10, 3}, {10, 3}, {10.2f, 2.6f}});
-  Strip(f.s);
+  Strip(f.s, f.s);
   // (10,3) (10,3) collapse; (12,2) twice collapses; the later (10,3) is not
   // next to the first one and stays; the last is not compared with the first.
   EXPECT_EQ(f.Held(), (Points{{10, 3}, {12, 2}, {10, 3}}));
@@ -66,14 +66,14 @@ TEST(Strip, RoundsHalvesToEvenAndDropsRepeatedNeighboursOnly) {
 TEST(Strip, SingleVertexIsLeftAlone) {
   RecordFixture f;
   f.Set({{3.7f, 4.2f}});
-  Strip(f.s);
+  Strip(f.s, f.s);
   EXPECT_EQ(f.Held(), (Points{{3.7f, 4.2f}}));
 }
 
 TEST(Strip, VertexBeyondTheSixteenBitRangeStopsTheRun) {
   RecordFixture f;
   f.Set({{0, 0}, {40000, 0}, {0, 5}});
-  EXPECT_THROW(Strip(f.s), RunError);
+  EXPECT_THROW(Strip(f.s, f.s), RunError);
 }
 
 TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {

@@ -31,9 +31,9 @@ Lines Header(const std::vector<std::pair<int, int>>& cells, test::StateFixture& 
     f.s.CellX[f.s.CellCount] = static_cast<std::int16_t>(x);
     f.s.CellY[f.s.CellCount] = static_cast<std::int16_t>(y);
   }
-  SortCells(f.s);
+  SortCells(f.s, f.s);
   SetHeaderValues(f.s);
-  WriteFileHeader(f.s);
+  WriteFileHeader(f.s, f.s);
   f.files.Close(kOutputFile);
   return test::CrLfLines(f.dir.Read("OUTPUT.ASM"));
 }

@@ -22,8 +22,8 @@ using test::StateFixture;
 struct Started {
   StateFixture f;
   State& s = f.s;
-  Started(const std::string& line, void (*handler)(State&), double lat = 47.5, double lon = 8.5,
-          float scale = 1) {
+  Started(const std::string& line, void (*handler)(OutlineParts&), double lat = 47.5,
+          double lon = 8.5, float scale = 1) {
     OpenInput(f, line + "\n");
     SetReference(s, lat, lon, scale);
     ReadStatement(f);
@@ -102,7 +102,9 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
             // 40 km further east: the next cell.
             "RRStart( 6 32 40000 0 0 )\n");
   std::vector<std::size_t> finished;
-  f.s.OnOutlineFinished = [&](const State& st) { finished.push_back(st.OutlineLon.size()); };
+  f.s.OnOutlineFinished = [&](const OutlineClip& st) {
+    finished.push_back(st.OutlineLon.size());
+  };
   HandleAll(f);
   const State& s = f.s;
   ASSERT_EQ(finished.size(), 1u);
@@ -131,7 +133,7 @@ TEST(StartOutline, RefusesAStartWithTooFewArguments) {
                   std::string(line) + "\nRoadCont( 50 0 50 )\n");
     SetReference(f.s, 47.5, 8.5);
     int finished = 0;
-    f.s.OnOutlineFinished = [&](const State&) { ++finished; };
+    f.s.OnOutlineFinished = [&](const OutlineClip&) { ++finished; };
     HandleAll(f);
     const State& s = f.s;
     SCOPED_TRACE(line);

@@ -167,7 +167,7 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
   test::CreateTemp(f);
   State& s = f.s;
   int finished = 0;
-  s.OnOutlineFinished = [&](const State& st) {
+  s.OnOutlineFinished = [&](const OutlineClip& st) {
     ++finished;
     EXPECT_EQ(st.OutlineLon.size(), 3u);
   };
@@ -205,8 +205,8 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
     std::size_t vertices;
   };
   std::vector<Seen> seen;
-  f.s.OnOutlineFinished = [&](const State& s) {
-    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, s.Lat, s.OutlineLon.size()});
+  f.s.OnOutlineFinished = [&](const OutlineClip& s) {
+    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, f.s.Lat, s.OutlineLon.size()});
   };
   test::HandleAll(f);
   ASSERT_EQ(seen.size(), 1u);

@@ -1,0 +1,24 @@
+// The parts the final assembly owns: the area list of the cell being
+// written, the scratch lists of the sorts and the line being copied, and
+// the bounds of the header (lwm/templates_part.h). It reads the cells out
+// of the record files (lwm/record_files.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lwm/templates_part.h"
+#include "platform/grow_list.h"
+
+namespace kav {
+
+struct AssemblyLists {
+  int iArea = 0;                        // entries in the area list
+  GrowList<std::int16_t> AreaX, AreaY;  // the areas of the records of the cell being written
+  GrowList<std::int16_t> WorkX, WorkY;  // scratch lists of the sorts
+  std::string Line;                     // the line being copied into the output
+};
+
+struct AssemblyWork : AssemblyLists, HeaderValues {};
+
+}  // namespace kav

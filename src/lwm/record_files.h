@@ -1,0 +1,22 @@
+// What the records are written into: the numbered files and the console,
+// with the cell book and the templates whose lines close and list the
+// cells. Whoever writes records directly holds them: the statement loop,
+// the writing thread of the finishers (clip/finish_pool.h) and the final
+// assembly. A finisher of an outline has none of them.
+#pragma once
+
+#include "lwm/cell_book.h"
+#include "lwm/templates_part.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace kav {
+
+struct RecordFiles : CellBook, Templates {
+  RecordFiles(Console& console, FileTable& file_table) : con(console), files(file_table) {}
+
+  Console& con;
+  FileTable& files;
+};
+
+}  // namespace kav
