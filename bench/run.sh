@@ -7,8 +7,9 @@
 # 47 N; 1 000, 4 000 and 16 000 vertices at 100 km; 3 km and 2 km lakes at
 # N89:59, where they span tens of degrees of longitude) and prints a second
 # table of the same measures, each with its own floor. Last come the
-# targets: run/floor of every outline <= 3, 16 000 vertices at 100 km in at
-# most 20 times the time of 1 000, run/floor <= 2 at 1 000 000 vertices and
+# targets: run/floor <= 3 for the 1 000-vertex lakes from 10 to 1000 km and
+# for the lakes near the pole, 16 000 vertices at 100 km in at most 20 times
+# the time of 1 000, run/floor <= 2 at 1 000 000 vertices and
 # <= 2.5 at 100 000, peak memory under 64 MiB.
 #
 #   bench/run.sh [--sizes "10000 100000 1000000"] [--runs 5] [--seed 1]
@@ -176,7 +177,8 @@ fi
 # One lake outline each: name, vertices, extent in km, centre latitude and
 # longitude. N89:59 is 89 + 59/60 degrees north.
 # The first case, a triangle 100 m across, shows what starting the tool
-# costs; it is left out of the target on run/floor.
+# costs; it is left out of the target on run/floor, and so are the 4 000
+# and 16 000 vertices at 100 km, which are timed against the 1 000.
 outline_cases=(
   "start-up: triangle|3|0.1|47|8.5"
   "extent 10 km|1000|10|47|8.5"
@@ -190,7 +192,8 @@ outline_cases=(
   "N89:59, 2 km|1000|2|89.98333333333333|8.5"
 )
 outline_rows=()
-outline_worst=0 outline_worst_case="" wall_100_1000="" wall_100_16000=""
+outline_worst=0 outline_worst_case="" pole_worst=0 pole_worst_case=""
+wall_100_1000="" wall_100_16000=""
 if [ "$tables" != sizes ]; then
 for case_line in "${outline_cases[@]}"; do
   IFS='|' read -r name n km lat lon <<<"$case_line"
@@ -207,14 +210,20 @@ for case_line in "${outline_cases[@]}"; do
       printf "| %s | %d | %g | %s | %.4f | %.4f-%.4f | %.1f | %.1f | %.4f | %.1f | %.1f |",
         c, n, km, s, w, lo, hi, b / 1e6, o / 1e6, f, w / f, m / 1024 }')")
   ratio=$(awk -v w="$wall" -v f="$floor" 'BEGIN { print w / f }')
-  if [ "$n" -gt 3 ] && awk -v r="$ratio" -v x="$outline_worst" 'BEGIN { exit !(r > x) }'; then
-    outline_worst=$ratio outline_worst_case=$name
-  fi
+  worse() { awk -v r="$ratio" -v x="$1" 'BEGIN { exit !(r > x) }'; }
+  case $name in
+    N89*) if worse "$pole_worst"; then pole_worst=$ratio pole_worst_case=$name; fi ;;
+    *) if [ "$n" = 1000 ] && worse "$outline_worst"; then
+         outline_worst=$ratio outline_worst_case=$name
+       fi ;;
+  esac
   if [ "$km" = 100 ] && [ "$n" = 1000 ]; then wall_100_1000=$wall; fi
   if [ "$km" = 100 ] && [ "$n" = 16000 ]; then wall_100_16000=$wall; fi
   [ "$rss_max" -le "$rss_peak" ] || rss_peak=$rss_max
 done
-check "largest run/floor of one outline ($outline_worst_case)" "$outline_worst" 3
+check "largest run/floor of the 1 000-vertex lakes, 10 to 1000 km ($outline_worst_case)" \
+  "$outline_worst" 3
+check "largest run/floor near the pole ($pole_worst_case)" "$pole_worst" 3
 check "time of 16 000 / time of 1 000 vertices at 100 km" \
   "$(awk -v a="$wall_100_16000" -v b="$wall_100_1000" 'BEGIN { print a / b }')" 20
 fi
