@@ -266,9 +266,14 @@ void FileTable::Rewrite(int n) {
 }
 
 void FileTable::CutStale(File& f) {
-  if (f.stale > f.written && ::ftruncate(::fileno(f.fp), static_cast<off_t>(f.written)) != 0)
-    Fail(f, "cannot write", errno);
+  const std::uint64_t stale = f.stale;
   f.stale = 0;
+  if (stale <= f.written) return;
+  // A file that is not as long as the earlier text was changed by another
+  // program: it is left as it is, for the check at its close to report.
+  struct stat st;
+  if (::fstat(::fileno(f.fp), &st) == 0 && static_cast<std::uint64_t>(st.st_size) != stale) return;
+  if (::ftruncate(::fileno(f.fp), static_cast<off_t>(f.written)) != 0) Fail(f, "cannot write", errno);
 }
 
 void FileTable::Flush(int n) {

@@ -109,6 +109,29 @@ TEST(FileTable, WorkFileOverAnEarlierOneHoldsOnlyThisRunsBytes) {
     }
 }
 
+// Bytes another program adds to a work file written over an earlier one
+// are not cut off with the earlier file's tail: its close reports them.
+TEST(FileTable, WorkFileChangedByAnotherProgramIsReportedAtItsClose) {
+  test::ScratchDir dir;
+  dir.Write("w", std::string(1000, 'o'));
+  FileTable files(dir.path());
+  files.CreateWorkFile(3, "w");
+  files.WriteLine(3, "new line");
+  {
+    std::FILE* other = std::fopen((dir.path() / "w").c_str(), "ab");
+    ASSERT_NE(other, nullptr);
+    std::fputs("added by another program", other);
+    std::fclose(other);
+  }
+  try {
+    files.Close(3);
+    FAIL() << "the change went unreported";
+  } catch (const RunError& e) {
+    EXPECT_NE(std::string(e.what()).find("changed by another program"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(FileTable, LongLinesSpanTheBuffer) {
   test::ScratchDir dir;
   std::string big(300000, 'x');
