@@ -7,6 +7,7 @@
 
 #include "assembly/assembly_work.h"
 #include "lwm/cell_book.h"
+#include "lwm/grid_units.h"
 
 namespace kav {
 
@@ -22,7 +23,7 @@ void SortArea(AssemblyLists& s);
 // else by a stable sort.
 template <typename Row, typename Col>
 std::vector<std::size_t> StableRowColumnOrder(std::size_t n, Row row, Col col) {
-  constexpr int kSide = 32;
+  constexpr int kSide = kAreasPerCellSide;
   std::vector<std::size_t> order(n);
   bool small = true;
   for (std::size_t k = 0; k < n && small; ++k)

@@ -18,7 +18,6 @@ namespace {
 // outline spanning a large part of the globe; the rest is left out with a
 // warning rather than writing gigabytes.
 constexpr long kMaxFillAreas = 1000000;
-constexpr std::int64_t kAreasPerCellSide = 32;
 
 std::int64_t Whole(float v) { return static_cast<std::int64_t>(v); }
 

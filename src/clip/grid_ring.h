@@ -20,9 +20,9 @@
 #include <unordered_set>
 #include <vector>
 
-namespace kav {
+#include "lwm/grid_units.h"
 
-inline constexpr std::int64_t kAreaUnits = 255;
+namespace kav {
 
 struct GridPt {
   std::int64_t x = 0, y = 0;

@@ -2,11 +2,13 @@
 // point units of an output file to longitude and latitude.
 #pragma once
 
+#include "lwm/grid_units.h"
+
 namespace kav::preview {
 
 // Grid units of one area side: 32 areas per cell, 768 x 512 cells.
-constexpr int kAreasPerCell = 32;
-constexpr int kPointsPerArea = 255;
+constexpr int kAreasPerCell = kAreasPerCellSide;
+constexpr int kPointsPerArea = kAreaUnits;
 constexpr int kCellColumns = 768;
 constexpr int kCellRows = 512;
 
