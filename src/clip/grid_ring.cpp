@@ -14,6 +14,12 @@ std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
   return FloorDiv(2 * num + den, 2 * den);
 }
 
+// How far a coordinate moves along an edge when the other one has moved t
+// of its run: t * span / run, rounded as RoundDiv rounds; run != 0.
+std::int64_t ShareOf(std::int64_t t, std::int64_t span, std::int64_t run) {
+  return run > 0 ? RoundDiv(t * span, run) : RoundDiv(-t * span, -run);
+}
+
 // The areas (columns or rows) whose closed span holds coordinate v: two
 // when v lies on a border line.
 int AreasOf(std::int64_t v, std::int64_t out[2]) {
@@ -25,10 +31,6 @@ int AreasOf(std::int64_t v, std::int64_t out[2]) {
   }
   out[0] = k;
   return 1;
-}
-
-std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
 }
 
 // The border lines a coordinate passes strictly between from and to, in
@@ -80,15 +82,11 @@ void CutEdge(GridPt a, GridPt b, GridRing& out) {
     }
     if (take_x) {
       const std::int64_t x = xs.Line();
-      const std::int64_t den = dx > 0 ? dx : -dx;
-      const std::int64_t num = (dx > 0 ? 1 : -1) * (x - a.x) * dy;
-      PushPoint(out, {x, a.y + RoundDiv(num, den)});
+      PushPoint(out, {x, a.y + ShareOf(x - a.x, dy, dx)});
       xs.Next();
     } else {
       const std::int64_t y = ys.Line();
-      const std::int64_t den = dy > 0 ? dy : -dy;
-      const std::int64_t num = (dy > 0 ? 1 : -1) * (y - a.y) * dx;
-      PushPoint(out, {a.x + RoundDiv(num, den), y});
+      PushPoint(out, {a.x + ShareOf(y - a.y, dx, dy), y});
       ys.Next();
     }
   }
@@ -249,8 +247,8 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut,
            it != rows.end() && *it <= rhi; ++it) {
         const std::int64_t y0 = *it * kAreaUnits;
         GridRing& to = row_points[it - rows.begin()];
-        to.push_back({u.x - x0, Clamp(u.y, y0, y0 + kAreaUnits) - y0});
-        to.push_back({w.x - x0, Clamp(w.y, y0, y0 + kAreaUnits) - y0});
+        to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
+        to.push_back({w.x - x0, std::clamp(w.y, y0, y0 + kAreaUnits) - y0});
       }
     }
 
@@ -335,14 +333,10 @@ std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
     PushPoint(cut, a);
     const std::int64_t va = along(a), vb = along(b);
     if ((va < mid && vb > mid) || (va > mid && vb < mid)) {
-      const std::int64_t den = vb - va;
       if (vertical)
-        PushPoint(cut, {mid, a.y + RoundDiv((mid - va) * (b.y - a.y) * (den > 0 ? 1 : -1),
-                                            den > 0 ? den : -den)});
+        PushPoint(cut, {mid, a.y + ShareOf(mid - va, b.y - a.y, vb - va)});
       else
-        PushPoint(cut, {a.x + RoundDiv((mid - va) * (b.x - a.x) * (den > 0 ? 1 : -1),
-                                       den > 0 ? den : -den),
-                        mid});
+        PushPoint(cut, {a.x + ShareOf(mid - va, b.x - a.x, vb - va), mid});
     }
   }
   DropClosingRepeats(cut);
