@@ -119,13 +119,6 @@ void WriteAcrossAreas(OutlineFinish& s, int kind_sel) {
   for (const FilledArea& a : filled) WriteAreaRecord(s, a.col, a.row, full, kind_sel);
 }
 
-void ClearTrace(ClipWork& c, TracePoints& p) {
-  p.TraceX.clear();
-  p.TraceY.clear();
-  p.TraceLimited.clear();
-  c.TraceLeft = 0;
-}
-
 void Append(float x, float y, ClipWork& c, TracePoints& p, RecordValues& r, bool record_limit) {
   p.TraceX.push_back(c.TraceCol * kAreaUnits + Whole(x));
   p.TraceY.push_back(c.TraceRow * kAreaUnits + Whole(y));
@@ -135,6 +128,13 @@ void Append(float x, float y, ClipWork& c, TracePoints& p, RecordValues& r, bool
 }
 
 }  // namespace
+
+void ClearTrace(ClipWork& c, TracePoints& p) {
+  p.TraceX.clear();
+  p.TraceY.clear();
+  p.TraceLimited.clear();
+  c.TraceLeft = 0;
+}
 
 void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c,
                 TracePoints& p, RecordValues& r) {

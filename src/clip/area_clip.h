@@ -28,6 +28,8 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 // trace began in. record_limit: a record may be closed before the point
 // when the piece has grown past 317 vertices (intermediate points only).
 void TracePoint(OutlineClip& s, bool record_limit);
+// Empties the trace: no point, and within its first area.
+void ClearTrace(ClipWork& c, TracePoints& p);
 // Writes the records of the traced outline, of the kind kind_sel selects,
 // and empties the trace.
 void WriteTracedOutline(OutlineFinish& s, int kind_sel);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "clip/area_clip.h"
 #include "clip/finish.h"
 
 namespace kav {
@@ -47,10 +48,7 @@ void HandOffOutline(OutlineClip& from, OutlineFinish& to) {
   to.InFileName = from.InFileName;
   std::swap(static_cast<PolygonList&>(to), static_cast<PolygonList&>(from));
   std::swap(static_cast<TracePoints&>(to), static_cast<TracePoints&>(from));
-  from.TraceX.clear();
-  from.TraceY.clear();
-  from.TraceLimited.clear();
-  from.TraceLeft = 0;
+  ClearTrace(from, from);
 }
 
 }  // namespace
