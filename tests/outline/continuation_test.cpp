@@ -273,10 +273,8 @@ void TraceInTheArea(State& s) {
 std::vector<int> RecordSizes(Traced& t) {
   t.f.files.Close(kTempFile);
   std::vector<int> sizes;
-  for (const std::string& line : test::CrLfLines(t.f.dir.Read("TEMP.TMP"))) {
-    if (line.find("LWMDataAreaDrawPolygons") != std::string::npos) sizes.push_back(0);
-    if (line.find("LWMPoint") != std::string::npos) ++sizes.back();
-  }
+  for (const test::Record& r : test::ReadTemp(t.f.dir.Read("TEMP.TMP")).records)
+    sizes.push_back(static_cast<int>(r.points.size()));
   return sizes;
 }
 
