@@ -101,6 +101,9 @@ std::string CheckAreaParts(const std::vector<UnitPt>& ring, const std::vector<Re
       const double want = AreaInSquare(outline, col, row) * 255 * 255;
       const auto it = written.find({col, row});
       const double got = it == written.end() ? 0 : it->second;
+      // Most areas match to rounding; the slack is counted only for those
+      // that do not.
+      if (std::fabs(got - want) <= 1e-6) continue;
       // A rounded crossing moves by at most half a unit along the border;
       // the triangle it sweeps with a neighbour in the square is smaller
       // than half a unit times the square's diagonal.
