@@ -119,12 +119,6 @@ class FileSizeLimit {
   std::abort();
 }
 
-bool HasDiagnostic(const kav::test::ScriptConsole& con, const std::string& prefix) {
-  for (const auto& d : con.diagnostics)
-    if (d.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -197,11 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kav::test::ReadFile(dir / name) != bytes)
       Fault("finishing threads write " + name + " otherwise", beside);
 
-  if (HasDiagnostic(con, "kavelor: internal error")) Fault("internal error", con);
+  if (kav::test::HasDiagnostic(con, "kavelor: internal error")) Fault("internal error", con);
   const bool reported = con.out.find("Output is to: " + std::string(kOutput)) != std::string::npos;
   if (status == 0) {
     if (!reported) Fault("success without the run report", con);
-    if (HasDiagnostic(con, "kavelor: error")) Fault("success with an error message", con);
+    if (kav::test::HasDiagnostic(con, "kavelor: error")) Fault("success with an error message", con);
     const std::string output = kav::test::ReadFile(dir / kOutput);
     auto faults = kav::test::CheckOutputInvariants(output);
     if (!faults.empty()) {
@@ -218,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!wrong.empty()) Fault("records of a simple outline: " + wrong, con);
     }
   } else {
-    if (!HasDiagnostic(con, "kavelor: error: ")) Fault("failure without an error message", con);
+    if (!kav::test::HasDiagnostic(con, "kavelor: error: ")) Fault("failure without an error message", con);
     if (reported) Fault("failure with the success report", con);
   }
 

@@ -124,4 +124,10 @@ ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>&
   return r;
 }
 
+bool HasDiagnostic(const ScriptConsole& con, const std::string& start) {
+  for (const std::string& d : con.diagnostics)
+    if (d.rfind(start, 0) == 0) return true;
+  return false;
+}
+
 }  // namespace kav::test

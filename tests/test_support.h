@@ -20,6 +20,9 @@
 
 namespace kav::test {
 
+// The files a run writes in its folder.
+inline constexpr const char* kRunFiles[] = {"OUTPUT.ASM", kFirstTemp, kSecondTemp, kThirdTemp};
+
 // Answers prompts from a script (end of script reads as ""), records
 // everything printed, every diagnostic line and the number of lines read.
 class ScriptConsole : public Console {
@@ -72,6 +75,8 @@ struct StateFixture {
 
 // Splits file contents at CR LF; fails the calling test on a bare LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
+// Whether a diagnostic line starts with start.
+bool HasDiagnostic(const ScriptConsole& con, const std::string& start);
 std::string ReadFile(const std::filesystem::path& p);
 
 }  // namespace kav::test

@@ -294,7 +294,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
   }
   FinishRun(tool.s);
   test::ReferenceFinish(ref.s);
-  for (const char* name : {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"}) {
+  for (const char* name : test::kRunFiles) {
     const std::string a = tool.dir.Read(name), b = ref.dir.Read(name);
     ASSERT_EQ(a.size(), b.size()) << name;
     EXPECT_TRUE(a == b) << name << " differs";

@@ -20,7 +20,6 @@
 namespace kav {
 namespace {
 
-const char* const kFiles[] = {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"};
 
 struct Converted {
   test::RunResult run;
@@ -31,7 +30,7 @@ Converted Convert(const std::string& input, int threads) {
   test::ScratchDir dir;
   Converted c;
   c.run = test::RunConversion(dir, input, [threads](State& s) { s.FinishThreads = threads; });
-  for (const char* name : kFiles)
+  for (const char* name : test::kRunFiles)
     if (dir.Exists(name)) c.files[name] = dir.Read(name);
   return c;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/startup.h"
+#include "driver/sample_lake.h"
 #include "test_support.h"
 
 namespace kav {
@@ -19,10 +20,7 @@ namespace {
 using test::ScratchDir;
 using test::ScriptConsole;
 
-// The sample lake, then an outline start that gives a warning.
-std::string Lake() {
-  return test::ReadFile(std::string(KAVELOR_EXAMPLES) + "/lake.sca") + "RRStart( 6 32 )\n";
-}
+std::string Lake() { return test::SampleLakeWithWarning(); }
 
 std::string Usage() {
   std::string text;
@@ -203,7 +201,6 @@ TEST(ToolCommandLine, AFileNamedIsConvertedAsTheDialogueConvertsIt) {
        test::ReadFile(std::string(KAVELOR_FIXTURES) + "/cell_border_lake.sca")},
       {"empty", ""},
   };
-  const char* const files_of_a_run[] = {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommandRun by_dialogue, by_line;
@@ -215,7 +212,7 @@ TEST(ToolCommandLine, AFileNamedIsConvertedAsTheDialogueConvertsIt) {
     EXPECT_EQ(by_line.status, 0);
     ASSERT_TRUE(by_dialogue.dir.Exists("OUTPUT.ASM"));
     // An input without outlines gives no cell, so no TEMP$3.TMP.
-    for (const char* name : files_of_a_run) {
+    for (const char* name : test::kRunFiles) {
       EXPECT_EQ(by_line.dir.Exists(name), by_dialogue.dir.Exists(name)) << name;
       EXPECT_TRUE(by_line.dir.Read(name) == by_dialogue.dir.Read(name)) << name;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/startup.h"
+#include "driver/sample_lake.h"
 #include "test_support.h"
 
 namespace kav {
@@ -16,22 +17,12 @@ namespace {
 using test::ScratchDir;
 using test::ScriptConsole;
 
-// The sample lake, then an outline start that gives a warning.
-std::string LakeWithWarning() {
-  return test::ReadFile(std::string(KAVELOR_EXAMPLES) + "/lake.sca") +
-         "RRStart( 6 32 )\n";
-}
-
-const char* const kRunFiles[] = {"OUTPUT.ASM", "TEMP.TMP", "TEMP$2.TMP", "TEMP$3.TMP"};
-
-bool HasDiagnostic(const ScriptConsole& con, const std::string& start) {
-  for (const std::string& d : con.diagnostics)
-    if (d.rfind(start, 0) == 0) return true;
-  return false;
-}
+using test::HasDiagnostic;
+using test::kRunFiles;
+using test::SampleLakeWithWarning;
 
 TEST(Convert, GivesWhatTheDialogueGivesAfterItsPrompts) {
-  const std::string input = LakeWithWarning();
+  const std::string input = SampleLakeWithWarning();
   ScratchDir by_dialogue, by_convert;
   by_dialogue.Write("in.sca", input);
   by_convert.Write("in.sca", input);
@@ -74,7 +65,7 @@ TEST(Convert, ConsoleTextByQuietAndPause) {
       {true, false, false, false, 0},
       {true, true, false, false, 0},
   };
-  const std::string input = LakeWithWarning();
+  const std::string input = SampleLakeWithWarning();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quiet " << c.quiet << ", pause " << c.pause);
     ScratchDir dir;
@@ -168,7 +159,7 @@ TEST(Convert, NamedOutput) {
 }
 
 TEST(Convert, FinishingThreadsAndPrepareHook) {
-  const std::string input = LakeWithWarning();
+  const std::string input = SampleLakeWithWarning();
   std::vector<int> seen;
   for (const int threads : {0, 3}) {
     ScratchDir dir;
