@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.OnClipPoint = [&points](const kav::OutlineClip&) {
       if (++points > kClipPointBudget) throw OverBudget{};
     };
-    s.OnOutlineFinished = [&traces](const kav::OutlineClip& st) {
+    s.OnOutlineFinished = [&traces](const kav::OutlineClip& st, int) {
       std::vector<kav::test::UnitPt> ring;
       for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
         const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};

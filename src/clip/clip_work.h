@@ -37,9 +37,10 @@ struct OutlineSource {
 
 struct FinishHooks {
   // Called in the statement loop for every outline that has vertices,
-  // before its records are written; lets a viewer collect the source
-  // outlines.
-  std::function<void(const OutlineClip&)> OnOutlineFinished;
+  // before its records are written, with the kind selection its records
+  // take (lwm/record_writer.h, KindLineFor); lets a viewer collect the
+  // source outlines.
+  std::function<void(const OutlineClip&, int kind_sel)> OnOutlineFinished;
   // Called for every point the tracing hands to the clipping; lets a test
   // harness bound the work it spends on one input.
   std::function<void(const OutlineClip&)> OnClipPoint;

@@ -16,7 +16,7 @@ void WriteOpenPolygon(RecordWriter& s) {
 }
 
 void FinishOutline(OutlineClip& s, int kind_sel) {
-  if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s);
+  if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s, kind_sel);
   if (s.Finishers && s.Finishers->Take(s, kind_sel)) return;
   CompleteOutline(s, kind_sel);
 }

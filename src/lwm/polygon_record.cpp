@@ -90,7 +90,7 @@ void WritePolygonHead(RecordWriter& s) {
   s.TplDrawPolygons.append(", ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
   WriteTempLine(s, s.TplDrawPolygons, TempLine::kDraw);
-  s.KindLine = s.KindSel == 1 ? s.KindPrev : s.KindCur;
+  s.KindLine = KindLineFor(s, s.KindSel);
   WriteTempLine(s, s.KindLine, TempLine::kKind);
   s.LandFlag = HasKeyword(s.KindLine, "land") || HasKeyword(s.KindLine, "gras") ? "1" : "0";
 }

@@ -29,6 +29,11 @@ struct BlockAttributes {
   std::string Frakt;     // its altitude fraction text, in 1/128 m
 };
 
+// The kind line of the polygon records written with kind selection kind_sel.
+inline const std::string& KindLineFor(const BlockAttributes& b, int kind_sel) {
+  return kind_sel == 1 ? b.KindPrev : b.KindCur;
+}
+
 struct RecordWriter : RecordPlace, BlockAttributes, RecordValues, PolygonList, RecordOutput {};
 
 }  // namespace kav

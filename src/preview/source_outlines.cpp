@@ -61,7 +61,7 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
   PrivateFolder folder;
   SourceTrace trace;
   DiagnosticsConsole con;
-  auto collect = [&trace](const OutlineClip& s) {
+  auto collect = [&trace](const OutlineClip& s, int) {
     SourceOutline o;
     o.line = s.OutlineLine;
     const std::size_t n = std::min(s.OutlineLon.size(), s.OutlineLat.size());

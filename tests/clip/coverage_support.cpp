@@ -41,7 +41,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
   OpenInput(f, sca);
   f.s.OutName = "OUTPUT.ASM";
   Converted c;
-  f.s.OnOutlineFinished = [&c, &f](const OutlineClip& s) {
+  f.s.OnOutlineFinished = [&c](const OutlineClip& s, int kind_sel) {
     GPolygon p;
     for (std::size_t k = 0; k < s.OutlineLon.size(); ++k)
       p.push_back(GlobalFromDegrees(s.OutlineLon[k], s.OutlineLat[k]));
@@ -50,12 +50,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
     for (std::size_t k = 0; k < s.TraceX.size(); ++k)
       traced.push_back({s.TraceX[k] / 255.0, s.TraceY[k] / 255.0});
     c.traced.push_back(traced);
-    // A RefPoint finishes the outline of the block before it, whose kind
-    // line it has just moved to KindPrev; every other finisher writes the
-    // outline with KindCur.
-    std::string line = f.s.CurLine;
-    for (char& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    c.kinds.push_back(line.find("refpoint") != std::string::npos ? s.KindPrev : s.KindCur);
+    c.kinds.push_back(KindLineFor(s, kind_sel));
   };
   StatementLoop(f.s, DefaultHandlers());
   c.output = f.dir.Read("OUTPUT.ASM");

@@ -171,7 +171,7 @@ TEST(Convert, FinishingThreadsAndPrepareHook) {
     std::atomic<int> outlines{0};
     options.prepare = [&seen, &outlines](State& s) {
       seen.push_back(s.FinishThreads);
-      s.OnOutlineFinished = [&outlines](const OutlineClip&) { ++outlines; };
+      s.OnOutlineFinished = [&outlines](const OutlineClip&, int) { ++outlines; };
     };
     EXPECT_EQ(Convert(con, "in.sca", dir.path(), options), 0);
     EXPECT_GT(outlines, 0);

@@ -102,7 +102,7 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
             // 40 km further east: the next cell.
             "RRStart( 6 32 40000 0 0 )\n");
   std::vector<std::size_t> finished;
-  f.s.OnOutlineFinished = [&](const OutlineClip& st) {
+  f.s.OnOutlineFinished = [&](const OutlineClip& st, int) {
     finished.push_back(st.OutlineLon.size());
   };
   HandleAll(f);
@@ -133,7 +133,7 @@ TEST(StartOutline, RefusesAStartWithTooFewArguments) {
                   std::string(line) + "\nRoadCont( 50 0 50 )\n");
     SetReference(f.s, 47.5, 8.5);
     int finished = 0;
-    f.s.OnOutlineFinished = [&](const OutlineClip&) { ++finished; };
+    f.s.OnOutlineFinished = [&](const OutlineClip&, int) { ++finished; };
     HandleAll(f);
     const State& s = f.s;
     SCOPED_TRACE(line);

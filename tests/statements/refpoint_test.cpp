@@ -167,7 +167,7 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
   test::CreateTemp(f);
   State& s = f.s;
   int finished = 0;
-  s.OnOutlineFinished = [&](const OutlineClip& st) {
+  s.OnOutlineFinished = [&](const OutlineClip& st, int) {
     ++finished;
     EXPECT_EQ(st.OutlineLon.size(), 3u);
   };
@@ -205,7 +205,7 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
     std::size_t vertices;
   };
   std::vector<Seen> seen;
-  f.s.OnOutlineFinished = [&](const OutlineClip& s) {
+  f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
     seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, f.s.Lat, s.OutlineLon.size()});
   };
   test::HandleAll(f);
