@@ -1,7 +1,6 @@
 #include "clip/coverage_support.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
