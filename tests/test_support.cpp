@@ -71,18 +71,32 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 
 namespace kav::test {
 
-RunResult RunConversion(const ScratchDir& dir, const std::string& input,
-                        const std::function<void(State&)>& prepare) {
+namespace {
+
+RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions options) {
   dir.Write("in.sca", input);
   ScriptConsole con;
-  ConvertOptions options;
   options.pause = true;
-  options.prepare = prepare;
   RunResult r;
   r.status = Convert(con, "in.sca", dir.path(), options);
   r.console = con.out;
   r.diagnostics = con.diagnostics;
   return r;
+}
+
+}  // namespace
+
+RunResult RunConversion(const ScratchDir& dir, const std::string& input,
+                        const std::function<void(State&)>& prepare) {
+  ConvertOptions options;
+  options.prepare = prepare;
+  return Run(dir, input, std::move(options));
+}
+
+RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads) {
+  ConvertOptions options;
+  options.finish_threads = finish_threads;
+  return Run(dir, input, std::move(options));
 }
 
 void LimitFileSize(rlim_t limit) {

@@ -58,8 +58,7 @@ TEST_P(GeneratedRun, MediumInputGivesTheRecordedFiles) {
 
   test::ScratchDir dir;
   const int threads = GetParam();
-  const test::RunResult run =
-      test::RunConversion(dir, input.str(), [threads](State& s) { s.FinishThreads = threads; });
+  const test::RunResult run = test::RunConversion(dir, input.str(), threads);
   ASSERT_EQ(run.status, 0) << run.console;
 
   const bool print = std::getenv("KAVELOR_PRINT_CHECKSUMS") != nullptr;

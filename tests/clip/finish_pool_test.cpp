@@ -29,7 +29,7 @@ struct Converted {
 Converted Convert(const std::string& input, int threads) {
   test::ScratchDir dir;
   Converted c;
-  c.run = test::RunConversion(dir, input, [threads](State& s) { s.FinishThreads = threads; });
+  c.run = test::RunConversion(dir, input, threads);
   for (const char* name : test::kRunFiles)
     if (dir.Exists(name)) c.files[name] = dir.Read(name);
   return c;
@@ -90,8 +90,7 @@ TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
     for (const int threads : {0, 3}) {
       test::ScratchDir dir;
       const test::ChildResult r = test::InLimitedChild(limit, [&](std::string& report) {
-        const test::RunResult run = test::RunConversion(
-            dir, input, [threads](State& s) { s.FinishThreads = threads; });
+        const test::RunResult run = test::RunConversion(dir, input, threads);
         for (const std::string& d : run.diagnostics) report += d + "\n";
         report += "--- console:\n" + run.console;
         return run.status;

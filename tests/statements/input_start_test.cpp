@@ -45,8 +45,7 @@ TEST(InputStart, AByteOrderMarkIsSkippedAndTheFirstOutlineKept) {
   for (int threads : {0, 2}) {
     SCOPED_TRACE("finishing threads: " + std::to_string(threads));
     ScratchDir dir;
-    auto r = RunConversion(dir, "\xEF\xBB\xBF" + kPond,
-                           [threads](State& s) { s.FinishThreads = threads; });
+    auto r = RunConversion(dir, "\xEF\xBB\xBF" + kPond, threads);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.diagnostics.empty()) << testing::PrintToString(r.diagnostics);
     EXPECT_NE(r.console.find(" 1  block found"), std::string::npos) << r.console;

@@ -123,8 +123,7 @@ TEST(RunFailure, TempFileKeepsEveryLineWrittenBeforeTheFailingStatement) {
     for (int threads : {0, 2, 4}) {
       SCOPED_TRACE("finishing threads: " + std::to_string(threads));
       ScratchDir dir;
-      auto r = RunConversion(dir, c.before + c.failing,
-                             [threads](State& s) { s.FinishThreads = threads; });
+      auto r = RunConversion(dir, c.before + c.failing, threads);
       EXPECT_NE(r.status, 0);
       EXPECT_TRUE(HasError(r, "in.sca:" + std::to_string(failing_line) + ":"))
           << testing::PrintToString(r.diagnostics);
