@@ -57,6 +57,23 @@ class CoverageTest : public ::testing::TestWithParam<CoverageCase> {};
 // point units, floored, so a piece's border lies up to 1/255 of an area
 // off the outline's.
 constexpr double kAreaSlack = 0.02;
+// MeasureCoverage's samples per area side when none are named.
+constexpr int kDefaultSamples = 64;
+
+// Expects every measured area (corner clips left out when skip_corner_clips)
+// within kAreaSlack missing and extra, of samples x samples samples per
+// area; returns how many areas were measured.
+int ExpectAreasWithinSlack(const Coverage& cov, int samples, bool skip_corner_clips) {
+  int measured = 0;
+  const double per_area = double(samples) * samples;
+  for (const AreaCoverage& a : cov.areas) {
+    if (skip_corner_clips && a.corner_clip) continue;
+    ++measured;
+    EXPECT_LE((a.inside - a.both) / per_area, kAreaSlack) << "area " << a.col << "," << a.row;
+    EXPECT_LE((a.covered - a.both) / per_area, kAreaSlack) << "area " << a.col << "," << a.row;
+  }
+  return measured;
+}
 
 TEST_P(CoverageTest, RecordsLieOnTheInsideOfTheOutline) {
   const CoverageCase& c = GetParam();
@@ -68,15 +85,8 @@ TEST_P(CoverageTest, RecordsLieOnTheInsideOfTheOutline) {
 
   EXPECT_GE(cov.Recall(), 0.99) << cov;
   EXPECT_GE(cov.Precision(), 0.99) << cov;
-  int measured = 0;
-  for (const AreaCoverage& a : cov.areas) {
-    if (a.corner_clip) continue;
-    ++measured;
-    const double samples = kSamples * kSamples;
-    EXPECT_LE((a.inside - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
-    EXPECT_LE((a.covered - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
-  }
-  EXPECT_GE(measured, 4) << "the outline crosses a few areas at least";
+  EXPECT_GE(ExpectAreasWithinSlack(cov, kSamples, true), 4)
+      << "the outline crosses a few areas at least";
 
   if (c.site.cell_corner) {
     std::set<std::pair<float, float>> cells;
@@ -120,11 +130,7 @@ TEST(Coverage, IslandsWithRaggedCoasts) {
     EXPECT_GE(cov.areas.size(), 40u);
     EXPECT_GE(cov.Recall(), 0.99) << cov;
     EXPECT_GE(cov.Precision(), 0.99) << cov;
-    for (const AreaCoverage& a : cov.areas) {
-      const double samples = 64.0 * 64.0;
-      EXPECT_LE((a.inside - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
-      EXPECT_LE((a.covered - a.both) / samples, kAreaSlack) << "area " << a.col << "," << a.row;
-    }
+    ExpectAreasWithinSlack(cov, kDefaultSamples, false);
   }
 }
 
