@@ -268,18 +268,18 @@ bool OnOneLine(const GPolygon& p) {
 
 // The closed polygon's edges that cross the horizontal line at y, as the
 // x of each crossing, sorted; the even-odd inside lies between pairs.
+void AddCrossing(const GPt& a, const GPt& b, double y, std::vector<double>& xs) {
+  if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+}
+
 void AddCrossings(const GPolygon& p, double y, std::vector<double>& xs) {
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-    const GPt a = p[j], b = p[i];
-    if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
-  }
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) AddCrossing(p[j], p[i], y, xs);
 }
 
 using Edge = std::pair<GPt, GPt>;
 
 void AddCrossings(const std::vector<Edge>& edges, double y, std::vector<double>& xs) {
-  for (const auto& [a, b] : edges)
-    if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+  for (const auto& [a, b] : edges) AddCrossing(a, b, y, xs);
 }
 
 // The edges of the rings by the area rows whose band they reach, so that a
