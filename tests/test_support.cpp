@@ -1,20 +1,25 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 
 #include "lwm/templates.h"
+#include "platform/system.h"
+#include "platform/utf8_path.h"
 
 namespace kav::test {
 
 ScratchDir::ScratchDir() {
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
-          ("kavelor_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+          ("kavelor_test_" + std::to_string(CurrentProcessId()) + "_" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }
@@ -25,14 +30,16 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(path_ / name, std::ios::binary);
+  std::ofstream f(path_ / PathFromUtf8(name), std::ios::binary);
   f << bytes;
 }
 
-std::string ScratchDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
+std::string ScratchDir::Read(const std::string& name) const {
+  return ReadFile(path_ / PathFromUtf8(name));
+}
 
 bool ScratchDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(path_ / name);
+  return std::filesystem::exists(path_ / PathFromUtf8(name));
 }
 
 std::string ReadFile(const std::filesystem::path& p) {
@@ -99,12 +106,31 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input, int fin
   return Run(dir, input, std::move(options));
 }
 
-void LimitFileSize(rlim_t limit) {
-  rlimit rl{limit, limit};
+#ifdef _WIN32
+
+void LimitFileSize(FileSizeLimit) { ADD_FAILURE() << "Windows has no file-size limit"; }
+
+ChildResult InLimitedChild(FileSizeLimit limit, const std::function<int(std::string&)>& body) {
+  if (limit != kNoFileLimit) LimitFileSize(limit);
+  ChildResult r;
+  try {
+    r.status = body(r.report);
+  } catch (...) {
+    r.report += "\nunexpected exception";
+    r.status = 99;
+  }
+  return r;
+}
+
+#else
+
+void LimitFileSize(FileSizeLimit limit) {
+  const rlim_t l = limit == kNoFileLimit ? RLIM_INFINITY : static_cast<rlim_t>(limit);
+  rlimit rl{l, l};
   ::setrlimit(RLIMIT_FSIZE, &rl);
 }
 
-ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body) {
+ChildResult InLimitedChild(FileSizeLimit limit, const std::function<int(std::string&)>& body) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const pid_t pid = ::fork();
@@ -137,6 +163,8 @@ ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>&
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   return r;
 }
+
+#endif
 
 bool HasDiagnostic(const ScriptConsole& con, const std::string& start) {
   for (const std::string& d : con.diagnostics)

@@ -2,8 +2,7 @@
 // conversion state that works in it.
 #pragma once
 
-#include <sys/resource.h>
-
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +80,14 @@ std::string ReadFile(const std::filesystem::path& p);
 
 }  // namespace kav::test
 
+// Skips the rest of a test on Windows, naming what it needs that Windows
+// has not; the test stays in the suite and runs everywhere else.
+#ifdef _WIN32
+#define KAVELOR_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << (why)
+#else
+#define KAVELOR_SKIP_ON_WINDOWS(why) static_cast<void>(why)
+#endif
+
 namespace kav::test {
 
 // Converts the input file "in.sca" holding input in dir, as the dialogue
@@ -100,13 +107,22 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input, int fin
 // A child process with a file-size limit (as a full disk would set one):
 // body fills the report, which comes back through a pipe, and returns the
 // status. The size signal is ignored there as the tool's main does, so the
-// write itself reports the failure.
+// write itself reports the failure. Windows has neither fork nor file-size
+// limits: there body runs in the test's own process, and only without a
+// limit (tests that need one skip on Windows, see KAVELOR_SKIP_ON_WINDOWS).
+using FileSizeLimit = std::uint64_t;
+inline constexpr FileSizeLimit kNoFileLimit = ~FileSizeLimit{0};
+#ifdef _WIN32
+inline constexpr bool kHaveFileSizeLimits = false;
+#else
+inline constexpr bool kHaveFileSizeLimits = true;
+#endif
 struct ChildResult {
   int status = -1;
   std::string report;
 };
-void LimitFileSize(rlim_t limit);
-ChildResult InLimitedChild(rlim_t limit, const std::function<int(std::string&)>& body);
+void LimitFileSize(FileSizeLimit limit);
+ChildResult InLimitedChild(FileSizeLimit limit, const std::function<int(std::string&)>& body);
 
 // A water triangle 60 km across in one RefPoint block: its records fill
 // TEMP.TMP beyond one write buffer, and it is finished beside the loop when

@@ -5,13 +5,14 @@
 #
 # The folders from top to bottom; a folder may include the folders listed
 # after it in its line, and nothing else:
+#   main > driver, platform
 #   preview (the viewer) > driver > outline > statements > clip > lwm > platform
 #   driver > assembly > lwm
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
 
 declare -A may=(
-  [main]="driver"
+  [main]="driver platform"
   [preview]="driver outline statements clip assembly lwm platform"
   [driver]="outline statements clip assembly lwm platform"
   [outline]="statements clip lwm platform"

@@ -1,10 +1,10 @@
 #include "clip/finish_pool.h"
 
-#include <sched.h>
 
 #include <algorithm>
 
 #include "clip/area_clip.h"
+#include "platform/system.h"
 #include "clip/finish.h"
 
 namespace kav {
@@ -108,11 +108,7 @@ int FinishPool::ThreadsHere() {
   // hold below those of the machine. The loop and the writing wait for one
   // another often enough that a finisher per core pays even on two cores;
   // beyond four the loop is the bottleneck and more only cost memory.
-  unsigned cores = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  const unsigned cores = UsableCores();
   if (cores <= 1) return 0;
   return static_cast<int>(std::min(cores, 4u));
 }

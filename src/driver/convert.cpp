@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <exception>
 #include <string>
-#include <sys/stat.h>
 
+#include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
 #include "platform/work_files.h"
@@ -34,8 +34,8 @@ class RunConsole : public Console {
 };
 
 bool Exists(const FileTable& files, const std::string& name) {
-  struct stat st;
-  return ::lstat(files.PathOf(name).c_str(), &st) == 0 || errno != ENOENT;
+  FileFacts facts;
+  return FactsOfPath(files.PathOf(name), false, &facts) != ENOENT;
 }
 
 // Whether two names of the folder name one file: the same path, or the
@@ -43,9 +43,8 @@ bool Exists(const FileTable& files, const std::string& name) {
 bool SameFile(const FileTable& files, const std::string& a, const std::string& b) {
   const std::filesystem::path pa = files.PathOf(a), pb = files.PathOf(b);
   if (pa.lexically_normal() == pb.lexically_normal()) return true;
-  struct stat sa, sb;
-  return ::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  FileFacts fa, fb;
+  return FactsOfPath(pa, true, &fa) == 0 && FactsOfPath(pb, true, &fb) == 0 && fa.id == fb.id;
 }
 
 // A named output may be neither the input nor a work file, which the run

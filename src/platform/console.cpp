@@ -1,38 +1,33 @@
 #include "platform/console.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include "platform/system.h"
 
 namespace kav {
 
-StdConsole::StdConsole() : tty_(isatty(STDOUT_FILENO) == 1) {}
+StdConsole::StdConsole() : tty_(StdoutIsTerminal()) {}
 
-StdConsole::~StdConsole() { std::fflush(stdout); }
+StdConsole::~StdConsole() { FlushStdout(); }
 
 void StdConsole::Clear() {
   if (tty_) Print("\x1b[2J\x1b[H");
 }
 
 void StdConsole::Print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  WriteStdout(text);
   // On a terminal the progress dots must show as they come.
-  if (tty_) std::fflush(stdout);
+  if (tty_) FlushStdout();
 }
 
 std::string StdConsole::ReadLine() {
-  std::fflush(stdout);
+  FlushStdout();
   std::string line;
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ReadStdinLine(&line);
   return line;
 }
 
 void StdConsole::Diagnostic(std::string_view line) {
-  std::fflush(stdout);
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  FlushStdout();
+  WriteStderr(std::string(line) + "\n");
 }
 
 void PrintLine(Console& con, std::string_view text) {

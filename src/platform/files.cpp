@@ -1,17 +1,14 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/os_file.h"
 #include "platform/run_error.h"
+#include "platform/utf8_path.h"
 
 namespace kav {
 
@@ -44,7 +41,8 @@ class ByteBuffer {
 
 struct FileTable::File {
   std::string name;
-  std::FILE* fp = nullptr;
+  std::filesystem::path path;
+  OsFile os;
   bool writing = false;
   ByteBuffer buf;
   // Reading: bytes [pos, len) of buf are unread; base is the file offset of
@@ -68,50 +66,35 @@ struct FileTable::File {
 
 WorkFolderLock::~WorkFolderLock() { Release(); }
 
-void WorkFolderLock::Release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void WorkFolderLock::Release() { lock_.Release(); }
 
 void WorkFolderLock::Take(const FileTable& files, const std::string& name) {
   Release();
   const std::filesystem::path path = files.PathOf(name);
-  // Opened without emptying it: a run that holds the lock may be writing it.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw RunError(name + ": cannot create: " + std::strerror(errno));
-  int rc;
-  do rc = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const int err = errno;
-    ::close(fd);
+  bool opening = false;
+  if (const int err = lock_.Take(path, &opening)) {
+    if (opening) throw RunError(name + ": cannot create: " + ErrorText(err));
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(files.Dir(), ec);
     if (ec) folder = files.Dir();
     if (err == EWOULDBLOCK)
-      throw RunError(folder.lexically_normal().string() +
+      throw RunError(Utf8FromPath(folder.lexically_normal()) +
                      ": another run is converting in this folder (its work file " + name +
                      " is locked); wait until it ends, or run in another folder");
-    throw RunError(name + ": cannot lock: " + std::strerror(err));
+    throw RunError(name + ": cannot lock: " + ErrorText(err));
   }
-  fd_ = fd;
 }
 
 FileTable::FileTable(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-FileTable::~FileTable() {
-  for (auto& f : slots_)
-    if (f && f->fp) std::fclose(f->fp);
-  for (auto& [n, f] : others_)
-    if (f->fp) std::fclose(f->fp);
-}
+FileTable::~FileTable() = default;
 
 std::filesystem::path FileTable::PathOf(const std::string& name) const {
-  return dir_ / name;
+  return dir_ / PathFromUtf8(name);
 }
 
 void FileTable::Fail(const File& f, const std::string& what, int err) {
-  throw RunError(f.name + ": " + what + ": " + (err ? std::strerror(err) : "unknown error"));
+  throw RunError(f.name + ": " + what + ": " + (err ? ErrorText(err) : "unknown error"));
 }
 
 std::unique_ptr<FileTable::File>& FileTable::Slot(int n) {
@@ -135,34 +118,29 @@ bool FileTable::IsWriting(int n) const {
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   if (IsOpen(n)) Close(n);
   if (on_open_read_) on_open_read_(name);
-  auto path = PathOf(name);
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    if (err) *err = std::strerror(errno);
+  auto f = std::make_unique<File>();
+  f->name = name;
+  f->path = PathOf(name);
+  FileFacts facts;
+  if (const int e = FactsOfPath(f->path, true, &facts)) {
+    if (err) *err = ErrorText(e);
     return false;
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (facts.folder) {
     if (err) *err = "is a folder, not a file";
     return false;
   }
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
-  if (!fp) {
-    if (err) *err = std::strerror(errno);
+  if (const int e = f->os.OpenRead(f->path)) {
+    if (err) *err = ErrorText(e);
     return false;
   }
   if (auto it = closed_.find(name); it != closed_.end()) {
-    struct stat now;
-    if (::fstat(::fileno(fp), &now) != 0 || StateOf(now) != it->second) {
-      std::fclose(fp);
+    FileFacts now;
+    if (f->os.Facts(&now) != 0 || now != it->second) {
       if (err) *err = "changed by another program since this run wrote it";
       return false;
     }
   }
-  // The table buffers itself; the stream passes every call straight through.
-  std::setvbuf(fp, nullptr, _IONBF, 0);
-  auto f = std::make_unique<File>();
-  f->name = name;
-  f->fp = fp;
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
   return true;
@@ -179,40 +157,23 @@ void FileTable::CreateWorkFile(int n, const std::string& name) { Open(n, name, t
 
 void FileTable::Open(int n, const std::string& name, bool overwrite) {
   if (IsOpen(n)) Close(n);
-  auto path = PathOf(name);
-  // Opened without O_TRUNC, and emptied only when it holds bytes: on ext4
-  // emptying a file, even an empty one, makes its close write the whole
-  // new file out to the disk and wait for it.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw RunError(name + ": cannot create: " + std::strerror(errno));
-  struct stat st;
-  std::uint64_t old_size = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) old_size = static_cast<std::uint64_t>(st.st_size);
-  if (old_size > 0 && !overwrite && ::ftruncate(fd, 0) != 0) {
-    const int err = errno;
-    ::close(fd);
-    throw RunError(name + ": cannot create: " + std::strerror(err));
-  }
-  std::FILE* fp = ::fdopen(fd, "wb");
-  if (!fp) {
-    const int err = errno;
-    ::close(fd);
-    throw RunError(name + ": cannot create: " + std::strerror(err));
-  }
-  std::setvbuf(fp, nullptr, _IONBF, 0);
   auto f = std::make_unique<File>();
   f->name = name;
-  f->fp = fp;
+  f->path = PathOf(name);
+  // Opened without emptying it, and emptied only when it holds bytes: on
+  // ext4 emptying a file, even an empty one, makes its close write the
+  // whole new file out to the disk and wait for it.
+  if (const int err = f->os.OpenWrite(f->path)) throw RunError(name + ": cannot create: " + ErrorText(err));
+  FileFacts facts;
+  std::uint64_t old_size = 0;
+  if (f->os.Facts(&facts) == 0 && facts.regular) old_size = facts.size;
+  if (old_size > 0 && !overwrite) {
+    if (const int err = f->os.Resize(0)) throw RunError(name + ": cannot create: " + ErrorText(err));
+  }
   f->writing = true;
   if (overwrite) f->stale = old_size;
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
-}
-
-FileTable::DiskState FileTable::StateOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-          static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 void FileTable::Close(int n) { Close(n, true); }
@@ -227,29 +188,28 @@ void FileTable::Close(int n, bool check) {
       Flush(*f);
       CutStale(*f);
     } catch (...) {
-      std::fclose(f->fp);
+      f->os.Close();
       throw;
     }
   }
-  if (f->writing && check) {
-    // Another program that wrote to the file meanwhile made it differ from
-    // what was written here; what it holds is noted for reading it back.
-    struct stat st;
-    const bool known = ::fstat(::fileno(f->fp), &st) == 0;
-    if (known && static_cast<std::uint64_t>(st.st_size) != f->written) {
-      std::fclose(f->fp);
-      f->fp = nullptr;
-      throw RunError(f->name + ": holds " + std::to_string(st.st_size) + " bytes where this run wrote " +
-                     std::to_string(f->written) + ": changed by another program during the run");
-    }
-    if (known) closed_[f->name] = StateOf(st);
-  } else if (f->writing) {
-    closed_.erase(f->name);
+  if (!f->writing) {
+    f->os.Close();
+    return;
   }
-  errno = 0;
-  int rc = std::fclose(f->fp);
-  f->fp = nullptr;
-  if (rc != 0 && f->writing) Fail(*f, "cannot finish writing", errno);
+  closed_.erase(f->name);
+  // Another program that wrote to a regular file meanwhile made it differ
+  // from what was written here. A device or a pipe holds no size to check.
+  FileFacts facts;
+  const bool regular = check && f->os.Facts(&facts) == 0 && facts.regular;
+  if (regular && facts.size != f->written) {
+    f->os.Close();
+    throw RunError(f->name + ": holds " + std::to_string(facts.size) + " bytes where this run wrote " +
+                   std::to_string(f->written) + ": changed by another program during the run");
+  }
+  if (const int err = f->os.Close()) Fail(*f, "cannot finish writing", err);
+  // What the file holds is noted for reading it back. It is taken once the
+  // file is closed, since Windows may set the time of the last change then.
+  if (regular && FactsOfPath(f->path, true, &facts) == 0) closed_[f->name] = facts;
 }
 
 void FileTable::Rewrite(int n) {
@@ -262,7 +222,7 @@ void FileTable::Rewrite(int n) {
   f.stale = std::max(f.stale, f.written - f.len);
   f.len = 0;
   f.written = 0;
-  if (std::fseek(f.fp, 0, SEEK_SET) != 0) Fail(f, "cannot seek", errno);
+  if (const int err = f.os.RewindWrites()) Fail(f, "cannot seek", err);
 }
 
 void FileTable::CutStale(File& f) {
@@ -271,9 +231,9 @@ void FileTable::CutStale(File& f) {
   if (stale <= f.written) return;
   // A file that is not as long as the earlier text was changed by another
   // program: it is left as it is, for the check at its close to report.
-  struct stat st;
-  if (::fstat(::fileno(f.fp), &st) == 0 && static_cast<std::uint64_t>(st.st_size) != stale) return;
-  if (::ftruncate(::fileno(f.fp), static_cast<off_t>(f.written)) != 0) Fail(f, "cannot write", errno);
+  FileFacts facts;
+  if (f.os.Facts(&facts) == 0 && facts.size != stale) return;
+  if (const int err = f.os.Resize(f.written)) Fail(f, "cannot write", err);
 }
 
 void FileTable::Flush(int n) {
@@ -321,16 +281,12 @@ void FileTable::Fill(File& f, std::size_t at_most) {
   f.next_read = std::min(f.buf.size(), f.next_read * 2);
   // Reads at the offset the buffer stands for, so that a jump costs no call
   // of its own.
-  const int fd = ::fileno(f.fp);
   while (f.len < want) {
-    const ssize_t got = ::pread(fd, f.buf.data() + f.len, want - f.len,
-                                static_cast<off_t>(f.base + f.len));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(f, "cannot read", errno);
-    }
+    std::size_t got = 0;
+    if (const int err = f.os.ReadAt(f.buf.data() + f.len, want - f.len, f.base + f.len, &got))
+      Fail(f, "cannot read", err);
     if (got == 0) break;
-    f.len += static_cast<std::size_t>(got);
+    f.len += got;
   }
   if (f.len == 0) f.eof = true;
 }
@@ -339,7 +295,7 @@ void FileTable::Flush(File& f) {
   if (f.len == 0) return;
   const std::size_t n = f.len;
   f.len = 0;
-  if (std::fwrite(f.buf.data(), 1, n, f.fp) != n) Fail(f, "cannot write", errno);
+  if (const int err = f.os.Write(f.buf.data(), n)) Fail(f, "cannot write", err);
 }
 
 void FileTable::Put(File& f, const char* data, std::size_t n) {
@@ -353,7 +309,7 @@ void FileTable::Put(File& f, const char* data, std::size_t n) {
   }
   Flush(f);
   if (n >= f.buf.size() / 2) {
-    if (std::fwrite(data, 1, n, f.fp) != n) Fail(f, "cannot write", errno);
+    if (const int err = f.os.Write(data, n)) Fail(f, "cannot write", err);
     return;
   }
   std::memcpy(f.buf.data(), data, n);
@@ -369,18 +325,16 @@ bool FileTable::AtEnd(int n) {
 }
 
 std::uint64_t FileTable::LineLengthAhead(File& f) {
-  struct stat st;
-  if (::fstat(::fileno(f.fp), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  FileFacts facts;
+  if (f.os.Facts(&facts) != 0 || !facts.regular) return 0;
   ByteBuffer ahead;
   ahead.Allocate(kBufferSize);
   std::uint64_t length = f.len - f.pos;
   std::uint64_t at = f.base + f.len;
   for (;;) {
-    const ssize_t got = ::pread(::fileno(f.fp), ahead.data(), ahead.size(), static_cast<off_t>(at));
-    if (got < 0 && errno == EINTR) continue;
+    std::size_t n = 0;
     // A failing read is met again, and reported, when the line is read.
-    if (got <= 0) return length;
-    const auto n = static_cast<std::size_t>(got);
+    if (f.os.ReadAt(ahead.data(), ahead.size(), at, &n) != 0 || n == 0) return length;
     if (const void* nl = std::memchr(ahead.data(), '\n', n))
       return length + static_cast<std::size_t>(static_cast<const char*>(nl) - ahead.data());
     length += n;
@@ -537,13 +491,12 @@ void FileTable::ReadRange(int n, std::uint64_t from, std::uint64_t to, std::stri
   out.resize(old + static_cast<std::size_t>(to - from));
   std::size_t done = 0;
   while (from + done < to) {
-    const ssize_t got = ::pread(::fileno(in.fp), out.data() + old + done,
-                                static_cast<std::size_t>(to - from) - done,
-                                static_cast<off_t>(from + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(in, "cannot read", errno);
+    std::size_t got = 0;
+    if (const int err = in.os.ReadAt(out.data() + old + done, static_cast<std::size_t>(to - from) - done,
+                                     from + done, &got))
+      Fail(in, "cannot read", err);
     if (got == 0) Fail(in, "file ended before the expected data", 0);
-    done += static_cast<std::size_t>(got);
+    done += got;
   }
 }
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
+#include "platform/os_file.h"
 
 namespace kav {
 
@@ -36,10 +36,10 @@ class WorkFolderLock {
   // folder when another run holds it, or the file when it cannot be opened.
   void Take(const FileTable& files, const std::string& name);
   void Release();
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return lock_.Held(); }
 
  private:
-  int fd_ = -1;
+  OsFileLock lock_;
 };
 
 class FileTable {
@@ -151,14 +151,8 @@ class FileTable {
   // written to it, unless check is false (after a failure).
   void Close(int n, bool check);
 
-  // The state of a file this table wrote, noted when it was closed.
-  struct DiskState {
-    std::uint64_t dev = 0, ino = 0, size = 0;
-    std::int64_t mtime_sec = 0, mtime_nsec = 0;
-    bool operator==(const DiskState&) const = default;
-  };
-  static DiskState StateOf(const struct stat& st);
-  std::map<std::string, DiskState> closed_;
+  // The facts of each file this table wrote, noted when it was closed.
+  std::map<std::string, FileFacts> closed_;
   std::function<void(const std::string&)> on_open_read_;
 
   std::filesystem::path dir_;

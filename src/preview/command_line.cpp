@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "preview/output_file.h"
+#include "platform/utf8_path.h"
 #include "preview/preview_error.h"
 #include "preview/source_outlines.h"
 #include "preview/svg_picture.h"
@@ -54,7 +55,7 @@ void WriteText(const std::string& name, const std::string& text, std::ostream& o
     if (!out) throw PreviewError("cannot write the picture to standard output");
     return;
   }
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  std::ofstream f(PathFromUtf8(name), std::ios::binary | std::ios::trunc);
   if (!f) throw PreviewError(name + ": cannot create: " + std::strerror(errno));
   f << text;
   f.close();
@@ -111,10 +112,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string DefaultSvgName(const std::string& output_file) {
-  std::filesystem::path p(output_file);
+  std::filesystem::path p = PathFromUtf8(output_file);
   p.replace_extension(".svg");
-  if (p == std::filesystem::path(output_file)) p += ".svg";
-  return p.string();
+  if (p == PathFromUtf8(output_file)) p += ".svg";
+  return Utf8FromPath(p);
 }
 
 int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -124,18 +125,18 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
       out << UsageText();
       return 0;
     }
-    const LwmFile file = ReadOutputFile(o.output_file);
+    const LwmFile file = ReadOutputFile(PathFromUtf8(o.output_file));
     for (const std::string& w : OutsideVertexWarnings(file, o.output_file, 5)) err << w << "\n";
     SourceTrace trace;
     if (!o.source.empty()) {
-      trace = TraceSourceOutlines(o.source);
+      trace = TraceSourceOutlines(PathFromUtf8(o.source));
       for (const std::string& w : trace.warnings) err << w << "\n";
     }
     PictureInput in;
     in.file = &file;
     in.outlines = o.source.empty() ? nullptr : &trace.outlines;
-    in.file_name = std::filesystem::path(o.output_file).filename().string();
-    in.source_name = std::filesystem::path(o.source).filename().string();
+    in.file_name = Utf8FromPath(PathFromUtf8(o.output_file).filename());
+    in.source_name = Utf8FromPath(PathFromUtf8(o.source).filename());
     in.longest_side = o.size;
     WriteText(o.svg, RenderSvg(in), out);
     if (o.svg != "-")

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
 #include "preview/command_line.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return kav::preview::RunPreview(args, std::cout, std::cerr);
+  kav::PrepareProcess();
+  return kav::preview::RunPreview(kav::CommandLineArguments(argc, argv), std::cout, std::cerr);
 }

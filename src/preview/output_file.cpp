@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/utf8_path.h"
 #include "preview/preview_error.h"
 
 namespace kav::preview {
@@ -231,14 +232,14 @@ LwmFile ParseOutputFile(std::string_view text, const std::string& name) {
 
 LwmFile ReadOutputFile(const std::filesystem::path& path) {
   std::ifstream f(path, std::ios::binary);
-  if (!f) throw PreviewError(path.string() + ": cannot open for reading: " + std::strerror(errno));
+  if (!f) throw PreviewError(Utf8FromPath(path) + ": cannot open for reading: " + std::strerror(errno));
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    throw PreviewError(path.string() + ": is a folder, not an output file");
+    throw PreviewError(Utf8FromPath(path) + ": is a folder, not an output file");
   std::ostringstream ss;
   ss << f.rdbuf();
-  if (f.bad()) throw PreviewError(path.string() + ": cannot read: " + std::strerror(errno));
-  return ParseOutputFile(ss.str(), path.string());
+  if (f.bad()) throw PreviewError(Utf8FromPath(path) + ": cannot read: " + std::strerror(errno));
+  return ParseOutputFile(ss.str(), Utf8FromPath(path));
 }
 
 std::vector<std::string> OutsideVertexWarnings(const LwmFile& file, const std::string& name,

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/os_file.h"
+#include "platform/system.h"
+#include "platform/utf8_path.h"
 #include "driver/convert.h"
 #include "driver/state.h"
 #include "preview/preview_error.h"
@@ -31,10 +33,8 @@ class DiagnosticsConsole : public Console {
 class PrivateFolder {
  public:
   PrivateFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kavelor-preview-XXXXXX");
-    if (!::mkdtemp(pattern.data()))
-      throw PreviewError("cannot create a temporary folder: " + std::string(std::strerror(errno)));
-    path_ = pattern;
+    if (const int err = MakeScratchFolder("kavelor-preview-", &path_))
+      throw PreviewError("cannot create a temporary folder: " + ErrorText(err));
   }
   ~PrivateFolder() {
     std::error_code ec;
@@ -53,7 +53,7 @@ class PrivateFolder {
 SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(source, ec))
-    throw PreviewError(source.string() + ": " +
+    throw PreviewError(Utf8FromPath(source) + ": " +
                        (std::filesystem::exists(source, ec) ? "is not a file"
                                                             : "no such file"));
   const std::filesystem::path absolute = std::filesystem::absolute(source);
@@ -72,13 +72,13 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
   ConvertOptions options;
   options.quiet = true;
   options.prepare = [&collect](State& s) { s.OnOutlineFinished = collect; };
-  const int status = Convert(con, absolute.string(), folder.path(), options);
+  const int status = Convert(con, Utf8FromPath(absolute), folder.path(), options);
 
   for (const std::string& d : con.diagnostics)
     if (d.find("warning") != std::string::npos) trace.warnings.push_back(d);
   if (status != 0) {
     std::string why = con.diagnostics.empty() ? std::string("no reason given") : con.diagnostics.back();
-    throw PreviewError(source.string() + ": the conversion of the source failed: " + why);
+    throw PreviewError(Utf8FromPath(source) + ": the conversion of the source failed: " + why);
   }
   return trace;
 }

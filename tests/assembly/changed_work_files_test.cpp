@@ -2,10 +2,9 @@
 // assembly reads back only what it wrote, and stops with an error naming
 // the file otherwise, never with an internal error.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,20 +19,15 @@ using test::ScratchDir;
 
 const std::string kWide = test::kWideTriangle;
 void Rewrite(const std::filesystem::path& p, const std::string& bytes, bool keep_time) {
-  struct stat before {};
-  ::stat(p.c_str(), &before);
+  const auto before = std::filesystem::last_write_time(p);
   {
     // In place, as an editor that saves over the file does.
-    std::FILE* f = std::fopen(p.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    std::filesystem::resize_file(p, bytes.size());
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f.is_open());
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  if (keep_time) {
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ::utimensat(AT_FDCWD, p.c_str(), times, 0);
-  }
+  std::filesystem::resize_file(p, bytes.size());
+  if (keep_time) std::filesystem::last_write_time(p, before);
 }
 
 struct Change {
@@ -129,9 +123,7 @@ TEST(ChangedWorkFiles, AWorkFileWrittenBesideTheRunStopsItWhenClosed) {
   Handlers h = DefaultHandlers();
   // Another program appends to TEMP.TMP while the run writes it.
   h.rr_start = [&, inner = h.rr_start](State& s) {
-    std::FILE* f = std::fopen((dir.path() / "TEMP.TMP").c_str(), "ab");
-    std::fputs(std::string(600000, 'x').c_str(), f);
-    std::fclose(f);
+    std::ofstream(dir.path() / "TEMP.TMP", std::ios::binary | std::ios::app) << std::string(600000, 'x');
     inner(s);
   };
   int status = -1;

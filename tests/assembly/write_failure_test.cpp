@@ -3,7 +3,6 @@
 // in a child process that lowers its own limit; the size signal is ignored
 // there as the tool's main does, so the write itself reports the failure.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <string>
@@ -19,6 +18,7 @@ namespace kav {
 namespace {
 
 TEST(WriteFailure, FileSizeLimitOnTheOutputStopsTheWholeTool) {
+  KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   // The output of an empty run is about 1.2 kB; TEMP.TMP holds 190 bytes.
   test::ScratchDir dir;
   const test::ChildResult r = test::InLimitedChild(600, [&](std::string& report) {
@@ -43,6 +43,7 @@ test::Scenario ManyCells() {
 }
 
 TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
+  KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   // The output file is the largest one; with the limit between the work
   // files' size and its own, it fails near its end, in the index.
   const test::Scenario sc = ManyCells();
@@ -55,7 +56,7 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
     output_size = free_run.dir.Read("OUTPUT.ASM").size();
   }
   ASSERT_GT(output_size, work_size + 20000);
-  const rlim_t limit = work_size + (output_size - work_size) / 2;
+  const test::FileSizeLimit limit = work_size + (output_size - work_size) / 2;
 
   test::StateFixture f;
   const test::ChildResult r = test::InLimitedChild(limit, [&](std::string& report) {
@@ -78,11 +79,12 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
 }
 
 TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
+  KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   // TEMP.TMP is complete and closed before the limit falls; the copies of
   // the cell blocks into TEMP$2.TMP then pass it.
   const test::Scenario sc = ManyCells();
   test::StateFixture f;
-  const test::ChildResult r = test::InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
+  const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
     test::Play(f.s, sc);
     EndCell(f.s, f.s, f.s);
     f.s.files.Close(kTempFile);

@@ -77,13 +77,14 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnGeneratedSceneries) {
 }
 
 TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
+  KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   kavbench::GenOptions opt;
   opt.seed = 3;
   opt.vertices = 6000;
   std::ostringstream gen;
   kavbench::GenerateScasm(opt, gen);
   const std::string input = gen.str();
-  for (const rlim_t limit : {rlim_t{150000}, rlim_t{900000}}) {
+  for (const test::FileSizeLimit limit : {test::FileSizeLimit{150000}, test::FileSizeLimit{900000}}) {
     std::string reports[2];
     std::string temps[2];
     int statuses[2];

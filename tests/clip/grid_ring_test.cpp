@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -119,7 +120,7 @@ TEST(PartsInAreas, PartsAndFillsAddUpToTheOutline) {
   GridRing star;
   const int n = 700;
   for (int k = 0; k < n; ++k) {
-    const double a = 2 * M_PI * k / n;
+    const double a = 2 * std::numbers::pi * k / n;
     const double r = 2500 + 900 * std::sin(7 * a) + 400 * std::sin(23 * a + 1) + (k % 3) * 40;
     star.push_back({static_cast<std::int64_t>(std::floor(20000 + r * std::cos(a))),
                     static_cast<std::int64_t>(std::floor(30000 + r * std::sin(a)))});

@@ -3,7 +3,9 @@
 #include "driver/command_line.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "driver/startup.h"
 #include "driver/sample_lake.h"
+#include "platform/utf8_path.h"
 #include "test_support.h"
 
 namespace kav {
@@ -227,10 +230,27 @@ TEST(ToolCommandLine, AFileNamedIsConvertedAsTheDialogueConvertsIt) {
   }
 }
 
+// Runs the program in dir through the system's shell with its standard
+// streams on files of dir; returns its exit status. On Windows the command
+// goes through the UTF-16 shell call, so that a name beyond ASCII reaches
+// the program as the user typed it.
+int RunProgram(const ScratchDir& dir, const std::filesystem::path& exe, const std::string& args) {
+#ifdef _WIN32
+  const std::string command = "cd /d \"" + Utf8FromPath(dir.path()) + "\" && \"" +
+                              Utf8FromPath(exe) + "\" " + args + " <answers >out 2>err";
+  return ::_wsystem(PathFromUtf8(command).wstring().c_str());
+#else
+  const std::string command = "cd '" + Utf8FromPath(dir.path()) + "' && '" + Utf8FromPath(exe) +
+                              "' " + args + " <answers >out 2>err";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw));
+  return WEXITSTATUS(raw);
+#endif
+}
+
 // The program itself: standard output, standard error and the exit status.
 TEST(ToolCommandLine, TheProgramWritesToStandardOutputAndError) {
-  const std::filesystem::path exe =
-      std::filesystem::path(KAVELOR_PREVIEW_EXE).parent_path() / "kavelor";
+  const std::filesystem::path exe = KAVELOR_EXE;
   ASSERT_TRUE(std::filesystem::exists(exe)) << exe << " is not built";
   struct Case {
     const char* args;
@@ -242,25 +262,24 @@ TEST(ToolCommandLine, TheProgramWritesToStandardOutputAndError) {
       {"--frobnicate in.sca", 2, false, true, false},
       {"in.sca", 0, false, false, true},
       {"-q in.sca", 0, false, false, false},
+      // A name beyond ASCII and beyond the Windows code pages of Western Europe.
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA-\xCE\xBB\xCE\xAF\xCE\xBC\xCE\xBD\xCE\xB7.sca", 0, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     ScratchDir dir;
-    dir.Write("in.sca", Lake());
+    const std::string args = c.args;
+    const std::size_t sca = args.rfind(' ') + 1;
+    dir.Write(args.find(".sca") != std::string::npos ? args.substr(sca) : "in.sca", Lake());
     // The answers of a dialogue wait on standard input; a file named on the
     // command line must not read them.
     dir.Write("answers", "n\n");
-    const std::string command = "cd '" + dir.path().string() + "' && '" + exe.string() + "' " +
-                                c.args + " <answers >out 2>err";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    EXPECT_EQ(RunProgram(dir, exe, c.args), c.status);
     const std::string out = dir.Read("out"), err = dir.Read("err");
     EXPECT_EQ(out == Usage(), c.usage_out) << out;
     EXPECT_EQ(err.find(Usage()) != std::string::npos, c.usage_err) << err;
     EXPECT_EQ(out.find("Output is to: OUTPUT.ASM\n") != std::string::npos, c.report) << out;
-    EXPECT_EQ(dir.Exists("OUTPUT.ASM"), c.status == 0 && std::string(c.args).find("in.sca") !=
-                                                             std::string::npos);
+    EXPECT_EQ(dir.Exists("OUTPUT.ASM"), c.status == 0 && args.find(".sca") != std::string::npos);
   }
 }
 

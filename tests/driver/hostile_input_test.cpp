@@ -6,9 +6,11 @@
 // child process that an alarm ends, so that a hang fails the case instead
 // of stalling the tests.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <numbers>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -54,10 +56,13 @@ bool Unframe(const std::string& all, std::size_t& at, std::string& text) {
 
 // Runs the tool in dir in a child process, answering "y" and file_name;
 // file_size limits every file the child writes (0: no limit).
-Outcome RunBounded(const ScratchDir& dir, const std::string& file_name, rlim_t file_size = 0) {
+Outcome RunBounded(const ScratchDir& dir, const std::string& file_name,
+                   test::FileSizeLimit file_size = 0) {
   const test::ChildResult r =
-      test::InLimitedChild(file_size > 0 ? file_size : RLIM_INFINITY, [&](std::string& report) {
+      test::InLimitedChild(file_size > 0 ? file_size : test::kNoFileLimit, [&](std::string& report) {
+#ifndef _WIN32
         ::alarm(kTimeLimit);
+#endif
         test::ScriptConsole con({"y", file_name, ""});
         FileTable files(dir.path());
         const int status = RunTool(con, files);
@@ -143,7 +148,7 @@ std::string DosLines(const std::string& text) {
 std::string Ring(int n, double radius) {
   std::string s = std::string("; poly water\n") + kPondHead + "Points( 1\n";
   for (int k = 0; k < n; ++k) {
-    const double a = 2 * M_PI * k / n;
+    const double a = 2 * std::numbers::pi * k / n;
     char line[64];
     std::snprintf(line, sizeof line, " %.2f 0 %.2f\n", radius * std::cos(a), radius * std::sin(a));
     s += line;
@@ -403,7 +408,7 @@ struct Interruption {
   const char* what;
   std::function<void(const ScratchDir&)> prepare;
   const char* answer;   // the file name typed
-  rlim_t file_size;     // limit on every written file, 0 for none
+  test::FileSizeLimit file_size;     // limit on every written file, 0 for none
   const char* message;  // the error names the file and the cause
   const char* cause;
 };
@@ -432,6 +437,7 @@ TEST(InterruptedRun, NamesFileAndCauseAndTouchesNothingElse) {
   };
   for (const Interruption& c : cases) {
     if (!have_full && std::string(c.cause) == "No space left on device") continue;
+    if (c.file_size > 0 && !test::kHaveFileSizeLimits) continue;
     ScratchDir dir;
     for (const auto& [name, bytes] : kBefore) dir.Write(name, bytes);
     const std::string input = Pond() + PondAt("RefPoint( rel :b 1.0 N47.5 E9.5 )");

@@ -1,7 +1,9 @@
 // Very long input lines: a line is held once, and running out of memory on
 // one ends the run with an error naming the file and line.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <string>
 
@@ -25,21 +27,32 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+#ifdef _WIN32
+// Both tests skip on Windows, which has no address-space limit or peak count.
+using rlim_t = std::uint64_t;
+constexpr rlim_t RLIM_INFINITY = ~rlim_t{0};
+long PeakKiB() { return 0; }
+#else
 long PeakKiB() {
   rusage ru{};
   ::getrusage(RUSAGE_SELF, &ru);
   return ru.ru_maxrss;
 }
+#endif
 
 // Runs the tool in a child process on input file `name` of dir; the report
 // holds the status, the growth of the peak memory in KiB and the
 // diagnostics, one a line.
 test::ChildResult RunInChild(const ScratchDir& dir, const std::string& name, rlim_t address_space) {
-  return test::InLimitedChild(RLIM_INFINITY, [&](std::string& report) {
+  return test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
+#ifdef _WIN32
+    static_cast<void>(address_space);
+#else
     if (address_space != RLIM_INFINITY) {
       rlimit rl{address_space, address_space};
       ::setrlimit(RLIMIT_AS, &rl);
     }
+#endif
     const long before = PeakKiB();
     test::ScriptConsole con({"y", name, ""});
     int status = -1;
@@ -54,6 +67,7 @@ test::ChildResult RunInChild(const ScratchDir& dir, const std::string& name, rli
 }
 
 TEST(LongLine, IsHeldOnceInMemory) {
+  KAVELOR_SKIP_ON_WINDOWS("measures the peak memory of a forked child (getrusage)");
   if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator keeps freed memory aside";
   constexpr std::size_t kLine = std::size_t{96} << 20;
   const std::string pond =
@@ -83,6 +97,7 @@ TEST(LongLine, IsHeldOnceInMemory) {
 }
 
 TEST(LongLine, RunningOutOfMemoryNamesTheFileAndLine) {
+  KAVELOR_SKIP_ON_WINDOWS("needs an address-space limit (setrlimit) and /dev/zero");
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
   ScratchDir dir;
   // An endless line: memory runs out before it ends.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/run_error.h"
 #include "test_support.h"
 
@@ -118,10 +120,9 @@ TEST(FileTable, WorkFileChangedByAnotherProgramIsReportedAtItsClose) {
   files.CreateWorkFile(3, "w");
   files.WriteLine(3, "new line");
   {
-    std::FILE* other = std::fopen((dir.path() / "w").c_str(), "ab");
-    ASSERT_NE(other, nullptr);
-    std::fputs("added by another program", other);
-    std::fclose(other);
+    std::ofstream other(dir.path() / "w", std::ios::binary | std::ios::app);
+    ASSERT_TRUE(other.is_open());
+    other << "added by another program";
   }
   try {
     files.Close(3);

@@ -99,6 +99,7 @@ TEST(CommandLine, AFileThatIsNotOutputFailsWithItsName) {
 }
 
 TEST(CommandLine, TheProgramRunsFromTheShell) {
+  KAVELOR_SKIP_ON_WINDOWS("runs the program through a POSIX shell");
   test::ScratchDir dir;
   const std::string exe = KAVELOR_PREVIEW_EXE;
   const std::string svg = (dir.path() / "two.svg").string();
@@ -107,7 +108,11 @@ TEST(CommandLine, TheProgramRunsFromTheShell) {
   const int status = std::system(("'" + exe + "' '" + std::string(KAVELOR_EXAMPLES) +
                                   "/lake.sca' -o '" + svg + ".x' 2>/dev/null")
                                      .c_str());
+#ifdef _WIN32
+  static_cast<void>(status);
+#else
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <cmath>
 
 #include "preview/preview_error.h"
@@ -22,7 +23,7 @@ TEST(SourceOutlines, TracesTheSampleLakeAroundItsReferencePoint) {
   // closed by the first one again.
   const double metres[][2] = {{-300, -200}, {250, -260}, {380, 150}, {-120, 320}, {-350, 60},
                               {-300, -200}};
-  const double per_deg_lon = std::cos(47.5 * M_PI / 180) * 20037500.0 / 180;
+  const double per_deg_lon = std::cos(47.5 * std::numbers::pi / 180) * 20037500.0 / 180;
   const double per_deg_lat = 20003500.0 / 180;
   ASSERT_EQ(lake.points.size(), std::size(metres));
   for (std::size_t k = 0; k < std::size(metres); ++k) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <cmath>
 #include <cstdlib>
 
@@ -125,7 +126,7 @@ TEST(SvgPicture, FrameKeepsGroundProportionsAndScale) {
   const double width_km = (f.X(se.lon) - f.X(nw.lon)) * f.KmPerPixel();
   const double height_km = (f.Y(se.lat) - f.Y(nw.lat)) * f.KmPerPixel();
   const double km_per_deg = 40075.0 / 360;
-  EXPECT_NEAR(width_km, 360.0 / 768 / 32 * km_per_deg * std::cos(47.757 * M_PI / 180), 0.005);
+  EXPECT_NEAR(width_km, 360.0 / 768 / 32 * km_per_deg * std::cos(47.757 * std::numbers::pi / 180), 0.005);
   EXPECT_NEAR(height_km, 180.0 / 512 / 32 * km_per_deg, 0.015);
   // Every polygon lies inside the map.
   for (const LwmPolygon& p : file.polygons)

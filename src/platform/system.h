@@ -1,0 +1,44 @@
+// What the tool asks of the operating system beyond its files: the
+// arguments, the cores it may use, a private scratch folder, and the
+// standard streams of the console. A POSIX and a Windows implementation
+// are chosen when the tool is built.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kav {
+
+// The arguments after the program name, as UTF-8 text (on Windows taken
+// from the UTF-16 command line, since argv holds them in the narrow code
+// page, which cannot spell every name).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Sets up the process for a run: a file-size limit must end the run with a
+// message, not kill it.
+void PrepareProcess();
+
+// A number of this process that no other running process has.
+unsigned long CurrentProcessId();
+
+// The cores this process may run on, which a container or taskset may hold
+// below those of the machine.
+unsigned UsableCores();
+
+// A fresh, empty folder of the system's temporary folder whose name starts
+// with prefix. Returns 0 or an errno value.
+int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder);
+
+// Standard output and input of the console. Text is UTF-8; on a Windows
+// console it is shown and typed in UTF-16.
+bool StdoutIsTerminal();
+void WriteStdout(std::string_view text);
+void FlushStdout();
+void WriteStderr(std::string_view text);
+// Reads a line of standard input without its line end (LF, or CR LF);
+// returns false at the end of the input with nothing read.
+bool ReadStdinLine(std::string* line);
+
+}  // namespace kav

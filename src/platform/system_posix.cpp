@@ -1,0 +1,63 @@
+// The process, its cores and its console on POSIX systems.
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "platform/system.h"
+#include "platform/utf8_path.h"
+
+namespace kav {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+unsigned UsableCores() {
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return cores;
+}
+
+int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) return ec.value();
+  std::string pattern = Utf8FromPath(temp / PathFromUtf8(prefix + "XXXXXX"));
+  if (!::mkdtemp(pattern.data())) return errno;
+  *folder = PathFromUtf8(pattern);
+  return 0;
+}
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+void WriteStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void FlushStdout() { std::fflush(stdout); }
+
+void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+bool ReadStdinLine(std::string* line) {
+  line->clear();
+  int c;
+  bool any = false;
+  while ((c = std::getchar()) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line->push_back(static_cast<char>(c));
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return any;
+}
+
+}  // namespace kav
