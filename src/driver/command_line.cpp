@@ -10,7 +10,8 @@ namespace kav {
 
 namespace {
 
-const char kVersion[] = "kavelor 1.02.2005";
+// The version of the build, set by CMake; the banner keeps its own date.
+const char kVersion[] = "kavelor " KAVELOR_VERSION;
 
 // A bad command line: the error and the usage on standard error.
 int Misuse(Console& con, const std::string& why) {

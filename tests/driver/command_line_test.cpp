@@ -105,7 +105,7 @@ TEST(ToolCommandLine, Options) {
         EXPECT_EQ(r.con.out, Usage());
         break;
       case Out::kVersion:
-        EXPECT_EQ(r.con.out, "kavelor 1.02.2005\n");
+        EXPECT_EQ(r.con.out, std::string("kavelor ") + KAVELOR_VERSION + "\n");
         break;
     }
     std::vector<std::string> errors, warnings;
@@ -252,34 +252,36 @@ int RunProgram(const ScratchDir& dir, const std::filesystem::path& exe, const st
 TEST(ToolCommandLine, TheProgramWritesToStandardOutputAndError) {
   const std::filesystem::path exe = KAVELOR_EXE;
   ASSERT_TRUE(std::filesystem::exists(exe)) << exe << " is not built";
+  // A name beyond ASCII and beyond the Windows code pages of Western Europe.
+  const std::string wide = "\xC5\x81\xC3\xB3" "d\xC5\xBA-\xCE\xBB\xCE\xAF\xCE\xBC\xCE\xBD\xCE\xB7.sca";
   struct Case {
-    const char* args;
+    std::string args;
     int status;
     bool usage_out, usage_err, report;
+    std::string input = "in.sca";
+    // The answers of a dialogue wait on standard input; a file named on
+    // the command line must not read them.
+    std::string answers = "n\n";
   };
   const Case cases[] = {
       {"--help", 0, true, false, false},
       {"--frobnicate in.sca", 2, false, true, false},
       {"in.sca", 0, false, false, true},
       {"-q in.sca", 0, false, false, false},
-      // A name beyond ASCII and beyond the Windows code pages of Western Europe.
-      {"\xC5\x81\xC3\xB3" "d\xC5\xBA-\xCE\xBB\xCE\xAF\xCE\xBC\xCE\xBD\xCE\xB7.sca", 0, false, false, true},
+      {wide, 0, false, false, true, wide},
+      {"", 0, false, false, true, wide, "y\n" + wide + "\n\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
+    SCOPED_TRACE(c.args + " / " + c.answers);
     ScratchDir dir;
-    const std::string args = c.args;
-    const std::size_t sca = args.rfind(' ') + 1;
-    dir.Write(args.find(".sca") != std::string::npos ? args.substr(sca) : "in.sca", Lake());
-    // The answers of a dialogue wait on standard input; a file named on the
-    // command line must not read them.
-    dir.Write("answers", "n\n");
+    dir.Write(c.input, Lake());
+    dir.Write("answers", c.answers);
     EXPECT_EQ(RunProgram(dir, exe, c.args), c.status);
     const std::string out = dir.Read("out"), err = dir.Read("err");
     EXPECT_EQ(out == Usage(), c.usage_out) << out;
     EXPECT_EQ(err.find(Usage()) != std::string::npos, c.usage_err) << err;
     EXPECT_EQ(out.find("Output is to: OUTPUT.ASM\n") != std::string::npos, c.report) << out;
-    EXPECT_EQ(dir.Exists("OUTPUT.ASM"), c.status == 0 && args.find(".sca") != std::string::npos);
+    EXPECT_EQ(dir.Exists("OUTPUT.ASM"), c.status == 0 && !c.usage_out);
   }
 }
 
