@@ -3,9 +3,18 @@
 #include "driver/command_line.h"
 #include "platform/system.h"
 
+#include <string>
+
 int main(int argc, char** argv) {
   kav::PrepareProcess();
-  kav::StdConsole console;
-  kav::FileTable files(".");
-  return kav::RunCommandLine(kav::CommandLineArguments(argc, argv), console, files);
+  int status;
+  {
+    kav::StdConsole console;
+    kav::FileTable files(".");
+    status = kav::RunCommandLine(kav::CommandLineArguments(argc, argv), console, files);
+  }
+  // A report that could not be written is a failure, even when the files are.
+  std::string err;
+  if (!kav::FinishStandardStreams(&err) && status == 0) status = 1;
+  return status;
 }

@@ -33,9 +33,18 @@ class RunConsole : public Console {
   bool reads_;
 };
 
-bool Exists(const FileTable& files, const std::string& name) {
+// 0 when a file of that name exists (a symbolic link counts, whatever it
+// points to), ENOENT when none does, or why it cannot be told.
+int Existence(const FileTable& files, const std::string& name) {
   FileFacts facts;
-  return FactsOfPath(files.PathOf(name), false, &facts) != ENOENT;
+  return FactsOfPath(files.PathOf(name), false, &facts);
+}
+
+// A name is taken when a file of that name exists, and also when that
+// cannot be told: an existing file that merely cannot be looked at is never
+// emptied.
+bool Exists(const FileTable& files, const std::string& name) {
+  return Existence(files, name) != ENOENT;
 }
 
 // Whether two names of the folder name one file: the same path, or the
@@ -45,6 +54,25 @@ bool SameFile(const FileTable& files, const std::string& a, const std::string& b
   if (pa.lexically_normal() == pb.lexically_normal()) return true;
   FileFacts fa, fb;
   return FactsOfPath(pa, true, &fa) == 0 && FactsOfPath(pb, true, &fb) == 0 && fa.id == fb.id;
+}
+
+// The work files are written over from their first byte: an input that is
+// one of them, by its name or through a link, would be destroyed before it
+// was read. Checked once the lock is held, before any work file is written.
+void RefuseInputAsWorkFile(const FileTable& files, const std::string& input) {
+  for (const char* work : {kFirstTemp, kSecondTemp, kThirdTemp})
+    if (SameFile(files, input, work))
+      throw RunError(input + ": is the work file " + work +
+                     " of the run, which the run writes over; copy it to another name and "
+                     "convert that");
+}
+
+// An input that is a pipe would be read twice (checked, then converted)
+// and waits without a word for a program to write into it.
+void RefusePipeInput(const FileTable& files, const std::string& input) {
+  FileFacts facts;
+  if (FactsOfPath(files.PathOf(input), true, &facts) == 0 && facts.pipe)
+    throw RunError(input + ": is a pipe, not a file; save what it carries to a file and convert that");
 }
 
 // A named output may be neither the input nor a work file, which the run
@@ -57,8 +85,18 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
       throw RunError(name + ": is a work file of the run; name another output file");
   if (SameFile(s.files, name, s.InFileName))
     throw RunError(name + ": is the input file; name another output file");
-  if (!options.overwrite && Exists(s.files, name))
-    throw RunError(name + ": exists already; it is overwritten only with --force");
+  if (!options.overwrite) {
+    const int err = Existence(s.files, name);
+    // A device or a pipe (/dev/null, /dev/stdout) takes the output without
+    // losing anything; only a file would be written over.
+    FileFacts facts;
+    const bool device = FactsOfPath(s.files.PathOf(name), true, &facts) == 0 && !facts.regular &&
+                        !facts.folder;
+    if (err == 0 && !device)
+      throw RunError(name + ": exists already; it is overwritten only with --force");
+    if (err != 0 && err != ENOENT)
+      throw RunError(name + ": cannot be used as the output: " + ErrorText(err));
+  }
   s.OutName = name;
 }
 
@@ -72,7 +110,9 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   s.InFileName = input;
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
   lock.Take(s.files, kFirstTemp);
+  RefuseInputAsWorkFile(s.files, s.InFileName);
   s.files.CreateWorkFile(kTempFile, kFirstTemp);
+  RefusePipeInput(s.files, s.InFileName);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
     throw RunError(s.InFileName + ": cannot open for reading: " + err);

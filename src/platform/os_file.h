@@ -27,6 +27,8 @@ struct FileIdentity {
 struct FileFacts {
   bool regular = false;
   bool folder = false;
+  // A pipe (FIFO) or socket: its bytes come once, from another program.
+  bool pipe = false;
   std::uint64_t size = 0;
   // Time of the last change, in nanoseconds of the system's own epoch.
   std::int64_t changed_ns = 0;

@@ -17,6 +17,7 @@ FileFacts FactsOf(const struct stat& st) {
   FileFacts f;
   f.regular = S_ISREG(st.st_mode);
   f.folder = S_ISDIR(st.st_mode);
+  f.pipe = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
   f.size = static_cast<std::uint64_t>(st.st_size);
   f.changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   f.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};

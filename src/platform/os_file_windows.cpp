@@ -26,6 +26,7 @@ int FactsOfHandle(HANDLE h, FileFacts* facts) {
     // A pipe or a console has no such information; it is no regular file.
     if (::GetFileType(h) != FILE_TYPE_DISK) {
       *facts = FileFacts{};
+      facts->pipe = ::GetFileType(h) == FILE_TYPE_PIPE;
       return 0;
     }
     return LastErrno();

@@ -17,8 +17,18 @@ namespace kav {
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Sets up the process for a run: a file-size limit must end the run with a
-// message, not kill it.
+// message, not kill it, and a standard stream that is closed is held by a
+// file that refuses the stream's use, so that no file the run opens takes
+// its place (and the console's text with it).
 void PrepareProcess();
+
+// Writes out what standard output and error still hold. Returns false, with
+// the stream and the cause in *err, when any write to them failed during
+// the run: the text the user was to see is lost.
+bool FinishStandardStreams(std::string* err);
+// Notes the cause of a failed write to standard output (from errno), for
+// the message at the end.
+void NoteStdoutResult(bool ok);
 
 // A number of this process that no other running process has.
 unsigned long CurrentProcessId();

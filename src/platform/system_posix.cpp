@@ -1,4 +1,5 @@
 // The process, its cores and its console on POSIX systems.
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -16,7 +17,12 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+void PrepareProcess() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+      ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+}
 
 unsigned long CurrentProcessId() { return static_cast<unsigned long>(::getpid()); }
 
@@ -41,9 +47,11 @@ int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) 
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
-void WriteStdout(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void WriteStdout(std::string_view text) {
+  NoteStdoutResult(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
+}
 
-void FlushStdout() { std::fflush(stdout); }
+void FlushStdout() { NoteStdoutResult(std::fflush(stdout) == 0); }
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 

@@ -113,10 +113,10 @@ void WriteStdout(std::string_view text) {
     WriteConsoleText(console, text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  NoteStdoutResult(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
 }
 
-void FlushStdout() { std::fflush(stdout); }
+void FlushStdout() { NoteStdoutResult(std::fflush(stdout) == 0); }
 
 void WriteStderr(std::string_view text) {
   if (const HANDLE console = ConsoleOf(STD_ERROR_HANDLE)) {

@@ -234,14 +234,15 @@ TEST(ToolCommandLine, AFileNamedIsConvertedAsTheDialogueConvertsIt) {
 // streams on files of dir; returns its exit status. On Windows the command
 // goes through the UTF-16 shell call, so that a name beyond ASCII reaches
 // the program as the user typed it.
-int RunProgram(const ScratchDir& dir, const std::filesystem::path& exe, const std::string& args) {
+int RunProgram(const ScratchDir& dir, const std::filesystem::path& exe, const std::string& args,
+               const std::string& out = ">out") {
 #ifdef _WIN32
   const std::string command = "cd /d \"" + Utf8FromPath(dir.path()) + "\" && \"" +
-                              Utf8FromPath(exe) + "\" " + args + " <answers >out 2>err";
+                              Utf8FromPath(exe) + "\" " + args + " <answers 2>err " + out;
   return ::_wsystem(PathFromUtf8(command).wstring().c_str());
 #else
   const std::string command = "cd '" + Utf8FromPath(dir.path()) + "' && '" + Utf8FromPath(exe) +
-                              "' " + args + " <answers >out 2>err";
+                              "' " + args + " <answers 2>err " + out;
   const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw));
   return WEXITSTATUS(raw);
@@ -283,6 +284,49 @@ TEST(ToolCommandLine, TheProgramWritesToStandardOutputAndError) {
     EXPECT_EQ(out.find("Output is to: OUTPUT.ASM\n") != std::string::npos, c.report) << out;
     EXPECT_EQ(dir.Exists("OUTPUT.ASM"), c.status == 0 && !c.usage_out);
   }
+}
+
+// A report that cannot be written is lost to the user: the run fails,
+// though its files are written, and says why on standard error.
+TEST(ToolCommandLine, AReportThatCannotBeWrittenFailsTheRun) {
+  KAVELOR_SKIP_ON_WINDOWS("needs /dev/full and a shell that closes standard output");
+  const std::filesystem::path exe = KAVELOR_EXE;
+  struct Case {
+    const char* args;
+    const char* out;  // where standard output goes
+    int status;
+    const char* error;  // on standard error, "" for none
+  };
+  const Case cases[] = {
+      {"in.sca", ">/dev/full", 1, "kavelor: error: standard output: cannot write: No space left on device"},
+      {"in.sca", ">&-", 1, "kavelor: error: standard output: cannot write: "},
+      {"-q in.sca", ">/dev/full", 0, ""},
+      {"-q -f -o /dev/stdout in.sca", ">out", 0, ""},
+      {"-q -o /dev/stdout in.sca", "| cat >out", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args) + " " + c.out);
+    ScratchDir dir;
+    dir.Write("in.sca", Lake());
+    dir.Write("answers", "");
+    EXPECT_EQ(RunProgram(dir, exe, c.args, c.out), c.status);
+    const std::string err = dir.Read("err");
+    if (*c.error) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+      EXPECT_NE(dir.Read("OUTPUT.ASM").find("LWMEnd"), std::string::npos);
+    } else {
+      EXPECT_EQ(err.find("error"), std::string::npos) << err;
+    }
+  }
+  // The output through standard output is the output the file gets.
+  ScratchDir to_file, to_stdout;
+  to_file.Write("in.sca", Lake());
+  to_stdout.Write("in.sca", Lake());
+  to_file.Write("answers", "");
+  to_stdout.Write("answers", "");
+  ASSERT_EQ(RunProgram(to_file, exe, "-q in.sca"), 0);
+  ASSERT_EQ(RunProgram(to_stdout, exe, "-q -o /dev/stdout in.sca", "| cat >out"), 0);
+  EXPECT_EQ(to_stdout.Read("out"), to_file.Read("OUTPUT.ASM"));
 }
 
 }  // namespace
