@@ -100,9 +100,11 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input,
   return Run(dir, input, std::move(options));
 }
 
-RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads) {
+RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
+                        const std::function<void(State&)>& prepare) {
   ConvertOptions options;
   options.finish_threads = finish_threads;
+  options.prepare = prepare;
   return Run(dir, input, std::move(options));
 }
 

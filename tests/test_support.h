@@ -102,7 +102,8 @@ struct RunResult {
 RunResult RunConversion(const ScratchDir& dir, const std::string& input,
                         const std::function<void(State&)>& prepare = {});
 // The same with finish_threads threads finishing outlines beside the loop.
-RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads);
+RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
+                        const std::function<void(State&)>& prepare = {});
 
 // A child process with a file-size limit (as a full disk would set one):
 // body fills the report, which comes back through a pipe, and returns the

@@ -133,7 +133,7 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   s.files.OpenRead(kTempFile, kSecondTemp);
   MarkerReader marks;
   SplitCell cell;
-  BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
+  BackgroundWrite third(s.files, s.threads, kTempFile4, kThirdTemp);
   LineScan scan(s.files, kTempFile);
   std::string_view line;
   std::size_t next = 0;  // the cell whose lines come next, while the layout holds

@@ -2,8 +2,9 @@
 
 namespace kav {
 
-BackgroundWrite::BackgroundWrite(FileTable& files, int n, std::string name, Mode mode)
-    : files_(files), n_(n), name_(std::move(name)), mode_(mode) {}
+BackgroundWrite::BackgroundWrite(FileTable& files, ThreadStarts& starts, int n,
+                                 std::string name, Mode mode)
+    : files_(files), starts_(starts), n_(n), name_(std::move(name)), mode_(mode) {}
 
 BackgroundWrite::~BackgroundWrite() {
   {
@@ -18,7 +19,16 @@ void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   Wait();
   // Started with the first text it writes: the small files of a small
   // scenery are all written in the calling thread.
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  if (!thread_.joinable() && !here_) here_ = !starts_.Start(thread_, [this] { Run(); });
+  if (here_) {
+    // As a thread that wrote at once: its failure comes with Wait.
+    try {
+      Put(text, suffix);
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(m_);
     text_ = text;

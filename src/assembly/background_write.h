@@ -2,7 +2,8 @@
 // the caller goes on with other files: either each text anew, emptying the
 // file first, or one behind the other. TEMP$3.TMP is written the first
 // way, cell by cell, while the cell's records go into the output from
-// memory; TEMP$2.TMP the second way.
+// memory; TEMP$2.TMP the second way. When its thread cannot be started,
+// each text is written by the caller, with the same bytes.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "lwm/thread_starts.h"
 #include "platform/files.h"
 
 namespace kav {
@@ -20,8 +22,10 @@ class BackgroundWrite {
  public:
   enum class Mode { kEachAnew, kAppend };
   // File n of files, named name, is used by this writer alone until Wait
-  // returns; it is created at the first text.
-  BackgroundWrite(FileTable& files, int n, std::string name, Mode mode = Mode::kEachAnew);
+  // returns; it is created at the first text. The writing thread is
+  // started through starts.
+  BackgroundWrite(FileTable& files, ThreadStarts& starts, int n, std::string name,
+                  Mode mode = Mode::kEachAnew);
   ~BackgroundWrite();
   BackgroundWrite(const BackgroundWrite&) = delete;
   BackgroundWrite& operator=(const BackgroundWrite&) = delete;
@@ -40,6 +44,7 @@ class BackgroundWrite {
   void Put(std::string_view text, std::string_view suffix);
 
   FileTable& files_;
+  ThreadStarts& starts_;
   const int n_;
   const std::string name_;
   const Mode mode_;
@@ -49,6 +54,7 @@ class BackgroundWrite {
   bool queued_ = false;
   bool busy_ = false;
   bool stop_ = false;
+  bool here_ = false;  // the thread could not be started: the caller writes
   std::exception_ptr error_;
   std::thread thread_;
 };

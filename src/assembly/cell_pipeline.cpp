@@ -44,10 +44,13 @@ class Gatherer {
     std::exception_ptr index_error;
   };
 
+  // Gathers when its thread can be started (Gathering); the cells are then
+  // indexed by a thread of their own, or by the caller when that one
+  // cannot be started.
   Gatherer(RecordFiles& s, const BlockIndex& index) : s_(s), index_(index) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
-    thread_ = std::thread([this] { Run(); });
-    indexer_ = std::thread([this] { IndexCells(); });
+    if (s_.threads.Start(thread_, [this] { Run(); }))
+      s_.threads.Start(indexer_, [this] { IndexCells(); });
   }
   ~Gatherer() {
     {
@@ -55,12 +58,15 @@ class Gatherer {
       stop_ = true;
     }
     cv_.notify_all();
-    thread_.join();
-    indexer_.join();
+    if (thread_.joinable()) thread_.join();
+    if (indexer_.joinable()) indexer_.join();
   }
+
+  bool Gathering() const { return thread_.joinable(); }
 
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
+    if (!indexer_.joinable()) return IndexNext();
     std::unique_lock<std::mutex> lock(m_);
     cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
     if (ready_.empty()) std::rethrow_exception(failure_);
@@ -106,6 +112,26 @@ class Gatherer {
       free_.push_back(cell);
   }
 
+  // Next without the indexing thread: the caller indexes each cell as the
+  // indexing thread would have.
+  Gathered IndexNext() {
+    Pending p;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
+      if (gathered_.empty()) std::rethrow_exception(failure_);
+      p = gathered_.front();
+      gathered_.pop_front();
+    }
+    std::exception_ptr index_error;
+    try {
+      IndexHeldCell(*p.cell, p.blocks);
+    } catch (...) {
+      index_error = std::current_exception();
+    }
+    return {p.cell, index_error};
+  }
+
   // Gathered cells not yet ready (under m_).
   bool Indexing() const { return !gathered_.empty() || indexing_; }
 
@@ -142,7 +168,7 @@ class Gatherer {
 
   void Run() {
     try {
-      BackgroundWrite second(s_.files, kSecondTempFile, kSecondTemp,
+      BackgroundWrite second(s_.files, s_.threads, kSecondTempFile, kSecondTemp,
                              BackgroundWrite::Mode::kAppend);
       const std::string first = std::string(kSectionsFirstLine) + "\r\n";
       second.WriteHere(first);
@@ -273,7 +299,12 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   {
     // The cells outlive the writing of their texts.
     Gatherer cells(s, index);
-    BackgroundWrite third(s.files, kTempFile4, kThirdTemp);
+    if (!cells.Gathering()) {
+      // Without a thread to gather, the cells go through TEMP$2.TMP in turn.
+      s.files.Close(kTempFile);
+      return false;
+    }
+    BackgroundWrite third(s.files, s.threads, kTempFile4, kThirdTemp);
     SplitCell* held[2] = {nullptr, nullptr};  // the last cell and this one
     try {
       for (int j = 1; j <= s.CellCount; ++j) {

@@ -13,7 +13,8 @@ namespace kav {
 
 // Writes TEMP$2.TMP, TEMP$3.TMP and the cells of the output (file 2), as
 // WriteCellSections and the split of each cell do; false, with nothing
-// done, when the cells are not such a case.
+// done, when the cells are not such a case or no thread can be started
+// to gather them.
 bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a);
 
 }  // namespace kav

@@ -81,12 +81,27 @@ FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finis
 
 void FinishPool::StartThreads() {
   // Started with the first outline handed over: a scenery of small
-  // outlines in one area each never needs them.
-  for (int k = 0; k < threads_; ++k) finishers_.emplace_back([this] { Work(); });
-  writer_ = std::thread([this] { WriteItems(); });
+  // outlines in one area each never needs them. As many finishers as can
+  // be started; without the writing thread or any finisher, the loop
+  // finishes every outline itself.
+  started_ = true;
+  finishers_.reserve(static_cast<std::size_t>(threads_));
+  if (!files_.threads.Start(writer_, [this] { WriteItems(); })) return;
+  for (int k = 0; k < threads_; ++k) {
+    if (!files_.threads.Start(finishers_.emplace_back(), [this] { Work(); })) {
+      finishers_.pop_back();
+      break;
+    }
+  }
+  if (finishers_.empty()) {
+    StopThreads();
+    return;
+  }
+  threads_ = static_cast<int>(finishers_.size());
+  max_in_flight_ = kQueuedPerThread * threads_;
 }
 
-FinishPool::~FinishPool() {
+void FinishPool::StopThreads() {
   {
     std::lock_guard<std::mutex> lock(m_);
     stopping_ = true;
@@ -98,7 +113,12 @@ FinishPool::~FinishPool() {
     job->cv.notify_all();
   }
   for (std::thread& t : finishers_) t.join();
+  finishers_.clear();
   if (writer_.joinable()) writer_.join();
+}
+
+FinishPool::~FinishPool() {
+  StopThreads();
   // A run that failed leaves the loop without its log.
   if (out_.Sink == &loop_log_) out_.Sink = direct_;
 }
@@ -152,8 +172,9 @@ void FinishPool::ThrowFailure() {
 
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
-  if (failed_ || !s.TraceLeft || (at_end_ && finishers_.empty())) return false;
-  if (finishers_.empty()) StartThreads();
+  if (failed_ || !s.TraceLeft || (at_end_ && !started_)) return false;
+  if (!started_) StartThreads();
+  if (finishers_.empty()) return false;
   if (!active_) Begin();
   Job* job = nullptr;
   {

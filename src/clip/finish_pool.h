@@ -27,7 +27,8 @@ namespace kav {
 class FinishPool {
  public:
   // Finishes the outlines of a statement loop, which writes its records
-  // into files through out, on threads of their own (at least one), each
+  // into files through out, on threads of their own (at least one, fewer
+  // when no more can be started, started through files.threads), each
   // with finish (CompleteOutline; tests put others in its place). From
   // the first outline handed over until WaitUntilWritten the loop writes
   // through a log, and the cell book (lwm/cell_book.h) belongs to the
@@ -43,7 +44,8 @@ class FinishPool {
   // kind_sel) would finish it, and leaves the trace of s empty; false
   // when the outline stays in one area, cheap enough to finish in the loop,
   // and for the last outline of the input when none went to the threads:
-  // the loop has nothing else to do, and the threads are never started.
+  // the loop has nothing else to do, and the threads are never started;
+  // and always when none of them could be started.
   bool Take(OutlineClip& s, int kind_sel);
   // The input has ended: the next outline is the last.
   void EndOfInput() { at_end_ = true; }
@@ -69,6 +71,8 @@ class FinishPool {
   };
 
   void StartThreads();
+  // Stops and joins every thread started.
+  void StopThreads();
   void Begin();
   void Work();
   void WriteItems();
@@ -94,6 +98,7 @@ class FinishPool {
   RecordFiles w_;
   DirectSink w_direct_;
   Finish finish_;
+  bool started_ = false;  // the threads were started, as many as could be
   bool active_ = false;
   bool failed_ = false;  // the loop has met a failure: nothing more is handed on
   bool at_end_ = false;  // the input has ended

@@ -14,7 +14,7 @@ namespace {
 void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
     ReadStatementText(s.files, s.InFileName, began, s.NextLine);
-    s.CurLine += s.NextLine;
+    AppendJoinedLine(s.CurLine, s.NextLine);
   } while (Pos(s.NextLine, ")") == 0);
   CompleteStatement(s);
   const std::size_t close = Pos(s.CurLine, ")");

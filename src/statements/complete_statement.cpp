@@ -50,11 +50,31 @@ void NormaliseArguments(std::string& line) {
 
 }  // namespace
 
+void AppendClosedUp(std::string& line, std::string_view text) {
+  for (char c : text) {
+    if (c != ' ' && c != '\t')
+      line.push_back(c);
+    else if (line.empty() || line.back() != ' ')
+      line.push_back(' ');
+  }
+}
+
+void AppendJoinedLine(std::string& line, std::string_view joined) {
+  // Before the first "(" the normal form keeps every byte.
+  std::size_t verbatim = 0;
+  if (line.find('(') == std::string::npos) {
+    const std::size_t open = joined.find('(');
+    verbatim = open == std::string_view::npos ? joined.size() : open + 1;
+  }
+  line.append(joined.substr(0, verbatim));
+  AppendClosedUp(line, joined.substr(verbatim));
+}
+
 void CompleteStatement(StatementParts& s) {
   long began = 0;
   for (int joined = 0; !HasClosing(s.CurLine) && joined < kMaxJoinedLines; ++joined) {
     if (joined == 0) began = InputLine(s.files);
-    s.CurLine += ReadStatementLine(s.files, s.InFileName, began);
+    AppendJoinedLine(s.CurLine, ReadStatementLine(s.files, s.InFileName, began));
   }
   if (!HasClosing(s.CurLine)) StopIncomplete(s, began);
 

@@ -70,9 +70,11 @@ TEST(LongLine, IsHeldOnceInMemory) {
   KAVELOR_SKIP_ON_WINDOWS("measures the peak memory of a forked child (getrusage)");
   if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator keeps freed memory aside";
   constexpr std::size_t kLine = std::size_t{96} << 20;
-  const std::string pond =
-      "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\nRRStart( 6 32 -400 0 -300 )\n"
-      "RoadCont( 350 0 -380 )\nRoadCont( 420 0 200 )\nRoadCont( -400 0 -300 )\n";
+  const std::string ref = "; poly water\nRefPoint( rel :a 1 N47.5 E8.5 )\n";
+  const std::string start = ref + "RRStart( 6 32 -400 0 -300 )\n";
+  const std::string pond = start + "RoadCont( 350 0 -380 )\nRoadCont( 420 0 200 )\n" +
+                           "RoadCont( -400 0 -300 )\n";
+  const std::string blanks(kLine, ' ');
   struct Case {
     const char* name;
     std::string input;
@@ -80,7 +82,17 @@ TEST(LongLine, IsHeldOnceInMemory) {
       {"one line without a line end", std::string(kLine, 'x')},
       {"a long line with CR LF, then a pond", std::string(kLine, 'x') + "\r\n" + pond},
       {"a pond, then a continuation with a long run of blanks",
-       pond + "RoadCont( 1 0 2" + std::string(kLine, ' ') + ")\n"},
+       pond + "RoadCont( 1 0 2" + blanks + ")\n"},
+      {"a continuation whose joined line is a long run of blanks",
+       start + "RoadCont( 350 0\n" + blanks + "-380 )\n"},
+      {"a RoadLineTo list with a long run of blanks on a line of its own",
+       start + "RoadLineTo( 350 0 -380\n" + blanks + "420 0 200\n-400 0 -300 )\n"},
+      {"a Points list with its points and a long run of blanks on its line",
+       ref + "Points( 1 -400 0 -300 " + blanks + "350 0 -380 420 0 200 )\n"},
+      {"a Points list whose line ends in a long run of blanks, ) further down",
+       ref + "Points( 1 -400 0 -300 " + blanks + "350 0 -380\n420 0 200\n)\n"},
+      {"a Points list whose points follow a long run of blanks on the next line",
+       ref + "Points( 1\n" + blanks + "-400 0 -300 350 0 -380 420 0 200 )\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/run_error.h"
 #include "statements/input_support.h"
 
@@ -52,6 +54,32 @@ TEST(CompleteStatement, JoinsFollowingLinesWithoutSeparator) {
   // "0" sticks to the "1" before it; the comment stays in the statement.
   EXPECT_EQ(f.s.CurLine, "RoadCont( 10 ; a comment stays 2 )");
   EXPECT_EQ(NextInputLine(f), "next");
+}
+
+TEST(CompleteStatement, JoinedLinesGiveTheNormalFormOfTheLineTheyMake) {
+  // Each joined line is closed up behind the first "(" as it comes; the
+  // statement must read as the same text on one line does.
+  const char* joined[] = {
+      "RoadCont( 1\t\t\n   0  \t\n\t 2   )",
+      "Road\t\tCont  \n (1\t\t0\n   2 )",
+      "RoadCont\n\t( \t1\n\t\t0 2\t)",
+      "A\n) (  \n",
+      "x  y\n  z \t )",
+      "P(\n\t\n \t \n1\t)",
+      "P( 1 \n\t)",
+  };
+  for (const char* text : joined) {
+    std::string one_line(text);
+    std::erase(one_line, '\n');
+    StateFixture f;
+    f.s.CurLine = one_line;
+    CompleteStatement(f.s);
+    StateFixture g;
+    OpenInput(g, std::string(text) + "\nnext\n");
+    ReadStatement(g);
+    CompleteStatement(g.s);
+    EXPECT_EQ(g.s.CurLine, f.s.CurLine) << "joined from: " << text;
+  }
 }
 
 TEST(CompleteStatement, ReadsNothingForACompleteLine) {

@@ -1,0 +1,95 @@
+// A thread that cannot be started is done without: a run whose n-th
+// thread start fails, or every start from the n-th on, writes the files of
+// a run that does everything in turn, gives the same console text and
+// warnings, and one warning more that says so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scasm_gen.h"
+#include "test_support.h"
+
+namespace kav {
+namespace {
+
+constexpr int kFinishers = 2;
+constexpr const char* kThreadWarning = "kavelor: warning: cannot start a thread (";
+
+struct Converted {
+  test::RunResult run;
+  std::map<std::string, std::string> files;
+};
+
+Converted Convert(const std::string& input, int finishers,
+                  const std::function<void(State&)>& prepare = {}) {
+  test::ScratchDir dir;
+  Converted c;
+  c.run = test::RunConversion(dir, input, finishers, prepare);
+  for (const char* name : test::kRunFiles)
+    if (dir.Exists(name)) c.files[name] = dir.Read(name);
+  return c;
+}
+
+// Cells big enough to be written beside the assembly, outlines across
+// areas for the finishers, and an outline start that gives a warning.
+std::string Input() {
+  kavbench::GenOptions opt;
+  opt.seed = 7;
+  opt.vertices = 2000;
+  std::ostringstream input;
+  kavbench::GenerateScasm(opt, input);
+  return input.str() + "RRStart( 6 32 )\n";
+}
+
+TEST(ThreadStartFailure, EachFailedStartGivesTheFilesOfTheRunInTurn) {
+  const std::string input = Input();
+  const Converted in_turn = Convert(input, 0);
+  ASSERT_EQ(in_turn.run.status, 0) << in_turn.run.console;
+  ASSERT_EQ(in_turn.files.size(), 4u);
+  ASSERT_FALSE(in_turn.run.diagnostics.empty());
+
+  std::atomic<int> starts = 0;
+  const Converted threaded = Convert(input, kFinishers, [&](State& s) {
+    s.threads.FailStart = [&](int n) {
+      starts = std::max(starts.load(), n);
+      return false;
+    };
+  });
+  ASSERT_EQ(threaded.run.diagnostics, in_turn.run.diagnostics);
+  // The finishers and their writing thread, the gathering and indexing of
+  // the cells, and the writing of TEMP$2.TMP and TEMP$3.TMP.
+  ASSERT_EQ(starts, kFinishers + 5);
+
+  for (int n = 1; n <= starts; ++n) {
+    for (const bool later_too : {false, true}) {
+      SCOPED_TRACE("start " + std::to_string(n) + (later_too ? " and every later one" : "") +
+                   " fails");
+      const Converted c = Convert(input, kFinishers, [&](State& s) {
+        s.threads.FailStart = [n, later_too](int k) { return k == n || (later_too && k > n); };
+      });
+      EXPECT_EQ(c.run.status, 0);
+      EXPECT_EQ(c.run.console, in_turn.run.console);
+      std::vector<std::string> others;
+      int warnings = 0;
+      for (const std::string& d : c.run.diagnostics) {
+        if (d.rfind(kThreadWarning, 0) == 0)
+          ++warnings;
+        else
+          others.push_back(d);
+      }
+      EXPECT_EQ(warnings, 1);
+      EXPECT_EQ(others, in_turn.run.diagnostics);
+      ASSERT_EQ(c.files.size(), in_turn.files.size());
+      for (const auto& [name, bytes] : in_turn.files)
+        EXPECT_TRUE(c.files.at(name) == bytes) << name << " differs from the run in turn";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kav
