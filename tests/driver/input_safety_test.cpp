@@ -92,9 +92,13 @@ TEST(InputSafety, OutputNamesThatAreDevicesOrCannotBeUsed) {
     int status;
     const char* error;  // the start of the error after "kavelor: error: NAME: ", "" for none
   };
-  std::vector<Case> cases = {
-      {std::string(300, 'x') + ".asm", 1, "cannot be used as the output: "},
-  };
+  std::vector<Case> cases;
+#ifdef _WIN32
+  // Windows (and wine) report the name as not found, and creating it fails.
+  cases.push_back({std::string(300, 'x') + ".asm", 1, "cannot "});
+#else
+  cases.push_back({std::string(300, 'x') + ".asm", 1, "cannot be used as the output: "});
+#endif
 #ifndef _WIN32
   cases.push_back({"/dev/null", 0, ""});
 #endif
