@@ -29,6 +29,11 @@ struct Converted {
   std::vector<Record> records;     // the records of the output file
   std::vector<std::string> diagnostics;
   std::string output;  // the output file
+  // How the rings of one kind make its part: false, by the even-odd rule
+  // over all of them; true, each ring filled and the fills joined, for
+  // rings of one kind that nest (an island in a lake in an island, each
+  // ring painted over the one around it).
+  bool join_ring_fills = false;
 };
 Converted ConvertWithOutlines(const std::string& sca);
 
