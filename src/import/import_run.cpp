@@ -10,6 +10,7 @@
 #include "import/placed_ring.h"
 #include "import/scasm_text.h"
 #include "lwm/cell_book.h"
+#include "outline/start.h"
 
 namespace kav::import {
 
@@ -89,13 +90,17 @@ class FeatureWriter {
     if (ring.size() < 3) return Skip(name + " has fewer than three distinct points; skipped");
     const Extent e = ExtentOf(ring);
     if (options_.box && !Overlaps(e, *options_.box)) return Drop(counts_.rings_outside_box);
+    if (options_.simplify_m > 0) {
+      const double lat = (e.south + e.north) / 2;
+      Simplify(ring, options_.simplify_m, MetPerDegLonAt(grid_, lat), grid_.MetPerDegLat);
+    }
+    // After the thinning, which may take out a small loop.
     if (CrossesItself(ring)) return Skip(name + " crosses itself; skipped");
     if (options_.box && !Within(e, *options_.box)) {
       ring = ClipToBox(ring, *options_.box);
       if (ring.size() < 3) return Drop(counts_.rings_outside_box);
     }
     PlacedRing placed = PlaceRing(ring, grid_);
-    if (options_.simplify_m > 0) Simplify(placed.points, options_.simplify_m * 100);
     Tidy(placed.points);
     const double area = AreaSquareMetres(placed.points);
     if (placed.points.size() < 3 || area == 0) return Drop(counts_.rings_thinned_away);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 #include "import/ring_shape.h"
 #include "outline/start.h"
@@ -29,40 +28,6 @@ long double Cross(const Offset& a, const Offset& b, const Offset& c) {
   return abx * acy - aby * acx;
 }
 
-double DistanceToLine(const Offset& p, const Offset& a, const Offset& b) {
-  const double dx = static_cast<double>(b.east - a.east), dy = static_cast<double>(b.north - a.north);
-  const double px = static_cast<double>(p.east - a.east), py = static_cast<double>(p.north - a.north);
-  const double len = std::hypot(dx, dy);
-  if (len == 0) return std::hypot(px, py);
-  return std::fabs(dx * py - dy * px) / len;
-}
-
-// Douglas-Peucker over ring[first..last] (indices modulo the ring size),
-// marking the vertices kept; iterative, so that a chain of a million
-// vertices needs no deep recursion.
-void KeepFurthest(const std::vector<Offset>& ring, std::size_t first, std::size_t last,
-                  double tolerance, std::vector<char>& keep) {
-  const std::size_t n = ring.size();
-  std::vector<std::pair<std::size_t, std::size_t>> spans{{first, last}};
-  while (!spans.empty()) {
-    const auto [a, b] = spans.back();
-    spans.pop_back();
-    double furthest = -1;
-    std::size_t at = a;
-    for (std::size_t k = a + 1; k < b; ++k) {
-      const double d = DistanceToLine(ring[k % n], ring[a % n], ring[b % n]);
-      if (d > furthest) {
-        furthest = d;
-        at = k;
-      }
-    }
-    if (at == a || furthest <= tolerance) continue;
-    keep[at % n] = 1;
-    spans.push_back({a, at});
-    spans.push_back({at, b});
-  }
-}
-
 }  // namespace
 
 PlacedRing PlaceRing(const Ring& open_ring, const GridConstants& grid) {
@@ -80,29 +45,6 @@ PlacedRing PlaceRing(const Ring& open_ring, const GridConstants& grid) {
     placed.points.push_back({std::llround((p.lon - lon) * per_lon * 100),
                              std::llround((p.lat - lat) * grid.MetPerDegLat * 100)});
   return placed;
-}
-
-void Simplify(std::vector<Offset>& ring, double tolerance_cm) {
-  const std::size_t n = ring.size();
-  if (n < 4) return;
-  std::size_t far = 0;
-  double far_d = -1;
-  for (std::size_t k = 1; k < n; ++k) {
-    const double d = std::hypot(static_cast<double>(ring[k].east - ring[0].east),
-                                static_cast<double>(ring[k].north - ring[0].north));
-    if (d > far_d) {
-      far_d = d;
-      far = k;
-    }
-  }
-  std::vector<char> keep(n, 0);
-  keep[0] = keep[far] = 1;
-  KeepFurthest(ring, 0, far, tolerance_cm, keep);
-  KeepFurthest(ring, far, n, tolerance_cm, keep);
-  std::vector<Offset> kept;
-  for (std::size_t k = 0; k < n; ++k)
-    if (keep[k]) kept.push_back(ring[k]);
-  ring = std::move(kept);
 }
 
 void Tidy(std::vector<Offset>& ring) {

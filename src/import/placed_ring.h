@@ -25,11 +25,6 @@ struct PlacedRing {
 
 PlacedRing PlaceRing(const Ring& open_ring, const GridConstants& grid);
 
-// Douglas-Peucker on the closed ring: keeps the vertices further than
-// tolerance (centimetres) from the line through the vertices kept around
-// them. The first vertex and the one furthest from it always stay.
-void Simplify(std::vector<Offset>& ring, double tolerance_cm);
-
 // Drops repeated vertices and vertices on the straight line through their
 // neighbours (a spike that runs out and back along one line included), all
 // round the closed ring, so that what is left has no vertex the tool would

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kav::import {
@@ -59,7 +60,69 @@ LonLat AtLat(const LonLat& a, const LonLat& b, double lat) {
   return {a.lon + (b.lon - a.lon) * (lat - a.lat) / (b.lat - a.lat), lat};
 }
 
+// Douglas-Peucker over ring[first..last] (indices modulo the ring size),
+// marking the vertices kept; iterative, so that a chain of a million
+// vertices needs no deep recursion.
+struct Thinning {
+  const Ring& ring;
+  double per_lon, per_lat, tolerance;
+  std::vector<char>& keep;
+
+  double DistanceToLine(const LonLat& p, const LonLat& a, const LonLat& b) const {
+    const double dx = (b.lon - a.lon) * per_lon, dy = (b.lat - a.lat) * per_lat;
+    const double px = (p.lon - a.lon) * per_lon, py = (p.lat - a.lat) * per_lat;
+    const double len = std::hypot(dx, dy);
+    if (len == 0) return std::hypot(px, py);
+    return std::fabs(dx * py - dy * px) / len;
+  }
+
+  void KeepFurthest(std::size_t first, std::size_t last) {
+    const std::size_t n = ring.size();
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{first, last}};
+    while (!spans.empty()) {
+      const auto [a, b] = spans.back();
+      spans.pop_back();
+      double furthest = -1;
+      std::size_t at = a;
+      for (std::size_t k = a + 1; k < b; ++k) {
+        const double d = DistanceToLine(ring[k % n], ring[a % n], ring[b % n]);
+        if (d > furthest) {
+          furthest = d;
+          at = k;
+        }
+      }
+      if (at == a || furthest <= tolerance) continue;
+      keep[at % n] = 1;
+      spans.push_back({a, at});
+      spans.push_back({at, b});
+    }
+  }
+};
+
 }  // namespace
+
+void Simplify(Ring& ring, double tolerance_m, double per_lon, double per_lat) {
+  const std::size_t n = ring.size();
+  if (n < 4) return;
+  std::size_t far = 0;
+  double far_d = -1;
+  for (std::size_t k = 1; k < n; ++k) {
+    const double d = std::hypot((ring[k].lon - ring[0].lon) * per_lon, (ring[k].lat - ring[0].lat) * per_lat);
+    if (d > far_d) {
+      far_d = d;
+      far = k;
+    }
+  }
+  std::vector<char> keep(n, 0);
+  keep[0] = keep[far] = 1;
+  Thinning t{ring, per_lon, per_lat, tolerance_m, keep};
+  t.KeepFurthest(0, far);
+  t.KeepFurthest(far, n);
+  Ring kept;
+  for (std::size_t k = 0; k < n; ++k)
+    if (keep[k]) kept.push_back(ring[k]);
+  ring = std::move(kept);
+}
 
 Ring OpenRing(const Ring& ring) {
   Ring out;

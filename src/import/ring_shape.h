@@ -18,6 +18,13 @@ Ring OpenRing(const Ring& ring);
 // coastline of n vertices is tested in about n steps, not n * n.
 bool CrossesItself(const Ring& ring);
 
+// Douglas-Peucker on the closed open ring: keeps the vertices further than
+// tolerance_m from the line through the vertices kept around them, with
+// distances in metres on the plane the tool maps degrees to near the ring
+// (per_lon and per_lat metres per degree). The first vertex and the one
+// furthest from it always stay.
+void Simplify(Ring& ring, double tolerance_m, double per_lon, double per_lat);
+
 struct Extent {
   double west = 0, south = 0, east = 0, north = 0;
 };

@@ -488,7 +488,9 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
 
   // Records by kind and area; the record faults.
   std::map<std::string, std::map<AreaKey, std::vector<GPolygon>>> records;
-  std::set<std::tuple<long, long, std::vector<std::pair<float, float>>>> seen;
+  // A record of another kind equal to an earlier one paints over it (a
+  // lake's full square over its island's): that is no repetition.
+  std::set<std::tuple<long, long, std::string, std::vector<std::pair<float, float>>>> seen;
   for (const Record& r : c.records) {
     const AreaKey key{static_cast<long>(r.cell_x * 32 + r.area_x),
                       static_cast<long>(r.cell_y * 32 + r.area_y)};
@@ -509,7 +511,7 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
     e.faults.zero_area += OnOneLine(units);
     std::vector<std::pair<float, float>> vertices;
     for (const Pt& q : r.points) vertices.push_back({q.x, q.y});
-    e.faults.duplicates += !seen.insert({key.first, key.second, vertices}).second;
+    e.faults.duplicates += !seen.insert({key.first, key.second, r.kind, vertices}).second;
     records[r.kind][key].push_back(p);
   }
 

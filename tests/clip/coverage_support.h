@@ -114,7 +114,7 @@ struct RecordFaults {
   long self_crossing_placed = 0;
   long border_overlaps = 0;  // records with collinear edges on the border
   long zero_area = 0;
-  long duplicates = 0;  // a record equal to an earlier one of its area
+  long duplicates = 0;  // a record equal to an earlier one of its area and kind
   long untouched = 0;   // records in an area that no outline of their
                         // kind touches and that lies outside all of them
 };

@@ -1,5 +1,6 @@
 #include "import/import_coverage.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -9,9 +10,11 @@ namespace {
 
 using nlohmann::json;
 
-void AddPolygon(const json& rings, bool land, std::vector<GeoRing>& out) {
+void AddPolygon(const json& rings, bool land, const std::string& part, std::vector<GeoRing>& out) {
   for (std::size_t r = 0; r < rings.size(); ++r) {
     GeoRing g;
+    g.part = part;
+    g.ring = part + (r == 0 ? ", outer ring" : ", hole " + std::to_string(r));
     g.hole = r > 0;
     g.land = g.hole ? !land : land;
     for (const json& p : rings[r]) g.points.push_back({p[0].get<double>(), p[1].get<double>()});
@@ -20,21 +23,35 @@ void AddPolygon(const json& rings, bool land, std::vector<GeoRing>& out) {
   }
 }
 
-void AddGeometry(const json& geometry, bool land, std::vector<GeoRing>& out) {
+void AddGeometry(const json& geometry, bool land, const std::string& feature,
+                 std::vector<GeoRing>& out) {
   if (!geometry.is_object()) return;
   const std::string type = geometry.value("type", "");
-  if (type == "Polygon") AddPolygon(geometry["coordinates"], land, out);
-  if (type == "MultiPolygon")
-    for (const json& polygon : geometry["coordinates"]) AddPolygon(polygon, land, out);
+  if (type == "Polygon") AddPolygon(geometry["coordinates"], land, feature + ", part 1", out);
+  if (type == "MultiPolygon") {
+    const json& polygons = geometry["coordinates"];
+    for (std::size_t k = 0; k < polygons.size(); ++k)
+      AddPolygon(polygons[k], land, feature + ", part " + std::to_string(k + 1), out);
+  }
 }
 
-void AddFeature(const json& feature, const import::ImportOptions& options, std::vector<GeoRing>& out) {
+void AddFeature(const json& feature, long index, const import::ImportOptions& options,
+                std::vector<GeoRing>& out) {
   bool land = !options.water;
+  import::Feature named;
+  named.index = index;
   const json* props = feature.contains("properties") ? &feature["properties"] : nullptr;
-  if (props && props->is_object() && !options.kind_property.empty() &&
-      props->contains(options.kind_property) && (*props)[options.kind_property].is_string())
-    land = import::LandFromKindValue((*props)[options.kind_property].get<std::string>()).value_or(land);
-  AddGeometry(feature["geometry"], land, out);
+  if (props && props->is_object()) {
+    for (const auto& [key, value] : props->items()) {
+      std::string lower = key;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (lower == "name" && value.is_string() && named.name.empty()) named.name = value.get<std::string>();
+    }
+    if (!options.kind_property.empty() && props->contains(options.kind_property) &&
+        (*props)[options.kind_property].is_string())
+      land = import::LandFromKindValue((*props)[options.kind_property].get<std::string>()).value_or(land);
+  }
+  AddGeometry(feature["geometry"], land, import::FeatureLabel(named), out);
 }
 
 }  // namespace
@@ -44,11 +61,12 @@ std::vector<GeoRing> GeoJsonRings(const std::string& geojson, const import::Impo
   std::vector<GeoRing> rings;
   const std::string type = doc.value("type", "");
   if (type == "FeatureCollection") {
-    for (const json& f : doc["features"]) AddFeature(f, options, rings);
+    long index = 0;
+    for (const json& f : doc["features"]) AddFeature(f, ++index, options, rings);
   } else if (type == "Feature") {
-    AddFeature(doc, options, rings);
+    AddFeature(doc, 1, options, rings);
   } else {
-    AddGeometry(doc, !options.water, rings);
+    AddGeometry(doc, !options.water, "feature 1", rings);
   }
   return rings;
 }
@@ -63,11 +81,18 @@ GeoRoundTrip ConvertGeoJson(const std::string& geojson, const import::ImportOpti
                         [&t](const std::string& w) { t.warnings.push_back(w); });
   t.sca = out.str();
   t.rings = GeoJsonRings(geojson, options);
-  t.converted = ConvertWithOutlines(t.sca);
-  t.tool_outlines = t.converted.outlines;
+  t.tool = ConvertWithOutlines(t.sca);
+  t.tool.join_ring_fills = true;
+  t.converted = t.tool;
   t.converted.outlines.clear();
   t.converted.kinds.clear();
+  auto skipped = [&t](const GeoRing& r) {
+    for (const std::string& w : t.warnings)
+      if (w.rfind(r.ring + " ", 0) == 0 || (r.hole && w.rfind(r.part + ": its", 0) == 0)) return true;
+    return false;
+  };
   for (const GeoRing& r : t.rings) {
+    if (skipped(r)) continue;
     GPolygon p;
     for (const import::LonLat& q : r.points) p.push_back(GlobalFromDegrees(q.lon, q.lat));
     t.converted.outlines.push_back(p);

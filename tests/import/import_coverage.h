@@ -17,6 +17,10 @@ struct GeoRing {
   std::vector<import::LonLat> points;  // as written, closing position included
   bool land = true;                    // the kind the ring paints
   bool hole = false;
+  // The feature and part as the import's warnings name them:
+  // feature 3 "Lesotho", part 1.
+  std::string part;
+  std::string ring;  // the part and "outer ring" or "hole 2"
 };
 
 // Every ring of every Polygon and MultiPolygon of a FeatureCollection,
@@ -29,14 +33,15 @@ std::string KindLine(bool land);
 struct GeoRoundTrip {
   std::string sca;                 // the import
   std::vector<GeoRing> rings;      // the GeoJSON's rings
-  Converted converted;             // measured against the GeoJSON's rings
-  std::vector<GPolygon> tool_outlines;  // as the tool traced them, in global area units
+  Converted converted;  // measured against the GeoJSON's rings
+  Converted tool;       // the same conversion with the outlines the tool traced
   std::vector<std::string> warnings;    // of the import
 };
 
 // Imports geojson with options, converts the import with the tool, and
 // puts the GeoJSON's rings, in global area units, in place of the traced
-// outlines; each ring filled on its own, the fills of a kind joined.
+// outlines; each ring filled on its own, the fills of a kind joined. The
+// rings of a part that the import skipped with a warning are left out.
 GeoRoundTrip ConvertGeoJson(const std::string& geojson, const import::ImportOptions& options = {});
 
 }  // namespace kav::test
