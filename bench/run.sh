@@ -11,13 +11,17 @@
 # for the lakes near the pole, 16 000 vertices at 100 km in at most 20 times
 # the time of 1 000, run/floor <= 2 at 1 000 000 vertices and
 # <= 2.5 at 100 000, peak memory under 64 MiB.
+# A third table times kavelor-import on a GeoJSON of --import-mb megabytes
+# (every Natural Earth country repeated, made by
+# tests/fixtures/import/make_natural_earth.sh from npm packages; left out
+# without node and npm) against the time cat needs to read the file once.
 #
 #   bench/run.sh [--sizes "10000 100000 1000000"] [--runs 5] [--seed 1]
-#                [--tables all|sizes|outlines]
+#                [--tables all|sizes|outlines|import] [--import-mb 40]
 #                [--build DIR] [--work DIR] [--tool PATH] [--keep]
 #
 # --tables sizes times only the inputs of --sizes, --tables outlines only
-# the lake outlines; the default is both.
+# the lake outlines, --tables import only the import; the default is all.
 #
 # The tool is built in Release into DIR (default build-bench/ in the
 # checkout), next to the input generator gen_scasm and the timing wrapper
@@ -40,6 +44,7 @@ work=""
 keep=0
 tool=""
 tables=all
+import_mb=40
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes=$2; shift 2 ;;
@@ -49,8 +54,9 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --tool) tool=$(realpath "$2"); shift 2 ;;
     --keep) keep=1; shift ;;
+    --import-mb) import_mb=$2; shift 2 ;;
     --tables)
-      case "$2" in all|sizes|outlines) tables=$2 ;; *) echo "run.sh: --tables wants all, sizes or outlines" >&2; exit 2 ;; esac
+      case "$2" in all|sizes|outlines|import) tables=$2 ;; *) echo "run.sh: --tables wants all, sizes, outlines or import" >&2; exit 2 ;; esac
       shift 2 ;;
     -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
@@ -63,7 +69,9 @@ log() { echo "run.sh: $*" >&2; }
 log "building in $build (Release)"
 mkdir -p "$build"
 if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVELOR_TESTS=OFF -DKAVELOR_BENCH=ON &&
-  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure; } >"$build/bench-build.log" 2>&1; then
+  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure &&
+  { [ "$tables" != all ] && [ "$tables" != import ] ||
+    cmake --build "$build" -j "$(nproc)" --target kavelor-import; }; } >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   exit 1
 fi
@@ -152,7 +160,7 @@ check() { # text value limit [below]: met when value <= limit, or < limit with "
 rss_peak=0
 
 rows=()
-if [ "$tables" != outlines ]; then
+if [ "$tables" = all ] || [ "$tables" = sizes ]; then
 for size in $sizes; do
   dir=$work/v$size
   mkdir -p "$dir"
@@ -194,7 +202,7 @@ outline_cases=(
 outline_rows=()
 outline_worst=0 outline_worst_case="" pole_worst=0 pole_worst_case=""
 wall_100_1000="" wall_100_16000=""
-if [ "$tables" != sizes ]; then
+if [ "$tables" = all ] || [ "$tables" = outlines ]; then
 for case_line in "${outline_cases[@]}"; do
   IFS='|' read -r name n km lat lon <<<"$case_line"
   dir=$work/lake-$n-$km-$lat
@@ -227,7 +235,47 @@ check "largest run/floor near the pole ($pole_worst_case)" "$pole_worst" 3
 check "time of 16 000 / time of 1 000 vertices at 100 km" \
   "$(awk -v a="$wall_100_16000" -v b="$wall_100_1000" 'BEGIN { print a / b }')" 20
 fi
-check "peak RSS MiB over all cases" "$(awk -v m="$rss_peak" 'BEGIN { print m / 1024 }')" 64 below
+# The import of a large GeoJSON: its time and peak memory against reading
+# the file once.
+import_row=""
+if [ "$tables" = all ] || [ "$tables" = import ]; then
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    log "no node and npm: the import is not timed"
+  elif [ ! -x "$build/kavelor-import" ]; then
+    log "kavelor-import was not built (no JSON library): the import is not timed"
+  else
+    dir=$work/import
+    mkdir -p "$dir"
+    [ -s "$dir/in-$import_mb.geojson" ] ||
+      "$repo/tests/fixtures/import/make_natural_earth.sh" --large "$dir/in-$import_mb.geojson" "$import_mb"
+    in=$dir/in-$import_mb.geojson
+    walls=() rss=() floors=()
+    for ((r = 1; r <= runs; r++)); do
+      rm -f "$dir/out.sca"
+      "$measure" -o "$dir/import$r.txt" "$build/kavelor-import" -f -o "$dir/out.sca" "$in" \
+        >"$dir/console.txt" 2>&1 || { log "kavelor-import failed:"; tail -n 5 "$dir/console.txt" >&2; exit 1; }
+      walls+=("$(field "$dir/import$r.txt" wall_s)")
+      rss+=("$(field "$dir/import$r.txt" maxrss_kb)")
+      "$measure" -o "$dir/read$r.txt" cat "$in" >/dev/null
+      floors+=("$(field "$dir/read$r.txt" wall_s)")
+      log "import, run $r: $(cat "$dir/import$r.txt")"
+    done
+    wall=$(printf '%s\n' "${walls[@]}" | median)
+    floor=$(printf '%s\n' "${floors[@]}" | median)
+    rss_max=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n 1)
+    summary=$(tail -n 1 "$dir/console.txt")
+    features=$(sed -n 's/^kavelor-import: \([0-9]*\) features.*/\1/p' <<<"$summary")
+    vertices=$(sed -n 's/.* of \([0-9]*\) vertices.*/\1/p' <<<"$summary")
+    import_row=$(awk -v in_b="$(bytes_of "$in")" -v f="$features" -v v="$vertices" -v w="$wall" \
+      -v o="$(bytes_of "$dir/out.sca")" -v m="$rss_max" -v r="$floor" 'BEGIN {
+        printf "| %.1f | %d | %d | %.3f | %.1f | %.1f | %.1f | %.4f | %.0f |",
+          in_b / 1e6, f, v, w, in_b / 1e6 / w, o / 1e6, m / 1024, r, w / r }')
+    [ "$keep" -eq 1 ] || rm -f "$dir/out.sca"
+  fi
+fi
+
+[ "$tables" = import ] ||
+  check "peak RSS MiB over all cases" "$(awk -v m="$rss_peak" 'BEGIN { print m / 1024 }')" 64 below
 
 echo
 if [ -n "$tool" ]; then version=$tool; else
@@ -246,6 +294,12 @@ if [ "${#outline_rows[@]}" -gt 0 ]; then
   echo "| Case | Vertices | Extent km | Lon x lat deg | Wall s | Wall s (min-max) | Written MB | Output MB | Floor s | Run/floor | Peak RSS MiB |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   printf '%s\n' "${outline_rows[@]}"
+  echo
+fi
+if [ -n "$import_row" ]; then
+  echo "| Import input MB | Features | Vertices written | Wall s | MB/s | Output MB | Peak RSS MiB | Read once s | Run/read |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "$import_row"
   echo
 fi
 echo "Targets:"

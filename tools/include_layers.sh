@@ -6,7 +6,7 @@
 # The folders from top to bottom; a folder may include the folders listed
 # after it in its line, and nothing else:
 #   main > driver, platform
-#   preview (the viewer) > driver > outline > statements > clip > lwm > platform
+#   preview (the viewer), import (GeoJSON to SCASM) > driver > outline > statements > clip > lwm > platform
 #   driver > assembly > lwm
 set -euo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -14,6 +14,7 @@ src="${1:-$(dirname "$0")/../src}"
 declare -A may=(
   [main]="driver platform"
   [preview]="driver outline statements clip assembly lwm platform"
+  [import]="driver outline statements clip assembly lwm platform"
   [driver]="outline statements clip assembly lwm platform"
   [outline]="statements clip lwm platform"
   [statements]="clip lwm platform"

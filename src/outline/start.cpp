@@ -65,6 +65,10 @@ void PlaceFirstVertex(OutlineParts& s) {
 
 }  // namespace
 
+double MetPerDegLonAt(const GridConstants& g, double lat) {
+  return std::cos(static_cast<double>(g.Pi) * lat / 180) * g.MetPerDegLon;
+}
+
 void ResumeOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
@@ -98,8 +102,7 @@ void StartOutline(OutlineParts& s) {
                   "where an east offset has no longitude");
     return;
   }
-  const double met_per_deg_lon_ref =
-      std::cos(static_cast<double>(s.Pi) * s.Lat / 180) * s.MetPerDegLon;
+  const double met_per_deg_lon_ref = MetPerDegLonAt(s, s.Lat);
   const double lon = static_cast<double>(x_sta) * s.SFaktor / met_per_deg_lon_ref + s.Lon;
   const double lat = static_cast<double>(y_sta) * s.SFaktor / s.MetPerDegLat + s.Lat;
   if (!OnGlobe(lon, lat)) {

@@ -5,6 +5,10 @@
 
 namespace kav {
 
+// Metres per degree of longitude at latitude lat, as every outline start
+// turns east offsets into longitudes for its whole outline.
+double MetPerDegLonAt(const GridConstants& g, double lat);
+
 // RoadStart, RiverStart and RoadMoveTo: rewritten into the RRStart form, then started.
 void RewriteStart(OutlineParts& s);
 // RRStart: finishes the pending outline and starts a new one.

@@ -488,7 +488,9 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
 
   // Records by kind and area; the record faults.
   std::map<std::string, std::map<AreaKey, std::vector<GPolygon>>> records;
-  std::set<std::tuple<long, long, std::vector<std::pair<float, float>>>> seen;
+  // A record of another kind equal to an earlier one paints over it (a
+  // lake's full square over its island's): that is no repetition.
+  std::set<std::tuple<long, long, std::string, std::vector<std::pair<float, float>>>> seen;
   for (const Record& r : c.records) {
     const AreaKey key{static_cast<long>(r.cell_x * 32 + r.area_x),
                       static_cast<long>(r.cell_y * 32 + r.area_y)};
@@ -509,7 +511,7 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
     e.faults.zero_area += OnOneLine(units);
     std::vector<std::pair<float, float>> vertices;
     for (const Pt& q : r.points) vertices.push_back({q.x, q.y});
-    e.faults.duplicates += !seen.insert({key.first, key.second, vertices}).second;
+    e.faults.duplicates += !seen.insert({key.first, key.second, r.kind, vertices}).second;
     records[r.kind][key].push_back(p);
   }
 
@@ -529,11 +531,17 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
     }
     const std::vector<GPolygon>& group = found->second;
     const std::map<AreaKey, Reach> reached = AreasReached(group);
-    const std::map<long, std::vector<Edge>> edges = EdgesByRow(group);
+    // The edges of all rings together (even-odd), or of each ring apart.
+    std::vector<std::map<long, std::vector<Edge>>> edges;
+    if (c.join_ring_fills) {
+      for (const GPolygon& ring : group) edges.push_back(EdgesByRow({ring}));
+    } else {
+      edges.push_back(EdgesByRow(group));
+    }
     const std::vector<Edge> none;
-    auto row_edges = [&](long row) -> const std::vector<Edge>& {
-      const auto it = edges.find(row);
-      return it == edges.end() ? none : it->second;
+    auto row_edges = [&](std::size_t fill, long row) -> const std::vector<Edge>& {
+      const auto it = edges[fill].find(row);
+      return it == edges[fill].end() ? none : it->second;
     };
 
     // Records in areas the rings do not touch: allowed only where the
@@ -541,11 +549,14 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
     for (const auto& [key, pieces] : by_area) {
       const auto r = reached.find(key);
       if (r != reached.end() && r->second.touched) continue;
-      std::vector<double> xs;
-      AddCrossings(row_edges(key.second), key.second + 0.5, xs);
-      const double x = key.first + 0.5;
-      const long right = std::count_if(xs.begin(), xs.end(), [x](double v) { return v > x; });
-      if (right % 2 == 0) e.faults.untouched += pieces.size();
+      bool inside = false;
+      for (std::size_t fill = 0; fill < edges.size() && !inside; ++fill) {
+        std::vector<double> xs;
+        AddCrossings(row_edges(fill, key.second), key.second + 0.5, xs);
+        const double x = key.first + 0.5;
+        inside = std::count_if(xs.begin(), xs.end(), [x](double v) { return v > x; }) % 2 == 1;
+      }
+      if (!inside) e.faults.untouched += pieces.size();
     }
 
     const double unit = 1.0 / samples;
@@ -564,10 +575,12 @@ Exactness MeasureExactness(const Converted& c, int samples, bool on_whole_units)
       const auto pieces = by_area.find(key);
       for (int j = 0; j < samples; ++j) {
         const double y = row + (j + 0.5) * unit;
-        xs.clear();
-        AddCrossings(row_edges(row), y, xs);
-        std::sort(xs.begin(), xs.end());
-        FillSpans(xs, col, samples, &in[j * samples]);
+        for (std::size_t fill = 0; fill < edges.size(); ++fill) {
+          xs.clear();
+          AddCrossings(row_edges(fill, row), y, xs);
+          std::sort(xs.begin(), xs.end());
+          FillSpans(xs, col, samples, &in[j * samples]);
+        }
         if (pieces == by_area.end()) continue;
         for (const GPolygon& p : pieces->second) {
           xs.clear();

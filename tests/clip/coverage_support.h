@@ -29,6 +29,11 @@ struct Converted {
   std::vector<Record> records;     // the records of the output file
   std::vector<std::string> diagnostics;
   std::string output;  // the output file
+  // How the rings of one kind make its part: false, by the even-odd rule
+  // over all of them; true, each ring filled and the fills joined, for
+  // rings of one kind that nest (an island in a lake in an island, each
+  // ring painted over the one around it).
+  bool join_ring_fills = false;
 };
 Converted ConvertWithOutlines(const std::string& sca);
 
@@ -109,7 +114,7 @@ struct RecordFaults {
   long self_crossing_placed = 0;
   long border_overlaps = 0;  // records with collinear edges on the border
   long zero_area = 0;
-  long duplicates = 0;  // a record equal to an earlier one of its area
+  long duplicates = 0;  // a record equal to an earlier one of its area and kind
   long untouched = 0;   // records in an area that no outline of their
                         // kind touches and that lies outside all of them
 };
