@@ -149,7 +149,8 @@ std::string UsageText() {
          "                            across its edge are cut and closed along it\n"
          "      --simplify METRES     drop vertices closer than METRES to the line\n"
          "      --min-area M2         drop rings of less area (square metres)\n"
-         "      --progress            show the megabytes read on standard error\n"
+         "      --progress            show the megabytes read on standard error also\n"
+         "                            when it is not a terminal\n"
          "  -h, --help                show this text and exit\n";
 }
 
@@ -206,7 +207,8 @@ std::string DefaultOutputName(const std::string& input) {
   return Utf8FromPath(p);
 }
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool err_is_terminal) {
   try {
     CommandLine c = ParseCommandLine(args);
     if (c.help) {
@@ -222,7 +224,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!in) throw ImportError(c.input + ": cannot open");
     const std::uintmax_t size = fs::file_size(input, ec);
     std::optional<ProgressLine> progress;
-    if (c.progress) {
+    if (c.progress || err_is_terminal) {
       progress.emplace(err, ec ? 0 : size);
       c.import.progress = [&progress](std::uint64_t bytes) { progress->Show(bytes); };
     }

@@ -25,7 +25,9 @@ std::string DefaultOutputName(const std::string& input);
 std::string UsageText();
 
 // Runs the program on args (without the program name); returns the exit
-// status: 0 done, 1 failed, 2 unusable command line.
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// status: 0 done, 1 failed, 2 unusable command line. The progress line is
+// shown when err is a terminal, and with --progress.
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool err_is_terminal = false);
 
 }  // namespace kav::import

@@ -44,6 +44,7 @@ int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder);
 // Standard output and input of the console. Text is UTF-8; on a Windows
 // console it is shown and typed in UTF-16.
 bool StdoutIsTerminal();
+bool StderrIsTerminal();
 void WriteStdout(std::string_view text);
 void FlushStdout();
 void WriteStderr(std::string_view text);

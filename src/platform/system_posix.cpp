@@ -47,6 +47,8 @@ int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) 
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 void WriteStdout(std::string_view text) {
   NoteStdoutResult(std::fwrite(text.data(), 1, text.size(), stdout) == text.size());
 }

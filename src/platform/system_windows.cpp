@@ -107,6 +107,8 @@ int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) 
 
 bool StdoutIsTerminal() { return ConsoleOf(STD_OUTPUT_HANDLE) != nullptr; }
 
+bool StderrIsTerminal() { return ConsoleOf(STD_ERROR_HANDLE) != nullptr; }
+
 void WriteStdout(std::string_view text) {
   if (const HANDLE console = ConsoleOf(STD_OUTPUT_HANDLE)) {
     std::fflush(stdout);
