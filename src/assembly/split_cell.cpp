@@ -1,5 +1,6 @@
 #include "assembly/split_cell.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -22,6 +23,8 @@ constexpr std::size_t kDrawD = 11;
 // starts as the record head writes it, right behind an empty line; npos
 // when there is none.
 std::size_t NextDrawLine(std::string_view blocks, std::size_t from) {
+  // From beyond the text (a last line without its line end) nothing follows.
+  if (from >= blocks.size()) return std::string_view::npos;
   const char* const data = blocks.data();
   std::size_t p = from + kDrawD;
   while (p < blocks.size()) {
@@ -95,7 +98,8 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
   RecordIndexer indexer;
   const std::string_view blocks(text.data(), static_cast<std::size_t>(blocks_bytes));
   for (std::size_t at = NextDrawLine(blocks, 0); at != std::string_view::npos;) {
-    const std::size_t line_end = blocks.find("\r\n", at);
+    // A last line without its line end runs to the end of the text.
+    const std::size_t line_end = std::min(blocks.find("\r\n", at), blocks.size());
     const std::string_view line = blocks.substr(at, line_end - at);
     const double column = DrawAreaColumn(line), row = DrawAreaRow(line);
     cell.area_x.push_back(WholePartToInt16(column, "area column"));

@@ -62,6 +62,12 @@ struct FileTable::File {
   bool last_lf = false;
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
+  // Writing a work file: the hashes of what is written, taken as it goes out.
+  bool hashing = false;
+  ChunkHasher hasher;
+  // Reading a work file back: what the run wrote to it, or null.
+  std::shared_ptr<const WrittenText> expected;
+  std::string scratch;
 };
 
 WorkFolderLock::~WorkFolderLock() { Release(); }
@@ -136,10 +142,11 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
   }
   if (auto it = closed_.find(name); it != closed_.end()) {
     FileFacts now;
-    if (f->os.Facts(&now) != 0 || now != it->second) {
+    if (f->os.Facts(&now) != 0 || now != it->second.facts) {
       if (err) *err = "changed by another program since this run wrote it";
       return false;
     }
+    f->expected = it->second.text;
   }
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
@@ -172,6 +179,8 @@ void FileTable::Open(int n, const std::string& name, bool overwrite) {
   }
   f->writing = true;
   if (overwrite) f->stale = old_size;
+  // Work files are read back; what goes into them is hashed for the check.
+  f->hashing = overwrite;
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
 }
@@ -209,7 +218,11 @@ void FileTable::Close(int n, bool check) {
   if (const int err = f->os.Close()) Fail(*f, "cannot finish writing", err);
   // What the file holds is noted for reading it back. It is taken once the
   // file is closed, since Windows may set the time of the last change then.
-  if (regular && FactsOfPath(f->path, true, &facts) == 0) closed_[f->name] = facts;
+  if (regular && FactsOfPath(f->path, true, &facts) == 0) {
+    ClosedFile& closed = closed_[f->name];
+    closed.facts = facts;
+    if (f->hashing) closed.text = std::make_shared<const WrittenText>(f->hasher.Finish());
+  }
 }
 
 void FileTable::Rewrite(int n) {
@@ -222,6 +235,7 @@ void FileTable::Rewrite(int n) {
   f.stale = std::max(f.stale, f.written - f.len);
   f.len = 0;
   f.written = 0;
+  f.hasher.Reset();
   if (const int err = f.os.RewindWrites()) Fail(f, "cannot seek", err);
 }
 
@@ -279,6 +293,23 @@ void FileTable::Fill(File& f, std::size_t at_most) {
   f.pos = f.len = 0;
   const std::size_t want = std::min({f.buf.size(), f.next_read, std::max<std::size_t>(at_most, 1)});
   f.next_read = std::min(f.buf.size(), f.next_read * 2);
+  if (f.expected) {
+    // A work file read back is read in whole chunks, each checked; the
+    // buffer then starts at the chunk that holds the next byte.
+    const std::uint64_t start = f.base, size = f.expected->size;
+    if (start >= size) {
+      f.eof = true;
+      return;
+    }
+    const std::uint64_t first = start / kHashChunk * kHashChunk;
+    const std::uint64_t wanted_end = (start + want + kHashChunk - 1) / kHashChunk * kHashChunk;
+    const std::uint64_t end = std::min({size, wanted_end, first + f.buf.size()});
+    ReadChecked(f, first, end, f.buf.data());
+    f.base = first;
+    f.pos = static_cast<std::size_t>(start - first);
+    f.len = static_cast<std::size_t>(end - first);
+    return;
+  }
   // Reads at the offset the buffer stands for, so that a jump costs no call
   // of its own.
   while (f.len < want) {
@@ -291,10 +322,33 @@ void FileTable::Fill(File& f, std::size_t at_most) {
   if (f.len == 0) f.eof = true;
 }
 
+void FileTable::ReadChecked(File& f, std::uint64_t first, std::uint64_t end, char* out) {
+  const WrittenText& text = *f.expected;
+  const auto n = static_cast<std::size_t>(end - first);
+  for (std::size_t done = 0; done < n;) {
+    std::size_t got = 0;
+    if (const int err = f.os.ReadAt(out + done, n - done, first + done, &got)) Fail(f, "cannot read", err);
+    if (got == 0) FailChanged(f);
+    done += got;
+  }
+  for (std::uint64_t at = first; at < end; at += kHashChunk) {
+    const std::size_t chunk = static_cast<std::size_t>(at / kHashChunk);
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kHashChunk, end - at));
+    if (chunk >= text.chunks.size() || HashBytes(out + (at - first), length) != text.chunks[chunk])
+      FailChanged(f);
+  }
+}
+
+void FileTable::FailChanged(const File& f) {
+  throw RunError(f.name + ": changed by another program since this run wrote it: its bytes "
+                 "differ from those written");
+}
+
 void FileTable::Flush(File& f) {
   if (f.len == 0) return;
   const std::size_t n = f.len;
   f.len = 0;
+  if (f.hashing) f.hasher.Add(f.buf.data(), n);
   if (const int err = f.os.Write(f.buf.data(), n)) Fail(f, "cannot write", err);
 }
 
@@ -309,6 +363,7 @@ void FileTable::Put(File& f, const char* data, std::size_t n) {
   }
   Flush(f);
   if (n >= f.buf.size() / 2) {
+    if (f.hashing) f.hasher.Add(data, n);
     if (const int err = f.os.Write(data, n)) Fail(f, "cannot write", err);
     return;
   }
@@ -353,15 +408,16 @@ void FileTable::JoinLongLine(File& f, std::string& out) {
   for (;;) {
     Fill(f, f.buf.size());
     if (f.pos >= f.len) break;
-    const char* s2 = f.buf.data();
-    const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', f.len));
+    const char* s2 = f.buf.data() + f.pos;
+    const std::size_t left = f.len - f.pos;
+    const char* nl2 = static_cast<const char*>(std::memchr(s2, '\n', left));
     if (nl2) {
       out.append(s2, nl2);
-      f.pos = static_cast<std::size_t>(nl2 - s2) + 1;
+      f.pos += static_cast<std::size_t>(nl2 - s2) + 1;
       f.last_lf = true;
       break;
     }
-    out.append(s2, f.len);
+    out.append(s2, left);
     f.pos = f.len;
   }
 }
@@ -488,6 +544,18 @@ void FileTable::ReadRange(int n, std::uint64_t from, std::uint64_t to, std::stri
   File& in = Get(n);
   if (in.writing) Fail(in, "cannot read", EBADF);
   const std::size_t old = out.size();
+  if (in.expected) {
+    // Read in whole chunks, checked, and cut to the range.
+    const std::uint64_t size = in.expected->size;
+    if (to > size) Fail(in, "file ended before the expected data", 0);
+    const std::uint64_t first = from / kHashChunk * kHashChunk;
+    const std::uint64_t end = std::min(size, (to + kHashChunk - 1) / kHashChunk * kHashChunk);
+    out.resize(old + static_cast<std::size_t>(end - first));
+    ReadChecked(in, first, end, out.data() + old);
+    out.erase(old, static_cast<std::size_t>(from - first));
+    out.resize(old + static_cast<std::size_t>(to - from));
+    return;
+  }
   out.resize(old + static_cast<std::size_t>(to - from));
   std::size_t done = 0;
   while (from + done < to) {

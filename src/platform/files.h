@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/chunk_hash.h"
 #include "platform/os_file.h"
 
 namespace kav {
@@ -151,8 +152,19 @@ class FileTable {
   // written to it, unless check is false (after a failure).
   void Close(int n, bool check);
 
-  // The facts of each file this table wrote, noted when it was closed.
-  std::map<std::string, FileFacts> closed_;
+  // Each file this table wrote, noted when it was closed: its facts, and
+  // for a work file the hashes of what was written, which every read of it
+  // is checked against.
+  struct ClosedFile {
+    FileFacts facts;
+    std::shared_ptr<const WrittenText> text;
+  };
+  std::map<std::string, ClosedFile> closed_;
+  // Reads bytes [first, end) of a checked file into out, first on a chunk
+  // border and end on one or at the end of what was written, and checks
+  // every chunk against the hashes of what the run wrote.
+  void ReadChecked(File& f, std::uint64_t first, std::uint64_t end, char* out);
+  [[noreturn]] void FailChanged(const File& f);
   std::function<void(const std::string&)> on_open_read_;
 
   std::filesystem::path dir_;

@@ -3,9 +3,12 @@
 // the file otherwise, never with an internal error.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "driver/startup.h"
@@ -18,6 +21,23 @@ namespace {
 using test::ScratchDir;
 
 const std::string kWide = test::kWideTriangle;
+
+// Stars of water, all in one cell, whose records there are more than a
+// cell held in memory may be: the cell is read back from TEMP$3.TMP.
+std::string OneCellTooLargeToHold() {
+  std::string text;
+  char line[64];
+  for (int star = 0; star < 700; ++star) {
+    text += "; poly water\nRefPoint( rel :b 1 N47.65 E8.6 )\nPoints( 1\n";
+    for (int k = 0; k < 2000; ++k) {
+      const double r = k % 2 == 0 ? 200 : 60, a = 2 * std::numbers::pi * k / 2000;
+      std::snprintf(line, sizeof line, "  %.1f 0 %.1f\n", r * std::cos(a), r * std::sin(a));
+      text += line;
+    }
+    text += ")\n";
+  }
+  return text;
+}
 void Rewrite(const std::filesystem::path& p, const std::string& bytes, bool keep_time) {
   const auto before = std::filesystem::last_write_time(p);
   {
@@ -65,20 +85,36 @@ TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
        [](const std::string& b) { return std::string(b.size(), '\0'); }, true},
       {"blanks made line ends, size and time kept",
        [](const std::string& b) { return Garbled(b, ' ', '\n'); }, true},
+      {"one byte changed, size and time kept",
+       [](const std::string& b) {
+         std::string out = b;
+         out[out.size() / 2] = static_cast<char>(out[out.size() / 2] ^ 1);
+         return out;
+       },
+       true},
   };
+  // Each point where the run reads a work file back: TEMP.TMP into cells
+  // held in memory, or, without threads to hold them, TEMP.TMP into
+  // TEMP$2.TMP, TEMP$2.TMP into each cell's TEMP$3.TMP, and that into the
+  // output.
+  const std::string large = OneCellTooLargeToHold();
   struct Where {
     const char* file;
+    bool threads;
     const std::string* input;
   } wheres[] = {
-      {"TEMP.TMP", &kWide},
+      {"TEMP.TMP", true, &kWide},
+      {"TEMP.TMP", false, &kWide},
+      {"TEMP$2.TMP", false, &kWide},
+      {"TEMP$3.TMP", true, &large},
   };
   for (const Where& w : wheres) {
     for (const Change& c : changes) {
       for (int threads : {0, 2}) {
-        SCOPED_TRACE(std::string(w.file) + " " + c.name + ", input " +
-                     w.input->substr(0, w.input->find('\n')) +
+        SCOPED_TRACE(std::string(w.file) + " " + c.name + (w.threads ? "" : ", no threads") +
                      ", finishing threads: " + std::to_string(threads));
         ScratchDir dir;
+        if (w.input == &large && threads > 0) continue;
         dir.Write("in.sca", *w.input);
         test::ScriptConsole con({"y", "in.sca", ""});
         bool changed = false;
@@ -91,8 +127,10 @@ TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
             const auto p = dir.path() / name;
             Rewrite(p, c.bytes(test::ReadFile(p)), c.keep_time);
           });
-          status = RunTool(con, files, DefaultHandlers(),
-                           [threads](State& s) { s.FinishThreads = threads; });
+          status = RunTool(con, files, DefaultHandlers(), [&](State& s) {
+            s.FinishThreads = threads;
+            if (!w.threads) s.threads.FailStart = [](int) { return true; };
+          });
         }
         ASSERT_TRUE(changed) << "the run never read the file back";
         for (const std::string& d : con.diagnostics)
@@ -104,12 +142,15 @@ TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
                     std::string("kavelor: error: ") + w.file +
                         ": cannot open for reading: changed by another program since this run "
                         "wrote it");
-        } else if (status != 0) {
+        } else {
           // Changes that keep the size and time cannot be told from the
-          // file's state; what is read back is checked as it is used.
+          // file's state; its bytes are checked against what was written.
+          EXPECT_EQ(status, 1);
           ASSERT_FALSE(con.diagnostics.empty());
-          EXPECT_EQ(con.diagnostics.back().rfind("kavelor: error: ", 0), 0u)
-              << con.diagnostics.back();
+          EXPECT_EQ(con.diagnostics.back(),
+                    std::string("kavelor: error: ") + w.file +
+                        ": changed by another program since this run wrote it: its bytes differ "
+                        "from those written");
         }
       }
     }
