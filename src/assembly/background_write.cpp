@@ -47,9 +47,9 @@ void BackgroundWrite::Put(std::string_view text, std::string_view suffix) {
   // Emptying the open file is much cheaper for the file system than
   // creating it again and closing it for every text.
   if (!files_.IsWriting(n_))
-    files_.CreateWorkFile(n_, name_);
+    files_.CreateWorkFile(n_, name_, false);
   else if (mode_ == Mode::kEachAnew)
-    files_.Rewrite(n_);
+    files_.Rewrite(n_, false);
   files_.WriteBytes(n_, text);
   files_.WriteBytes(n_, suffix);
   if (mode_ == Mode::kEachAnew) files_.Flush(n_);

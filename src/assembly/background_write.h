@@ -23,7 +23,9 @@ class BackgroundWrite {
   enum class Mode { kEachAnew, kAppend };
   // File n of files, named name, is used by this writer alone until Wait
   // returns; it is created at the first text. The writing thread is
-  // started through starts.
+  // started through starts. The texts are those of cells held in memory:
+  // the file is never read back, so it is written without the hashes that
+  // reading back checks.
   BackgroundWrite(FileTable& files, ThreadStarts& starts, int n, std::string name,
                   Mode mode = Mode::kEachAnew);
   ~BackgroundWrite();

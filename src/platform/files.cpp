@@ -62,12 +62,17 @@ struct FileTable::File {
   bool last_lf = false;
   // A line that runs over the end of the buffer is put together here.
   std::string joined;
-  // Writing a work file: the hashes of what is written, taken as it goes out.
+  // Writing a work file: the hashes of what is written, taken as it goes out
+  // when the file is to be read back.
+  bool work = false;
   bool hashing = false;
   ChunkHasher hasher;
   // Reading a work file back: what the run wrote to it, or null.
   std::shared_ptr<const WrittenText> expected;
+  // The last chunk read whole for the end of a range, as it was checked:
+  // ranges read one after the other often share it.
   std::string scratch;
+  std::uint64_t scratch_chunk = ~std::uint64_t{0};
 };
 
 WorkFolderLock::~WorkFolderLock() { Release(); }
@@ -146,6 +151,10 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
       if (err) *err = "changed by another program since this run wrote it";
       return false;
     }
+    if (!it->second.read_back) {
+      if (err) *err = "written by this run without the hashes that reading it back needs";
+      return false;
+    }
     f->expected = it->second.text;
   }
   f->buf.Allocate(kBufferSize);
@@ -158,11 +167,13 @@ void FileTable::OpenRead(int n, const std::string& name) {
   if (!TryOpenRead(n, name, &err)) throw RunError(name + ": cannot open for reading: " + err);
 }
 
-void FileTable::Create(int n, const std::string& name) { Open(n, name, false); }
+void FileTable::Create(int n, const std::string& name) { Open(n, name, false, false); }
 
-void FileTable::CreateWorkFile(int n, const std::string& name) { Open(n, name, true); }
+void FileTable::CreateWorkFile(int n, const std::string& name, bool read_back) {
+  Open(n, name, true, read_back);
+}
 
-void FileTable::Open(int n, const std::string& name, bool overwrite) {
+void FileTable::Open(int n, const std::string& name, bool overwrite, bool hashing) {
   if (IsOpen(n)) Close(n);
   auto f = std::make_unique<File>();
   f->name = name;
@@ -179,8 +190,8 @@ void FileTable::Open(int n, const std::string& name, bool overwrite) {
   }
   f->writing = true;
   if (overwrite) f->stale = old_size;
-  // Work files are read back; what goes into them is hashed for the check.
-  f->hashing = overwrite;
+  f->hashing = hashing;
+  f->work = overwrite;
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
 }
@@ -221,12 +232,14 @@ void FileTable::Close(int n, bool check) {
   if (regular && FactsOfPath(f->path, true, &facts) == 0) {
     ClosedFile& closed = closed_[f->name];
     closed.facts = facts;
-    if (f->hashing) closed.text = std::make_shared<const WrittenText>(f->hasher.Finish());
+    closed.read_back = !f->work || f->hashing;
+    closed.text = f->hashing ? std::make_shared<const WrittenText>(f->hasher.Finish()) : nullptr;
   }
 }
 
-void FileTable::Rewrite(int n) {
+void FileTable::Rewrite(int n, bool read_back) {
   File& f = Get(n);
+  if (f.work) f.hashing = read_back;
   if (!f.writing) Fail(f, "cannot write", EBADF);
   // The new text overwrites the old one in place and the rest of the old
   // one is cut off once the new one is written: emptying the file first
@@ -545,15 +558,36 @@ void FileTable::ReadRange(int n, std::uint64_t from, std::uint64_t to, std::stri
   if (in.writing) Fail(in, "cannot read", EBADF);
   const std::size_t old = out.size();
   if (in.expected) {
-    // Read in whole chunks, checked, and cut to the range.
+    // The chunks at the ends of the range are read whole and checked on
+    // their own, those between straight into out.
     const std::uint64_t size = in.expected->size;
     if (to > size) Fail(in, "file ended before the expected data", 0);
-    const std::uint64_t first = from / kHashChunk * kHashChunk;
-    const std::uint64_t end = std::min(size, (to + kHashChunk - 1) / kHashChunk * kHashChunk);
-    out.resize(old + static_cast<std::size_t>(end - first));
-    ReadChecked(in, first, end, out.data() + old);
-    out.erase(old, static_cast<std::size_t>(from - first));
+    if (from == to) return;
+    const std::uint64_t head = from / kHashChunk * kHashChunk;
+    const std::uint64_t tail = (to - 1) / kHashChunk * kHashChunk;
+    const std::uint64_t inner_from = head == from ? from : head + kHashChunk;
+    const std::uint64_t inner_to = tail + kHashChunk <= to || to == size ? std::min(size, tail + kHashChunk) : tail;
     out.resize(old + static_cast<std::size_t>(to - from));
+    char* dst = out.data() + old;
+    auto edge = [&](std::uint64_t chunk) {
+      const std::uint64_t end = std::min(size, chunk + kHashChunk);
+      if (in.scratch_chunk != chunk) {
+        in.scratch_chunk = ~std::uint64_t{0};
+        in.scratch.resize(static_cast<std::size_t>(end - chunk));
+        ReadChecked(in, chunk, end, in.scratch.data());
+        in.scratch_chunk = chunk;
+      }
+      const std::uint64_t a = std::max(chunk, from), b = std::min(end, to);
+      std::memcpy(dst + (a - from), in.scratch.data() + (a - chunk), static_cast<std::size_t>(b - a));
+    };
+    if (inner_from >= inner_to) {
+      edge(head);
+      if (tail != head) edge(tail);
+      return;
+    }
+    if (head < inner_from) edge(head);
+    ReadChecked(in, inner_from, inner_to, dst + (inner_from - from));
+    if (inner_to < to) edge(tail);
     return;
   }
   out.resize(old + static_cast<std::size_t>(to - from));

@@ -66,8 +66,11 @@ class FileTable {
   // The same for a work file of the run: one left by an earlier run is
   // written over from its first byte and cut to what this run wrote at the
   // next Flush or Close (a run that is killed may leave the earlier
-  // file's tail behind what it wrote).
-  void CreateWorkFile(int n, const std::string& name);
+  // file's tail behind what it wrote). What it is written is hashed, and
+  // reading it back checks every byte against the hashes; a file written
+  // with read_back false (its text is kept in memory) is refused when it
+  // is opened for reading.
+  void CreateWorkFile(int n, const std::string& name, bool read_back = true);
   void Close(int n);
   void CloseAll();
   // After a failed run: writes out what every writing file still holds in
@@ -76,8 +79,9 @@ class FileTable {
   bool CloseAllAfterFailure(std::string* err);
   // Starts a file open for writing anew, as Create would, without closing
   // it: the writing goes on from its first byte, and the next Flush or
-  // Close leaves the file holding only what was written since.
-  void Rewrite(int n);
+  // Close leaves the file holding only what was written since. A work
+  // file's new text is hashed as CreateWorkFile says.
+  void Rewrite(int n, bool read_back = true);
   // Writes out what a writing file holds back in its buffer.
   void Flush(int n);
   bool IsWriting(int n) const;
@@ -135,7 +139,7 @@ class FileTable {
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
   void CutStale(File& f);
-  void Open(int n, const std::string& name, bool overwrite);
+  void Open(int n, const std::string& name, bool overwrite, bool hashing);
   // Reads the rest of a line that runs over the end of the buffer into out
   // (which holds nothing yet), up to LF or the end of the file.
   void JoinLongLine(File& f, std::string& out);
@@ -158,6 +162,7 @@ class FileTable {
   struct ClosedFile {
     FileFacts facts;
     std::shared_ptr<const WrittenText> text;
+    bool read_back = true;
   };
   std::map<std::string, ClosedFile> closed_;
   // Reads bytes [first, end) of a checked file into out, first on a chunk

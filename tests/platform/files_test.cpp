@@ -203,3 +203,76 @@ TEST(FileTable, FullDeviceFailsTheWriteOrTheClose) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// A work file read back: any range, in a jump or in turn, is what was
+// written; a byte changed behind the run's back stops every read that
+// takes the chunk holding it, and only those.
+TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
+  test::ScratchDir dir;
+  std::string text;
+  for (int k = 0; text.size() < 3 * kHashChunk + 1000; ++k) text += "line " + std::to_string(k);
+  FileTable files(dir.path());
+  files.CreateWorkFile(3, "w");
+  files.WriteBytes(3, text);
+  files.Close(3);
+  files.OpenRead(3, "w");
+  const std::uint64_t n = text.size(), k = kHashChunk;
+  const std::pair<std::uint64_t, std::uint64_t> ranges[] = {
+      {0, n}, {0, 1}, {1, 2}, {k - 1, k + 1}, {k, 2 * k}, {5, 3 * k + 7}, {3 * k, n}, {n - 1, n}, {7, 7}};
+  for (const auto& [from, to] : ranges) {
+    std::string got = "x";
+    files.ReadRange(3, from, to, got);
+    EXPECT_EQ(got, "x" + text.substr(from, to - from)) << from << ".." << to;
+  }
+  files.Seek(3, 2 * k + 3);
+  EXPECT_EQ(files.ReadLine(3), text.substr(2 * k + 3));
+  files.Close(3);
+
+  // One byte of the second chunk changed, keeping the size and the time.
+  const auto path = dir.path() / "w";
+  const auto time = std::filesystem::last_write_time(path);
+  std::string changed = text;
+  changed[k + 10] = static_cast<char>(changed[k + 10] ^ 0x20);
+  dir.Write("w", changed);
+  std::filesystem::last_write_time(path, time);
+  files.OpenRead(3, "w");
+  std::string got;
+  files.ReadRange(3, 0, k, got);
+  files.ReadRange(3, 2 * k, n, got);
+  EXPECT_EQ(got, text.substr(0, k) + text.substr(2 * k));
+  for (const auto& [from, to] : {std::pair<std::uint64_t, std::uint64_t>{k + 10, k + 11}, {0, n}, {k - 1, k + 1}}) {
+    try {
+      files.ReadRange(3, from, to, got);
+      ADD_FAILURE() << "no error for " << from << ".." << to;
+    } catch (const RunError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "w: changed by another program since this run wrote it: its bytes differ from those written");
+    }
+  }
+  files.Seek(3, 0);
+  EXPECT_THROW(files.ReadLine(3), RunError);
+}
+
+// A work file written as one never read back is refused when it is opened
+// for reading: it has no hashes to check it by.
+TEST(FileTable, AWorkFileWrittenNotToBeReadBackIsRefused) {
+  test::ScratchDir dir;
+  FileTable files(dir.path());
+  files.CreateWorkFile(4, "held", false);
+  files.WriteLine(4, "text kept in memory");
+  files.Close(4);
+  std::string err;
+  EXPECT_FALSE(files.TryOpenRead(4, "held", &err));
+  EXPECT_NE(err.find("without the hashes"), std::string::npos) << err;
+  files.CreateWorkFile(4, "held");
+  files.WriteLine(4, "text to read back");
+  files.Close(4);
+  files.OpenRead(4, "held");
+  EXPECT_EQ(files.ReadLine(4), "text to read back");
+}
+
+}  // namespace
+}  // namespace kav
