@@ -10,7 +10,9 @@
 //   - either way the input file is unchanged and no file but the work files
 //     and the output is created;
 //   - when the input's only outline reaches beyond its first area and is
-//     simple, every area's records cover exactly its part of the area.
+//     simple, every area's records cover exactly its part of the area;
+//   - a good input run again with a byte of a work file changed between
+//     writing and reading it back fails with an error naming that file.
 // Each run is bounded: files written in it stop at a size limit (the write
 // then fails as on a full disk; for some inputs the limit is small on
 // purpose, to test those failures), and a run that hands more points to the
@@ -119,6 +121,43 @@ class FileSizeLimit {
   std::abort();
 }
 
+// The run of a good input once more, with one byte of the first work file
+// it reads back changed in place before it is read, keeping the file's size
+// and time, as another program might: the run must fail and name the file.
+void ChangedWorkFileStopsTheRun(const std::filesystem::path& dir, const std::string& input) {
+  for (auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename() != kInput) std::filesystem::remove(entry.path());
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : input) h = (h ^ c) * 16777619u;
+  kav::test::ScriptConsole con;
+  std::string changed;
+  kav::FileTable files(dir);
+  files.OnOpenRead([&](const std::string& name) {
+    const std::filesystem::path p = dir / name;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    if (!changed.empty() || name == kInput || ec || size == 0) return;
+    const auto time = std::filesystem::last_write_time(p, ec);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    const auto at = static_cast<std::streamoff>(h % size);
+    char c = 0;
+    f.seekg(at);
+    f.get(c);
+    f.seekp(at);
+    f.put(static_cast<char>(c ^ (1 + (h >> 8) % 255)));
+    f.close();
+    std::filesystem::last_write_time(p, time, ec);
+    changed = name;
+  });
+  const int status = kav::Convert(con, files, kInput, kav::ConvertOptions{});
+  if (changed.empty()) return;
+  const std::string expected = "kavelor: error: " + changed +
+                               ": changed by another program since this run wrote it: its bytes "
+                               "differ from those written";
+  if (status != 1 || con.diagnostics.empty() || con.diagnostics.back() != expected)
+    Fault("a changed " + changed + " was not reported as changed", con);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -223,5 +262,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kAllowed.count(entry.path().filename().string()))
       Fault("unexpected file " + entry.path().filename().string(), con);
   if (kav::test::ReadFile(dir / kInput) != input) Fault("input file changed", con);
+  if (status == 0) ChangedWorkFileStopsTheRun(dir, input);
   return 0;
 }

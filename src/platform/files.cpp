@@ -67,8 +67,11 @@ struct FileTable::File {
   bool work = false;
   bool hashing = false;
   ChunkHasher hasher;
-  // Reading a work file back: what the run wrote to it, or null.
+  // Reading a work file back: what the run wrote to it, or null, and which
+  // of its chunks have been checked; those never read are checked when the
+  // file is closed, so that no changed byte goes unseen.
   std::shared_ptr<const WrittenText> expected;
+  std::vector<bool> checked;
   // The last chunk read whole for the end of a range, as it was checked:
   // ranges read one after the other often share it.
   std::string scratch;
@@ -156,6 +159,7 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
       return false;
     }
     f->expected = it->second.text;
+    if (f->expected) f->checked.assign(f->expected->chunks.size(), false);
   }
   f->buf.Allocate(kBufferSize);
   Slot(n) = std::move(f);
@@ -213,6 +217,14 @@ void FileTable::Close(int n, bool check) {
     }
   }
   if (!f->writing) {
+    if (check && f->expected) {
+      try {
+        CheckUnread(*f);
+      } catch (...) {
+        f->os.Close();
+        throw;
+      }
+    }
     f->os.Close();
     return;
   }
@@ -349,6 +361,26 @@ void FileTable::ReadChecked(File& f, std::uint64_t first, std::uint64_t end, cha
     const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kHashChunk, end - at));
     if (chunk >= text.chunks.size() || HashBytes(out + (at - first), length) != text.chunks[chunk])
       FailChanged(f);
+    f.checked[chunk] = true;
+  }
+}
+
+void FileTable::CheckUnread(File& f) {
+  const std::uint64_t size = f.expected->size;
+  for (std::size_t c = 0; c < f.checked.size();) {
+    if (f.checked[c]) {
+      ++c;
+      continue;
+    }
+    // A run of unread chunks, read in pieces of the buffer's size.
+    std::size_t e = c;
+    const std::size_t most = f.buf.size() / kHashChunk;
+    while (e < f.checked.size() && !f.checked[e] && e - c < most) ++e;
+    const std::uint64_t first = c * kHashChunk, end = std::min<std::uint64_t>(size, e * kHashChunk);
+    f.eof = false;
+    f.pos = f.len = 0;
+    ReadChecked(f, first, end, f.buf.data());
+    c = e;
   }
 }
 

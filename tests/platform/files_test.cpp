@@ -254,6 +254,13 @@ TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
   }
   files.Seek(3, 0);
   EXPECT_THROW(files.ReadLine(3), RunError);
+  files.CloseAllAfterFailure(nullptr);
+
+  // A change in a part the run never reads is found when the file is closed.
+  files.OpenRead(3, "w");
+  got.clear();
+  files.ReadRange(3, 0, 100, got);
+  EXPECT_THROW(files.Close(3), RunError);
 }
 
 // A work file written as one never read back is refused when it is opened
