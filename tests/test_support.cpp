@@ -1,7 +1,12 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +58,32 @@ StateFixture::StateFixture() : files(dir.path()), s(con, files) {
   SetStartingValues(s, s);
   InitTemplates(s);
 }
+
+#ifdef _WIN32
+void KeepingFileTime(const std::filesystem::path& path, const std::function<void()>& change) {
+  auto open = [&] {
+    return ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  FILETIME written{};
+  HANDLE h = open();
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ::GetFileTime(h, nullptr, nullptr, &written);
+  ::CloseHandle(h);
+  change();
+  h = open();
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ::SetFileTime(h, nullptr, nullptr, &written);
+  ::CloseHandle(h);
+}
+#else
+void KeepingFileTime(const std::filesystem::path& path, const std::function<void()>& change) {
+  const auto before = std::filesystem::last_write_time(path);
+  change();
+  std::filesystem::last_write_time(path, before);
+}
+#endif
 
 std::vector<std::string> CrLfLines(const std::string& bytes) {
   std::vector<std::string> lines;

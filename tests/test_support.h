@@ -72,6 +72,11 @@ struct StateFixture {
   State s;
 };
 
+// Calls change, which alters the file at path, and gives the file back the
+// time of its last change from before, to the system's full precision (the
+// time std::filesystem sets on Windows is cut to whole seconds).
+void KeepingFileTime(const std::filesystem::path& path, const std::function<void()>& change);
+
 // Splits file contents at CR LF; fails the calling test on a bare LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 // Whether a diagnostic line starts with start.

@@ -39,15 +39,19 @@ std::string OneCellTooLargeToHold() {
   return text;
 }
 void Rewrite(const std::filesystem::path& p, const std::string& bytes, bool keep_time) {
-  const auto before = std::filesystem::last_write_time(p);
-  {
-    // In place, as an editor that saves over the file does.
-    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(f.is_open());
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::filesystem::resize_file(p, bytes.size());
-  if (keep_time) std::filesystem::last_write_time(p, before);
+  auto change = [&] {
+    {
+      // In place, as an editor that saves over the file does.
+      std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+      ASSERT_TRUE(f.is_open());
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::resize_file(p, bytes.size());
+  };
+  if (keep_time)
+    test::KeepingFileTime(p, change);
+  else
+    change();
 }
 
 struct Change {

@@ -233,11 +233,9 @@ TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
 
   // One byte of the second chunk changed, keeping the size and the time.
   const auto path = dir.path() / "w";
-  const auto time = std::filesystem::last_write_time(path);
   std::string changed = text;
   changed[k + 10] = static_cast<char>(changed[k + 10] ^ 0x20);
-  dir.Write("w", changed);
-  std::filesystem::last_write_time(path, time);
+  test::KeepingFileTime(path, [&] { dir.Write("w", changed); });
   files.OpenRead(3, "w");
   std::string got;
   files.ReadRange(3, 0, k, got);
