@@ -31,6 +31,13 @@ struct RunSettings {
   int FinishThreads = 0;
 };
 
+// Input lines noted for the warning of a run that converts no point list
+// (driver/point_list_notes.h); 0: none seen.
+struct PointListNotes {
+  long first_unconverted = 0;  // the first Points statement without a kind comment
+  long indented_kind = 0;      // the first comment that is a kind comment but for its indent
+};
+
 // The whole state of a run. The outline composition holds everything the
 // statement loop works on; the final assembly has parts of its own and
 // reads the record files of the loop. A finisher working on an outline of
@@ -46,6 +53,8 @@ struct State : OutlineParts, AssemblyWork, RunSettings {
 
   // The sink that writes into this state's files and console.
   DirectSink& Direct() { return direct_; }
+
+  PointListNotes PointLists;
 
  private:
   DirectSink direct_;

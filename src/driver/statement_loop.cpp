@@ -8,6 +8,7 @@
 #include "assembly/assemble.h"
 #include "clip/finish.h"
 #include "clip/finish_pool.h"
+#include "driver/point_list_notes.h"
 #include "platform/run_error.h"
 #include "platform/text.h"
 #include "lwm/cells.h"
@@ -51,10 +52,18 @@ void HandleLine(State& s, const Handlers& h) {
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
-  if (semicolon > 1) s.CurLine.resize(semicolon - 1);
+  if (semicolon > 1) {
+    NoteIndentedKindComment(s, s.CurLine, semicolon);
+    s.CurLine.resize(semicolon - 1);
+  }
   if (line.Has("refpoint")) call(h.ref_point);
   if (line.Has("rrstart")) call(h.rr_start);
-  if (line.Has("point") && s.PointsArmed == 1 && !line.Has("refpoint")) call(h.points);
+  if (line.Has("point")) {
+    if (s.PointsArmed == 1 && !line.Has("refpoint"))
+      call(h.points);
+    else
+      NoteUnconvertedPointList(s);
+  }
   if (line.Has("roadstart")) call(h.rewrite_start);
   if (line.Has("riverstart")) call(h.rewrite_start);
   if (line.Has("roadmoveto")) call(h.rewrite_start);
@@ -136,6 +145,7 @@ void FinishRun(State& s) {
   AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);
+  WarnWhenNoPointListConverted(s);
   // Every file is closed, and its last write checked, before success is reported.
   s.files.CloseAll();
 
