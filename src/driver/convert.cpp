@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "driver/name_hint.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
 #include "platform/work_files.h"
@@ -76,7 +77,8 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   s.files.CreateWorkFile(kTempFile, kFirstTemp);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
-    throw RunError(s.InFileName + ": cannot open for reading: " + err);
+    throw RunError(s.InFileName + ": cannot open for reading: " + err +
+                   DidYouMean(s.files.Dir(), s.InFileName));
   s.files.Close(kInputFile);
   PrintLine(s.con, "");
   s.files.OpenRead(kInputFile, s.InFileName);
