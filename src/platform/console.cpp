@@ -35,6 +35,15 @@ void StdConsole::Diagnostic(std::string_view line) {
   std::fputc('\n', stderr);
 }
 
+bool StdConsole::DiagnosticIsTerminal() const { return isatty(STDERR_FILENO) == 1; }
+
+void StdConsole::ProgressLine(std::string_view text) {
+  std::fflush(stdout);
+  std::fputc('\r', stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 void PrintLine(Console& con, std::string_view text) {
   con.Print(text);
   con.Print("\n");
