@@ -86,6 +86,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& con, FileTable
                            inputs[0] + ", " + inputs[1] + (inputs.size() > 2 ? ", ...)" : ")"));
   // Outlines are finished beside the statement loop on the cores there are.
   options.finish_threads = FinishPool::ThreadsHere();
+  options.progress.shown = true;
   return Convert(con, files, inputs[0], options);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -104,8 +105,15 @@ bool ChooseOutputName(State& s) {
 
 int Convert(Console& con, FileTable& files, const std::string& input,
             const ConvertOptions& options) {
-  RunConsole run_con(con, options.quiet, options.pause && !options.quiet);
+  std::optional<RunProgress> progress;
+  if (options.progress.shown && !options.quiet && con.DiagnosticIsTerminal())
+    progress.emplace(con, options.progress);
+  RunConsole run_con(progress ? *progress : con, options.quiet, options.pause && !options.quiet);
   State s(run_con, files);
+  if (progress) {
+    s.Progress = &*progress;
+    s.RecordTally = &progress->RecordTally();
+  }
   s.FinishThreads = options.finish_threads;
   s.PauseAfterReport = options.pause && !options.quiet;
   if (options.prepare) options.prepare(s);

@@ -21,6 +21,8 @@
 
 namespace kav {
 
+class RunProgress;
+
 // The settings of a run, set before the statement loop starts.
 struct RunSettings {
   std::string OutName;  // the chosen output file name
@@ -55,6 +57,10 @@ struct State : OutlineParts, AssemblyWork, RunSettings {
   DirectSink& Direct() { return direct_; }
 
   PointListNotes PointLists;
+  long OutlineStarts = 0;  // outlines started (by a start statement or a point list)
+  // The progress line of a run from the command line on a terminal; null
+  // for every other run.
+  RunProgress* Progress = nullptr;
 
  private:
   DirectSink direct_;

@@ -5,6 +5,8 @@
 // assembly. A finisher of an outline has none of them.
 #pragma once
 
+#include <atomic>
+
 #include "lwm/cell_book.h"
 #include "lwm/templates_part.h"
 #include "platform/console.h"
@@ -17,6 +19,9 @@ struct RecordFiles : CellBook, Templates {
 
   Console& con;
   FileTable& files;
+  // When set, counts the polygon records written into TEMP.TMP, also by
+  // the writing thread of the finishers (clip/finish_pool.h).
+  std::atomic<long>* RecordTally = nullptr;
 };
 
 }  // namespace kav
