@@ -10,8 +10,6 @@ namespace kav {
 
 namespace {
 
-const char kVersion[] = "kavelor 1.02.2005";
-
 // A bad command line: the error and the usage on standard error.
 int Misuse(Console& con, const std::string& why) {
   con.Diagnostic("kavelor: error: " + why);
@@ -63,7 +61,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& con, FileTable
       for (const std::string& line : UsageLines()) PrintLine(con, line);
       return 0;
     } else if (a == "--version") {
-      PrintLine(con, kVersion);
+      PrintLine(con, std::string("kavelor ") + kVersionDate);
       return 0;
     } else if (a == "-q" || a == "--quiet") {
       options.quiet = true;

@@ -10,6 +10,9 @@
 
 namespace kav {
 
+// The version of the tools, shown by --version after the tool's name.
+inline constexpr const char kVersionDate[] = "1.02.2005";
+
 // The usage text, one line each.
 const std::vector<std::string>& UsageLines();
 
