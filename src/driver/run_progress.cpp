@@ -70,29 +70,41 @@ RunProgress::RunProgress(Console& terminal, ProgressOptions options)
   started_ = Now();
 }
 
-RunProgress::~RunProgress() { Release(); }
+RunProgress::~RunProgress() {
+  std::lock_guard<std::mutex> lock(m_);
+  Release();
+}
 
 double RunProgress::Now() const { return options_.clock(); }
 
 void RunProgress::Clear() {
+  std::lock_guard<std::mutex> lock(m_);
   Release();
   terminal_.Clear();
 }
 
-void RunProgress::Print(std::string_view text) { held_.append(text); }
+void RunProgress::Print(std::string_view text) {
+  std::lock_guard<std::mutex> lock(m_);
+  held_.append(text);
+}
 
 std::string RunProgress::ReadLine() {
-  Release();
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    Release();
+  }
   return terminal_.ReadLine();
 }
 
 void RunProgress::Diagnostic(std::string_view line) {
+  std::lock_guard<std::mutex> lock(m_);
   Release();
   terminal_.Diagnostic(line);
 }
 
 void RunProgress::Tick(State& s) {
   if (++lines_ % kLinesPerLook != 0) return;
+  std::lock_guard<std::mutex> lock(m_);
   const double now = Now();
   if (now - started_ < options_.first_after) return;
   if (last_shown_ >= 0 && now - last_shown_ < options_.every) return;
@@ -125,6 +137,7 @@ void RunProgress::Tick(State& s) {
 void RunProgress::InputRead(State& s) {
   // The last showing, which stays while the outlines are finished and the
   // output is written, may follow the one before it sooner than the others.
+  std::lock_guard<std::mutex> lock(m_);
   if (Now() - started_ < options_.first_after) return;
   Show("kavelor: input read, " + Counted(s.OutlineStarts, "outline", "outlines") + ", " +
        Counted(records_.load(std::memory_order_relaxed), "record", "records") + "; writing " +
@@ -132,6 +145,7 @@ void RunProgress::InputRead(State& s) {
 }
 
 void RunProgress::Summary(const State& s, std::uint64_t output_bytes) {
+  std::lock_guard<std::mutex> lock(m_);
   Release();
   terminal_.Diagnostic(
       "kavelor: " + Counted(s.RecordsWritten, "polygon record", "polygon records") + " in " +

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ struct ProgressOptions {
 // before anything else reaches the terminal: a diagnostic line, the
 // summary, the end of the run. So the progress line always has a line of
 // its own, and what standard output gets is the same, byte for byte.
+// The statement loop shows the line while the writing thread of the
+// finishers (clip/finish_pool.h) may print the text of the records it
+// writes: one lock keeps the two apart.
 class RunProgress : public Console {
  public:
   RunProgress(Console& terminal, ProgressOptions options);
@@ -60,11 +64,13 @@ class RunProgress : public Console {
 
  private:
   double Now() const;
-  // Shows text in place of the line shown before.
+  // Shows text in place of the line shown before; under the lock.
   void Show(std::string text);
-  // Takes the line off the terminal and prints what was held back.
+  // Takes the line off the terminal and prints what was held back; under
+  // the lock.
   void Release();
 
+  std::mutex m_;  // over everything below and every use of the terminal
   Console& terminal_;
   ProgressOptions options_;
   double started_;
@@ -72,7 +78,7 @@ class RunProgress : public Console {
   std::size_t shown_length_ = 0;  // of the line on the terminal; 0: none
   std::string held_;
   std::atomic<long> records_{0};
-  long lines_ = 0;
+  long lines_ = 0;  // input lines seen by Tick, on the statement loop's thread alone
   // The size of the input file in bytes; 0 when it is not known.
   std::uint64_t input_bytes_ = 0;
   bool input_size_known_ = false;
