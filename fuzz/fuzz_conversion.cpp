@@ -149,7 +149,8 @@ void ChangedWorkFileStopsTheRun(const std::filesystem::path& dir, const std::str
     std::filesystem::last_write_time(p, time, ec);
     changed = name;
   });
-  const int status = kav::Convert(con, files, kInput, kav::ConvertOptions{});
+  const kav::ConvertOptions defaults;
+  const int status = kav::Convert(con, files, kInput, defaults);
   if (changed.empty()) return;
   const std::string expected = "kavelor: error: " + changed +
                                ": changed by another program since this run wrote it: its bytes "

@@ -17,6 +17,9 @@ struct AssemblyLists {
   GrowList<std::int16_t> AreaX, AreaY;  // the areas of the records of the cell being written
   GrowList<std::int16_t> WorkX, WorkY;  // scratch lists of the sorts
   std::string Line;                     // the line being copied into the output
+  // What the output got, for the end of the run: its polygon records and
+  // the distinct areas they lie in.
+  long RecordsWritten = 0, AreasWritten = 0;
 };
 
 struct AssemblyWork : AssemblyLists, HeaderValues {};

@@ -55,6 +55,7 @@ class RecordIndexer {
 // order of AreaX/AreaY(1..iArea) (sorted, each area once). text, when given,
 // holds TEMP$3.TMP from its first byte on, at least up to the end of the
 // last record; otherwise the records are copied from file 4, open for reading.
+// Counts the records and areas written in s.
 void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
                         const std::string* text);
 

@@ -51,6 +51,7 @@ void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& c
   for (int j = 1; j <= s.iArea; ++j) {
     const std::int16_t row = s.AreaY[j], col = s.AreaX[j];
     while (p != cell.placed.end() && (p->row < row || (p->row == row && p->col < col))) ++p;
+    const auto first = p;
     for (; p != cell.placed.end() && p->row == row && p->col == col; ++p) {
       const RecordRange& r = cell.records[p->record];
       if (text)
@@ -58,6 +59,8 @@ void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& c
       else
         files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
     }
+    s.RecordsWritten += p - first;
+    s.AreasWritten += p != first;
   }
 }
 

@@ -77,6 +77,7 @@ FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finis
   // The writing closes cell blocks with the rule line; the cell book
   // follows when the first outline is handed over.
   static_cast<Templates&>(w_) = files;
+  w_.RecordTally = files.RecordTally;
 }
 
 void FinishPool::StartThreads() {

@@ -10,9 +10,6 @@ namespace kav {
 
 namespace {
 
-// The version of the build, set by CMake; the banner keeps its own date.
-const char kVersion[] = "kavelor " KAVELOR_VERSION;
-
 // A bad command line: the error and the usage on standard error.
 int Misuse(Console& con, const std::string& why) {
   con.Diagnostic("kavelor: error: " + why);
@@ -64,7 +61,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& con, FileTable
       for (const std::string& line : UsageLines()) PrintLine(con, line);
       return 0;
     } else if (a == "--version") {
-      PrintLine(con, kVersion);
+      PrintLine(con, std::string("kavelor ") + kToolVersion);
       return 0;
     } else if (a == "-q" || a == "--quiet") {
       options.quiet = true;
@@ -87,6 +84,7 @@ int RunCommandLine(const std::vector<std::string>& args, Console& con, FileTable
                            inputs[0] + ", " + inputs[1] + (inputs.size() > 2 ? ", ...)" : ")"));
   // Outlines are finished beside the statement loop on the cores there are.
   options.finish_threads = FinishPool::ThreadsHere();
+  options.progress.shown = true;
   return Convert(con, files, inputs[0], options);
 }
 

@@ -10,6 +10,10 @@
 
 namespace kav {
 
+// The version of the tools, set by CMake, shown by --version after the
+// tool's name; the dialogue's banner keeps its own date.
+inline constexpr const char kToolVersion[] = KAVELOR_VERSION;
+
 // The usage text, one line each.
 const std::vector<std::string>& UsageLines();
 

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "driver/name_hint.h"
 #include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
@@ -115,7 +117,8 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   RefusePipeInput(s.files, s.InFileName);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
-    throw RunError(s.InFileName + ": cannot open for reading: " + err);
+    throw RunError(s.InFileName + ": cannot open for reading: " + err +
+                   DidYouMean(s.files.Dir(), s.InFileName));
   s.files.Close(kInputFile);
   PrintLine(s.con, "");
   s.files.OpenRead(kInputFile, s.InFileName);
@@ -141,8 +144,15 @@ bool ChooseOutputName(State& s) {
 
 int Convert(Console& con, FileTable& files, const std::string& input,
             const ConvertOptions& options) {
-  RunConsole run_con(con, options.quiet, options.pause && !options.quiet);
+  std::optional<RunProgress> progress;
+  if (options.progress.shown && !options.quiet && con.DiagnosticIsTerminal())
+    progress.emplace(con, options.progress);
+  RunConsole run_con(progress ? *progress : con, options.quiet, options.pause && !options.quiet);
   State s(run_con, files);
+  if (progress) {
+    s.Progress = &*progress;
+    s.RecordTally = &progress->RecordTally();
+  }
   s.FinishThreads = options.finish_threads;
   s.PauseAfterReport = options.pause && !options.quiet;
   if (options.prepare) options.prepare(s);

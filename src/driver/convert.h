@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "driver/run_progress.h"
 #include "driver/state.h"
 #include "driver/statement_loop.h"
 
@@ -28,6 +29,9 @@ struct ConvertOptions {
   // after the message of a statement without ")". When false, the report
   // has no pause and nothing is ever read from the console.
   bool pause = false;
+  // The progress line and the summary, on a terminal only (never with
+  // quiet).
+  ProgressOptions progress;
   // Threads that finish outlines beside the statement loop; 0 finishes each
   // outline in the statement loop itself.
   int finish_threads = 0;

@@ -21,6 +21,8 @@
 
 namespace kav {
 
+class RunProgress;
+
 // The settings of a run, set before the statement loop starts.
 struct RunSettings {
   std::string OutName;  // the chosen output file name
@@ -29,6 +31,13 @@ struct RunSettings {
   // How many threads finish outlines beside the statement loop; 0 finishes
   // each outline in the statement loop itself.
   int FinishThreads = 0;
+};
+
+// Input lines noted for the warning of a run that converts no point list
+// (driver/point_list_notes.h); 0: none seen.
+struct PointListNotes {
+  long first_unconverted = 0;  // the first Points statement without a kind comment
+  long indented_kind = 0;      // the first comment that is a kind comment but for its indent
 };
 
 // The whole state of a run. The outline composition holds everything the
@@ -46,6 +55,12 @@ struct State : OutlineParts, AssemblyWork, RunSettings {
 
   // The sink that writes into this state's files and console.
   DirectSink& Direct() { return direct_; }
+
+  PointListNotes PointLists;
+  long OutlineStarts = 0;  // outlines started (by a start statement or a point list)
+  // The progress line of a run from the command line on a terminal; null
+  // for every other run.
+  RunProgress* Progress = nullptr;
 
  private:
   DirectSink direct_;

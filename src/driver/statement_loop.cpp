@@ -8,6 +8,8 @@
 #include "assembly/assemble.h"
 #include "clip/finish.h"
 #include "clip/finish_pool.h"
+#include "driver/point_list_notes.h"
+#include "driver/run_progress.h"
 #include "platform/run_error.h"
 #include "platform/text.h"
 #include "lwm/cells.h"
@@ -43,6 +45,10 @@ void HandleLine(State& s, const Handlers& h) {
     bool Has(std::string_view word) const { return HasKeyword(s.CurLine, word); }
   } line{s};
   auto call = [&](const std::function<void(State&)>& handler) { handler(s); };
+  auto start = [&](const std::function<void(State&)>& handler) {
+    handler(s);
+    if (s.OutlineOpen == 1) ++s.OutlineStarts;
+  };
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
@@ -51,13 +57,21 @@ void HandleLine(State& s, const Handlers& h) {
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
-  if (semicolon > 1) s.CurLine.resize(semicolon - 1);
+  if (semicolon > 1) {
+    NoteIndentedKindComment(s, s.CurLine, semicolon);
+    s.CurLine.resize(semicolon - 1);
+  }
   if (line.Has("refpoint")) call(h.ref_point);
-  if (line.Has("rrstart")) call(h.rr_start);
-  if (line.Has("point") && s.PointsArmed == 1 && !line.Has("refpoint")) call(h.points);
-  if (line.Has("roadstart")) call(h.rewrite_start);
-  if (line.Has("riverstart")) call(h.rewrite_start);
-  if (line.Has("roadmoveto")) call(h.rewrite_start);
+  if (line.Has("rrstart")) start(h.rr_start);
+  if (line.Has("point")) {
+    if (s.PointsArmed == 1 && !line.Has("refpoint"))
+      start(h.points);
+    else
+      NoteUnconvertedPointList(s);
+  }
+  if (line.Has("roadstart")) start(h.rewrite_start);
+  if (line.Has("riverstart")) start(h.rewrite_start);
+  if (line.Has("roadmoveto")) start(h.rewrite_start);
   if (line.Has("areamx")) return;
   if (line.Has("roadcont")) call(h.cont);
   if (line.Has("rivercont")) call(h.cont);
@@ -85,6 +99,7 @@ void StatementLoop(State& s, const Handlers& h) {
                "ends no line); save it with LF or CR LF line ends");
         HandleLine(s, h);
         if (s.Finishers) s.Finishers->PassOnLargeLoopLog();
+        if (s.Progress) s.Progress->Tick(s);
       }
     } catch (const std::bad_alloc&) {
       // The line, or the outline it belongs to, needs more memory than there is.
@@ -128,6 +143,7 @@ bool LooksLikeUtf16(std::string_view head) {
 }
 
 void FinishRun(State& s) {
+  if (s.Progress) s.Progress->InputRead(s);
   if (s.Finishers) s.Finishers->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s);
@@ -136,6 +152,8 @@ void FinishRun(State& s) {
   AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);
+  WarnWhenNoPointListConverted(s);
+  const std::uint64_t output_bytes = s.files.Written(kOutputFile);
   // Every file is closed, and its last write checked, before success is reported.
   s.files.CloseAll();
 
@@ -147,6 +165,7 @@ void FinishRun(State& s) {
   PrintLine(s.con, "                        Output is to: " + s.OutName);
   PrintLine(s.con, "");
   PrintLine(s.con, "");
+  if (s.Progress) s.Progress->Summary(s, output_bytes);
   if (s.PauseAfterReport) Pause(s.con);
 }
 

@@ -6,6 +6,8 @@
 // help with the writing are started through threads, once for the run.
 #pragma once
 
+#include <atomic>
+
 #include "lwm/cell_book.h"
 #include "lwm/templates_part.h"
 #include "lwm/thread_starts.h"
@@ -21,6 +23,9 @@ struct RecordFiles : CellBook, Templates {
   Console& con;
   FileTable& files;
   ThreadStarts threads;  // every thread the run starts
+  // When set, counts the polygon records written into TEMP.TMP, also by
+  // the writing thread of the finishers (clip/finish_pool.h).
+  std::atomic<long>* RecordTally = nullptr;
 };
 
 }  // namespace kav

@@ -21,6 +21,8 @@ void SayLine(RecordOutput& out, std::string_view text) {
 
 void DirectSink::Line(std::string_view line, TempLine kind) {
   WriteTempLineNow(f_.files, f_, line, kind);
+  if (kind == TempLine::kDraw && f_.RecordTally)
+    f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
 }
 void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_, f_, x, y); }
 void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(self_, f_, f_, x, y); }

@@ -30,6 +30,13 @@ void StdConsole::Diagnostic(std::string_view line) {
   WriteStderr(std::string(line) + "\n");
 }
 
+bool StdConsole::DiagnosticIsTerminal() const { return StderrIsTerminal(); }
+
+void StdConsole::ProgressLine(std::string_view text) {
+  FlushStdout();
+  WriteStderr("\r" + std::string(text));
+}
+
 void PrintLine(Console& con, std::string_view text) {
   con.Print(text);
   con.Print("\n");

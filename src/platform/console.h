@@ -18,6 +18,12 @@ class Console {
   virtual std::string ReadLine() = 0;
   // One line on the diagnostic channel (standard error).
   virtual void Diagnostic(std::string_view line) = 0;
+  // Whether the diagnostic channel is a terminal, on which a line can be
+  // rewritten in place.
+  virtual bool DiagnosticIsTerminal() const { return false; }
+  // On the diagnostic channel: a carriage return, then text, no line end;
+  // so text takes the place of the text written there before.
+  virtual void ProgressLine(std::string_view text) { (void)text; }
 };
 
 // The process console: standard input, output and error. The screen is
@@ -30,6 +36,8 @@ class StdConsole : public Console {
   void Print(std::string_view text) override;
   std::string ReadLine() override;
   void Diagnostic(std::string_view line) override;
+  bool DiagnosticIsTerminal() const override;
+  void ProgressLine(std::string_view text) override;
 
  private:
   bool tty_;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "driver/command_line.h"
 #include "preview/output_file.h"
 #include "platform/utf8_path.h"
 #include "preview/preview_error.h"
@@ -74,7 +75,8 @@ std::string UsageText() {
          "  -o, --output FILE  write the picture to FILE (\"-\": standard output);\n"
          "                     default: OUTPUT.ASM's name with the extension .svg\n"
          "  -s, --size PIXELS  longest side of the map (default 1000)\n"
-         "  -h, --help         show this text and exit\n";
+         "  -h, --help         show this text and exit\n"
+         "      --version      show the version and exit\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -93,6 +95,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (a == "-h" || a == "--help") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (auto v = OptionValue(args, i, "output", 'o')) {
       if (v->empty()) throw UsageError("option --output needs a file name");
       o.svg = *v;
@@ -102,7 +106,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       throw UsageError("unknown option " + a);
     }
   }
-  if (o.help) return o;
+  if (o.help || o.version) return o;
   if (positional.empty()) throw UsageError("no output file named");
   if (positional.size() > 2) throw UsageError("too many files: \"" + positional[2] + "\"");
   o.output_file = positional[0];
@@ -123,6 +127,10 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     const Options o = ParseCommandLine(args);
     if (o.help) {
       out << UsageText();
+      return 0;
+    }
+    if (o.version) {
+      out << "kavelor-preview " << kToolVersion << "\n";
       return 0;
     }
     const LwmFile file = ReadOutputFile(PathFromUtf8(o.output_file));

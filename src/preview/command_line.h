@@ -13,6 +13,7 @@ struct Options {
   std::string svg;          // picture to write; "-" is standard output
   double size = 1000;       // longest side of the map in pixels
   bool help = false;
+  bool version = false;
 };
 
 // Throws PreviewError for a command line it cannot use.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clip/finish.h"
@@ -60,23 +61,46 @@ void ReadScale(const std::string& line, RefPointValues& ref) {
 // text turns to an exponent form that no altitude field takes.
 constexpr double kAltitudeLimit = 1e7;
 
-// The altitude follows "e=" after exactly one separator character; its
-// fraction is kept in units of 1/128 m. False when an altitude of more
-// than seven digits is ignored.
-bool ReadAltitude(const std::string& line, BlockAttributes& ref) {
+// Whether text starts, blanks aside, with what the number reading takes as
+// a number: a sign, then a digit, or a point and a digit.
+bool StartsWithNumber(std::string_view text) {
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// The text of a blank-delimited value that starts at position from.
+std::string ValueText(const std::string& line, std::size_t from) {
+  const std::size_t end = Pos(line, " ", from);
+  return end == 0 ? Mid(line, from) : Between(line, from, end);
+}
+
+// How an altitude was read.
+enum class Altitude { kRead, kNoNumber, kTooLong };
+
+// The altitude is the number behind "e=", with or without blanks between;
+// its fraction is kept in units of 1/128 m.
+// A text there that is no number is read as it always was, from the
+// second character behind the "=" on.
+Altitude ReadAltitude(const std::string& line, BlockAttributes& ref) {
   ref.Hoehe = "-9999";
   ref.Frakt = "0";
   const std::size_t e = Pos(Lower(line), "e=");
-  if (e == 0) return true;
-  const std::size_t end = Pos(line, " ", e + 3);
-  const std::string text = end == 0 ? Mid(line, e + 3) : Between(line, e + 3, end);
+  if (e == 0) return Altitude::kRead;
+  std::size_t after = e + 2;
+  while (after <= line.size() && line[after - 1] == ' ') ++after;
+  std::string text = ValueText(line, after);
+  const bool number = StartsWithNumber(text);
+  if (!number) text = ValueText(line, e + 3);
   const float h = static_cast<float>(ReadNumber(text));
   const double whole = std::floor(static_cast<double>(h));
-  if (std::fabs(whole) >= kAltitudeLimit) return false;
+  if (std::fabs(whole) >= kAltitudeLimit) return Altitude::kTooLong;
   ref.Hoehe = NumberText(static_cast<float>(whole));
   const float f = static_cast<float>(h - whole);
   if (f > 0) ref.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
-  return true;
+  return number ? Altitude::kRead : Altitude::kNoNumber;
 }
 
 void WarnMissingTokens(StatementParts& s, long line) {
@@ -105,8 +129,17 @@ void ReadRefPoint(StatementParts& s) {
   WarnMissingTokens(s, line);
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  if (!ReadAltitude(s.CurLine, s))
-    Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
+  switch (ReadAltitude(s.CurLine, s)) {
+    case Altitude::kRead: break;
+    case Altitude::kNoNumber: {
+      const std::string whole = s.Hoehe.substr(s.Hoehe.starts_with(' ') ? 1 : 0);
+      Warn(s, line, "RefPoint altitude behind \"e=\" is no number; it reads as " + whole + " m");
+      break;
+    }
+    case Altitude::kTooLong:
+      Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
+      break;
+  }
 }
 
 void ParsePosition(StatementParts& s) {

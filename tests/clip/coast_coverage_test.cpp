@@ -163,13 +163,12 @@ TEST_P(CoastCoverage, RecordsAreTheOutlinesPartOfEveryArea) {
   const Converted conv = ConvertWithOutlines(GetParam().sca);
   ASSERT_FALSE(conv.outlines.empty());
   // Against the outline on whole point units; the far rule also holds
-  // against the outline as given.
-  // The largest coasts on a coarser grid of samples: they have thousands
-  // of areas, and the rule is checked in each.
-  const int samples = conv.records.size() > 20000 ? 64 : 256;
-  const Exactness e = MeasureExactness(conv, samples, true);
+  // against the outline as given. The largest coasts on a coarser grid of
+  // samples: they have thousands of areas, and the rule is checked in each.
+  const FileJudgement j = JudgeFile(conv);
+  const Exactness& e = j.placed;
   const std::string figures = ExactnessLine(e);
-  EXPECT_EQ(MeasureExactness(conv, 64).far_wrong, 0) << ExactnessLine(MeasureExactness(conv, 64));
+  EXPECT_EQ(j.given.far_wrong, 0) << ExactnessLine(j.given);
   ASSERT_FALSE(e.areas.empty()) << figures;
   EXPECT_EQ(e.far_wrong, 0) << "wrong samples beyond " << kToleranceUnits
                             << " units of outline and border: " << figures;
@@ -181,6 +180,9 @@ TEST_P(CoastCoverage, RecordsAreTheOutlinesPartOfEveryArea) {
   EXPECT_EQ(e.faults.duplicates, 0) << figures;
   EXPECT_EQ(e.faults.untouched, 0) << figures;
   EXPECT_TRUE(e.unmatched_kinds.empty()) << ::testing::PrintToString(e.unmatched_kinds);
+  // The verdict of coverage_report is this rule.
+  EXPECT_EQ(j.Accepted(), j.WhyRejected().empty()) << j.WhyRejected();
+  EXPECT_TRUE(j.Accepted()) << j.WhyRejected();
 }
 
 INSTANTIATE_TEST_SUITE_P(, CoastCoverage, ::testing::ValuesIn(AllCases()),
@@ -308,6 +310,39 @@ TEST(ExactnessMeasure, SamplesAgreeWithTheExactArea) {
     EXPECT_NEAR(e.inside / e.exact_inside, 1, 1e-3) << f;
     for (const AreaExactness& a : e.areas)
       ASSERT_NEAR(a.inside, a.exact_inside, 0.01) << f << " area " << a.col << "," << a.row;
+  }
+}
+
+// The verdict of a file: the sample lake, whose vertices lose more than
+// 1 % of its area to the flooring onto whole units, is accepted; each
+// fault of the rule rejects it, named.
+TEST(FileJudgement, AcceptsTheSampleAndRejectsEachFault) {
+  const FileJudgement lake = JudgeFile(ConvertWithOutlines(ReadFile(KAVELOR_EXAMPLES "/lake.sca")));
+  ASSERT_GT(lake.given.ErrorShare(), kMaxErrorShare) << "the sample no longer shows the case";
+  EXPECT_TRUE(lake.Accepted()) << lake.WhyRejected();
+  EXPECT_EQ(lake.WhyRejected(), "");
+  struct Fault {
+    const char* why;
+    void (*make)(FileJudgement&);
+  };
+  const Fault faults[] = {
+      {"1 wrong samples far from the outline as given", [](FileJudgement& j) { j.given.far_wrong = 1; }},
+      {"2 wrong samples far from the outline on whole units",
+       [](FileJudgement& j) { j.placed.far_wrong = 2; }},
+      {"on whole units, above 1%", [](FileJudgement& j) { j.placed.missing = 0.02 * j.placed.inside; }},
+      {"1 records crossing themselves where the outline does not",
+       [](FileJudgement& j) { j.placed.faults.self_crossing = 1; }},
+      {"1 records without area", [](FileJudgement& j) { j.placed.faults.zero_area = 1; }},
+      {"1 repeated records", [](FileJudgement& j) { j.placed.faults.duplicates = 1; }},
+      {"1 records where no outline is", [](FileJudgement& j) { j.placed.faults.untouched = 1; }},
+      {"1 kinds of records without an outline",
+       [](FileJudgement& j) { j.placed.unmatched_kinds.push_back("; poly land"); }},
+  };
+  for (const Fault& f : faults) {
+    FileJudgement j = lake;
+    f.make(j);
+    EXPECT_FALSE(j.Accepted()) << f.why;
+    EXPECT_NE(j.WhyRejected().find(f.why), std::string::npos) << j.WhyRejected();
   }
 }
 

@@ -641,4 +641,33 @@ std::string ExactnessLine(const Exactness& e) {
   return text;
 }
 
+FileJudgement JudgeFile(const Converted& c, int samples) {
+  if (samples <= 0) samples = c.records.size() > 20000 ? 64 : 256;
+  return {MeasureExactness(c, samples, true), MeasureExactness(c, 64)};
+}
+
+std::string FileJudgement::WhyRejected() const {
+  std::vector<std::string> why;
+  auto count = [&](long n, const char* what) {
+    if (n > 0) why.push_back(std::to_string(n) + " " + what);
+  };
+  count(given.far_wrong, "wrong samples far from the outline as given");
+  count(placed.far_wrong, "wrong samples far from the outline on whole units");
+  if (placed.ErrorShare() > kMaxErrorShare) {
+    char text[96];
+    std::snprintf(text, sizeof text, "error %.3f%% on whole units, above %.0f%%",
+                  100 * placed.ErrorShare(), 100 * kMaxErrorShare);
+    why.push_back(text);
+  }
+  const RecordFaults& f = placed.faults;
+  count(f.self_crossing - f.self_crossing_placed, "records crossing themselves where the outline does not");
+  count(f.zero_area, "records without area");
+  count(f.duplicates, "repeated records");
+  count(f.untouched, "records where no outline is");
+  count(static_cast<long>(placed.unmatched_kinds.size()), "kinds of records without an outline");
+  std::string text;
+  for (const std::string& w : why) text += (text.empty() ? "" : ", ") + w;
+  return text;
+}
+
 }  // namespace kav::test

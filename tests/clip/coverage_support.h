@@ -159,4 +159,22 @@ Exactness MeasureExactness(const Converted& c, int samples = 256, bool on_whole_
 // samples and record faults.
 std::string ExactnessLine(const Exactness& e);
 
+// The rule the coverage tests hold every file to. Against the outline as
+// the tool placed it on whole point units the records must be Accepted();
+// against the outline as given only no wrong sample may lie far from
+// outline and border: there the missing and extra area also counts the
+// flooring of the vertices, which narrow outlines lose more to than the
+// error share allows, and says nothing about the records.
+struct FileJudgement {
+  Exactness placed;  // against the outline on whole point units
+  Exactness given;   // against the outline as given, on 64 samples per area side
+  bool Accepted() const { return placed.Accepted() && given.far_wrong == 0; }
+  // What fails the rule, "" when nothing does.
+  std::string WhyRejected() const;
+};
+// samples: per area side for the placed outline; 0 takes what the tests
+// take, 256, or 64 for a file of more than 20 000 records, whose areas are
+// too many for the finer grid.
+FileJudgement JudgeFile(const Converted& c, int samples = 0);
+
 }  // namespace kav::test

@@ -125,7 +125,8 @@ TEST(Convert, NamedOutput) {
   ScratchDir reference;
   reference.Write("in.sca", input);
   ScriptConsole reference_con;
-  ASSERT_EQ(Convert(reference_con, "in.sca", reference.path(), ConvertOptions{}), 0);
+  const ConvertOptions defaults;
+  ASSERT_EQ(Convert(reference_con, "in.sca", reference.path(), defaults), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << (c.overwrite ? " overwritten" : ""));
     ScratchDir dir;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "driver/command_line.h"
 #include "preview/preview_error.h"
 #include "test_support.h"
 
@@ -54,6 +55,59 @@ TEST(CommandLine, UnusableCommandLinesExitTwoWithAHint) {
     EXPECT_NE(err.str().find("Try 'kavelor-preview --help'"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
   }
+}
+
+TEST(CommandLine, VersionIsShownAsTheToolShowsIt) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPreview({"--version"}, out, err), 0);
+  EXPECT_EQ(out.str(), std::string("kavelor-preview ") + KAVELOR_VERSION + "\n");
+  EXPECT_TRUE(err.str().empty());
+  // With files named too: nothing is read.
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunPreview({"missing.ASM", "--version"}, out2, err2), 0);
+  EXPECT_EQ(out2.str(), out.str());
+  EXPECT_NE(UsageText().find("--version"), std::string::npos);
+
+  test::ScriptConsole con;
+  FileTable files(".");
+  EXPECT_EQ(RunCommandLine({"--version"}, con, files), 0);
+  EXPECT_EQ(con.out, std::string("kavelor ") + KAVELOR_VERSION + "\n");
+}
+
+// Both tools take the value of a short option in the same argument
+// (-oFILE), and neither groups short options: -hs, -qf are unknown.
+TEST(CommandLine, BothToolsRefuseGroupedShortOptionsAlike) {
+  struct Case {
+    std::vector<std::string> preview, tool;
+  };
+  const Case cases[] = {
+      {{"-hs", "out"}, {"-qf", "in.sca"}},
+      {{"out", "-ho"}, {"in.sca", "-fq"}},
+      {{"-hh", "out"}, {"-qq", "in.sca"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool[0]);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPreview(c.preview, out, err), 2);
+    const std::string& grouped_preview = c.preview[0][0] == '-' ? c.preview[0] : c.preview[1];
+    EXPECT_EQ(err.str().rfind("kavelor-preview: unknown option " + grouped_preview + "\n", 0), 0u)
+        << err.str();
+    test::ScratchDir dir;
+    test::ScriptConsole con;
+    FileTable files(dir.path());
+    EXPECT_EQ(RunCommandLine(c.tool, con, files), 2);
+    const std::string& grouped_tool = c.tool[0][0] == '-' ? c.tool[0] : c.tool[1];
+    ASSERT_FALSE(con.diagnostics.empty());
+    EXPECT_EQ(con.diagnostics[0], "kavelor: error: unknown option " + grouped_tool);
+  }
+  // A value in the same argument is taken by both.
+  EXPECT_EQ(ParseCommandLine({"-op.svg", "out"}).svg, "p.svg");
+  test::ScratchDir dir;
+  dir.Write("in.sca", "");
+  test::ScriptConsole con;
+  FileTable files(dir.path());
+  EXPECT_EQ(RunCommandLine({"-q", "-olake.asm", "in.sca"}, con, files), 0);
+  EXPECT_TRUE(dir.Exists("lake.asm"));
 }
 
 TEST(CommandLine, HelpNamesTheUsage) {

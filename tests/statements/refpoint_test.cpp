@@ -72,20 +72,46 @@ TEST(ReadRefPoint, ReadsAltitudeAndItsFraction) {
     const char* line;
     const char* hoehe;
     const char* frakt;
+    bool warns;  // the altitude text is no number
   } cases[] = {
-      {"RefPoint( rel :a 1 N1 E1 e= 420 )", " 420", "0"},
-      {"RefPoint( rel :a 1 N1 E1 e= 420.5 )", " 420", " 64"},
-      {"RefPoint( rel :a 1 N1 E1 e= -3.5 )", "-4", " 64"},
-      {"RefPoint( rel :a 1 N1 E1 E= 12.25 )", " 12", " 32"},
-      {"RefPoint( rel :a 1 N1 E1 e= 0.0078125 )", " 0", " 1"},
-      {"RefPoint( rel :a 1 N1 E1 )", "-9999", "0"},
-      // Exactly one separator after "e=": the first digit is taken for it.
-      {"RefPoint( rel :a 1 N1 E1 e=420 )", " 20", "0"},
+      {"RefPoint( rel :a 1 N1 E1 e= 420 )", " 420", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 e= 420.5 )", " 420", " 64", false},
+      {"RefPoint( rel :a 1 N1 E1 e= -3.5 )", "-4", " 64", false},
+      {"RefPoint( rel :a 1 N1 E1 E= 12.25 )", " 12", " 32", false},
+      {"RefPoint( rel :a 1 N1 E1 e= 0.0078125 )", " 0", " 1", false},
+      {"RefPoint( rel :a 1 N1 E1 )", "-9999", "0", false},
+      // The number behind "e=" with or without blanks between; blank runs
+      // and TABs are one blank in normal form.
+      {"RefPoint( rel :a 1 N1 E1 e=420 )", " 420", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 E=420 )", " 420", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 e=  420 )", " 420", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 e=\t420 )", " 420", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 e=-3.5 )", "-4", " 64", false},
+      {"RefPoint( rel :a 1 N1 E1 e=1500 )", " 1500", "0", false},
+      {"RefPoint( rel :a 1 N1 E1 e=.5 )", " 0", " 64", false},
+      // No number there: read as before, from the second character behind
+      // the "=", with a warning.
+      {"RefPoint( rel :a 1 N1 E1 e=abc )", " 0", "0", true},
+      {"RefPoint( rel :a 1 N1 E1 e= )", " 0", "0", true},
+      {"RefPoint( rel :a 1 N1 E1 e=)", " 0", "0", true},
+      {"RefPoint( rel :a 1 N1 E1 e=\n)", " 0", "0", true},
+      {"RefPoint( rel :a 1 N1 E1 e= nan )", " 0", "0", true},
+      {"RefPoint( rel :a 1 N1 E1 e=x25 )", " 25", "0", true},
   };
   for (const Case& c : cases) {
     RefPointRun r(std::string(c.line) + "\n");
     EXPECT_EQ(r.f.s.Hoehe, c.hoehe) << c.line;
     EXPECT_EQ(r.f.s.Frakt, c.frakt) << c.line;
+    if (c.warns) {
+      ASSERT_EQ(r.f.con.diagnostics.size(), 1u) << c.line;
+      EXPECT_EQ(r.f.con.diagnostics[0],
+                std::string("kavelor: warning: in.sca:2: RefPoint altitude behind \"e=\" is no "
+                            "number; it reads as ") +
+                    (c.hoehe + 1) + " m")
+          << c.line;
+    } else {
+      EXPECT_TRUE(r.f.con.diagnostics.empty()) << c.line << ": " << r.f.con.diagnostics[0];
+    }
   }
 }
 
