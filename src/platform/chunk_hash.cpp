@@ -14,32 +14,34 @@ constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ULL;
 
 inline std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
 
-// Little-endian on every machine, so that a hash never depends on one.
+// In the machine's own byte order: a hash is only ever compared with one
+// made by the same run.
 inline std::uint64_t Word(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  std::uint64_t v = 0;
-  for (int k = 7; k >= 0; --k) v = (v << 8) | b[k];
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
   return v;
-}
-
-inline std::uint64_t Round(std::uint64_t lane, std::uint64_t word) {
-  return Rotl(lane + word * kP2, 31) * kP1;
 }
 
 }  // namespace
 
 std::uint64_t HashBytes(const char* data, std::size_t n) {
-  std::uint64_t a = kP1 + kP2, b = kP2, c = 0, d = 0 - kP1;
+  // Four lanes of a Fletcher sum over 64-bit words: the sum of the words
+  // and the sum of those sums, both modulo 2^64. Adding vectorises, so the
+  // check costs little beside writing the bytes. A changed word always
+  // changes the first sum; changes that cancel there (bytes swapped, say)
+  // change the second unless the change times the distance of the words is
+  // a multiple of 2^64, which needs bytes in the top of their words.
+  std::uint64_t s1[4] = {0, 0, 0, 0}, s2[4] = {0, 0, 0, 0};
   const char* p = data;
   const char* const end = data + n;
-  for (; end - p >= 32; p += 32) {
-    a = Round(a, Word(p));
-    b = Round(b, Word(p + 8));
-    c = Round(c, Word(p + 16));
-    d = Round(d, Word(p + 24));
-  }
-  std::uint64_t h = Rotl(a, 1) + Rotl(b, 7) + Rotl(c, 12) + Rotl(d, 18) + n;
-  for (; end - p >= 8; p += 8) h = Rotl(h ^ Round(0, Word(p)), 27) * kP1 + kP4;
+  for (; end - p >= 32; p += 32)
+    for (int k = 0; k < 4; ++k) {
+      s1[k] += Word(p + 8 * k);
+      s2[k] += s1[k];
+    }
+  std::uint64_t h = n * kP3;
+  for (int k = 0; k < 4; ++k) h = (Rotl(h ^ (s1[k] * kP1), 31) * kP2) ^ (Rotl(s2[k] * kP2, 27) * kP1);
+  for (; end - p >= 8; p += 8) h = Rotl(h ^ (Word(p) * kP1), 27) * kP1 + kP4;
   for (; p < end; ++p) h = Rotl(h ^ (static_cast<unsigned char>(*p) * kP1), 11) * kP2;
   h ^= h >> 33;
   h *= kP2;

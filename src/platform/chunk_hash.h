@@ -11,11 +11,13 @@
 
 namespace kav {
 
-inline constexpr std::size_t kHashChunk = 4096;
+// Small, so that a range read back costs little more than its own bytes: the
+// chunks at its two ends are read and hashed whole.
+inline constexpr std::size_t kHashChunk = 1024;
 
-// A 64-bit hash of n bytes: four lanes of multiply and rotate over 32 bytes
-// at a time, fast enough to cost little beside writing the bytes. It finds
-// changes made by accident or by another program, not by an attacker.
+// A 64-bit checksum of n bytes (at most kHashChunk): fast enough to cost
+// little beside writing the bytes. It finds changes made by accident or by
+// another program, not by an attacker.
 std::uint64_t HashBytes(const char* data, std::size_t n);
 
 // What a file holds as the run wrote it: its length and the hash of every

@@ -51,7 +51,7 @@ TEST(ChunkHasher, EveryChangedByteChangesTheHash) {
   }
   // Two bytes swapped, and the same bytes shorter.
   std::string swapped = text;
-  std::swap(swapped[10], swapped[4000]);
+  std::swap(swapped[10], swapped[kHashChunk - 100]);
   EXPECT_NE(HashBytes(swapped.data(), swapped.size()), h);
   EXPECT_NE(HashBytes(text.data(), text.size() - 1), h);
 }
