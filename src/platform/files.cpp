@@ -72,10 +72,6 @@ struct FileTable::File {
   // file is closed, so that no changed byte goes unseen.
   std::shared_ptr<const WrittenText> expected;
   std::vector<bool> checked;
-  // The last chunk read whole for the end of a range, as it was checked:
-  // ranges read one after the other often share it.
-  std::string scratch;
-  std::uint64_t scratch_chunk = ~std::uint64_t{0};
 };
 
 WorkFolderLock::~WorkFolderLock() { Release(); }
@@ -365,6 +361,44 @@ void FileTable::ReadChecked(File& f, std::uint64_t first, std::uint64_t end, cha
   }
 }
 
+void FileTable::ReadRangeChecked(File& f, std::uint64_t from, std::uint64_t to, std::string& out) {
+  // One read takes the range into its place in out and the rest of the
+  // chunks at its two ends beside it, so that every chunk it touches is
+  // checked whole.
+  const WrittenText& text = *f.expected;
+  const std::uint64_t first = from / kHashChunk * kHashChunk;
+  const std::uint64_t end = std::min(text.size, (to + kHashChunk - 1) / kHashChunk * kHashChunk);
+  const std::size_t old = out.size();
+  out.resize(old + static_cast<std::size_t>(to - from));
+  char* const dst = out.data() + old;
+  char before[kHashChunk], after[kHashChunk];
+  const OsFile::Piece pieces[3] = {{before, static_cast<std::size_t>(from - first)},
+                                   {dst, static_cast<std::size_t>(to - from)},
+                                   {after, static_cast<std::size_t>(end - to)}};
+  std::size_t got = 0;
+  if (const int err = f.os.ReadAtInto(pieces, 3, first, &got)) Fail(f, "cannot read", err);
+  if (got != end - first) FailChanged(f);
+  // Where each piece starts in the file.
+  const std::uint64_t starts[3] = {first, from, to};
+  char chunk_bytes[kHashChunk];
+  for (std::uint64_t at = first; at < end; at += kHashChunk) {
+    const std::size_t chunk = static_cast<std::size_t>(at / kHashChunk);
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kHashChunk, end - at));
+    const char* bytes = dst + (at - from);
+    if (at < from || at + length > to) {
+      // A chunk at an end of the range, put together from its pieces.
+      for (int k = 0; k < 3; ++k) {
+        const std::uint64_t lo = std::max(at, starts[k]), hi = std::min(at + length, starts[k] + pieces[k].size);
+        if (lo < hi)
+          std::memcpy(chunk_bytes + (lo - at), pieces[k].data + (lo - starts[k]), static_cast<std::size_t>(hi - lo));
+      }
+      bytes = chunk_bytes;
+    }
+    if (chunk >= text.chunks.size() || HashBytes(bytes, length) != text.chunks[chunk]) FailChanged(f);
+    f.checked[chunk] = true;
+  }
+}
+
 void FileTable::CheckUnread(File& f) {
   const std::uint64_t size = f.expected->size;
   for (std::size_t c = 0; c < f.checked.size();) {
@@ -590,36 +624,8 @@ void FileTable::ReadRange(int n, std::uint64_t from, std::uint64_t to, std::stri
   if (in.writing) Fail(in, "cannot read", EBADF);
   const std::size_t old = out.size();
   if (in.expected) {
-    // The chunks at the ends of the range are read whole and checked on
-    // their own, those between straight into out.
-    const std::uint64_t size = in.expected->size;
-    if (to > size) Fail(in, "file ended before the expected data", 0);
-    if (from == to) return;
-    const std::uint64_t head = from / kHashChunk * kHashChunk;
-    const std::uint64_t tail = (to - 1) / kHashChunk * kHashChunk;
-    const std::uint64_t inner_from = head == from ? from : head + kHashChunk;
-    const std::uint64_t inner_to = tail + kHashChunk <= to || to == size ? std::min(size, tail + kHashChunk) : tail;
-    out.resize(old + static_cast<std::size_t>(to - from));
-    char* dst = out.data() + old;
-    auto edge = [&](std::uint64_t chunk) {
-      const std::uint64_t end = std::min(size, chunk + kHashChunk);
-      if (in.scratch_chunk != chunk) {
-        in.scratch_chunk = ~std::uint64_t{0};
-        in.scratch.resize(static_cast<std::size_t>(end - chunk));
-        ReadChecked(in, chunk, end, in.scratch.data());
-        in.scratch_chunk = chunk;
-      }
-      const std::uint64_t a = std::max(chunk, from), b = std::min(end, to);
-      std::memcpy(dst + (a - from), in.scratch.data() + (a - chunk), static_cast<std::size_t>(b - a));
-    };
-    if (inner_from >= inner_to) {
-      edge(head);
-      if (tail != head) edge(tail);
-      return;
-    }
-    if (head < inner_from) edge(head);
-    ReadChecked(in, inner_from, inner_to, dst + (inner_from - from));
-    if (inner_to < to) edge(tail);
+    if (to > in.expected->size) Fail(in, "file ended before the expected data", 0);
+    if (from < to) ReadRangeChecked(in, from, to, out);
     return;
   }
   out.resize(old + static_cast<std::size_t>(to - from));

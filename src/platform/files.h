@@ -170,6 +170,9 @@ class FileTable {
   // every chunk against the hashes of what the run wrote.
   void ReadChecked(File& f, std::uint64_t first, std::uint64_t end, char* out);
   [[noreturn]] void FailChanged(const File& f);
+  // Appends bytes [from, to) of a checked file to out, checking every chunk
+  // they touch.
+  void ReadRangeChecked(File& f, std::uint64_t from, std::uint64_t to, std::string& out);
   // Checks the chunks of a checked file that were never read.
   void CheckUnread(File& f);
   std::function<void(const std::string&)> on_open_read_;

@@ -61,6 +61,14 @@ class OsFile {
 
   // Reads up to n bytes at offset; *got is 0 at the end of the file.
   int ReadAt(char* buf, std::size_t n, std::uint64_t offset, std::size_t* got);
+  // Reads the bytes from offset on into the pieces in turn, in one call
+  // where the system has one; *got is the bytes read in all (fewer at the
+  // end of the file).
+  struct Piece {
+    char* data;
+    std::size_t size;
+  };
+  int ReadAtInto(const Piece* pieces, int count, std::uint64_t offset, std::size_t* got);
   // Writes all n bytes at the writing position, which then moves past them.
   int Write(const char* buf, std::size_t n);
   // The next write goes to the first byte of the file.

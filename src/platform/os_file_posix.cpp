@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,21 @@ int OsFile::Close() {
 int OsFile::ReadAt(char* buf, std::size_t n, std::uint64_t offset, std::size_t* got) {
   for (;;) {
     const ssize_t r = ::pread(Fd(handle_), buf, n, static_cast<off_t>(offset));
+    if (r >= 0) {
+      *got = static_cast<std::size_t>(r);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
+
+int OsFile::ReadAtInto(const Piece* pieces, int count, std::uint64_t offset, std::size_t* got) {
+  iovec parts[4];
+  int n = 0;
+  for (int k = 0; k < count && n < 4; ++k)
+    if (pieces[k].size > 0) parts[n++] = {pieces[k].data, pieces[k].size};
+  for (;;) {
+    const ssize_t r = ::preadv(Fd(handle_), parts, n, static_cast<off_t>(offset));
     if (r >= 0) {
       *got = static_cast<std::size_t>(r);
       return 0;

@@ -101,6 +101,22 @@ int OsFile::ReadAt(char* buf, std::size_t n, std::uint64_t offset, std::size_t* 
   return 0;
 }
 
+int OsFile::ReadAtInto(const Piece* pieces, int count, std::uint64_t offset, std::size_t* got) {
+  // Windows reads into several buffers only in whole pages; a few calls do.
+  *got = 0;
+  for (int k = 0; k < count; ++k) {
+    std::size_t done = 0;
+    while (done < pieces[k].size) {
+      std::size_t n = 0;
+      if (const int err = ReadAt(pieces[k].data + done, pieces[k].size - done, offset + *got, &n)) return err;
+      if (n == 0) return 0;
+      done += n;
+      *got += n;
+    }
+  }
+  return 0;
+}
+
 int OsFile::Write(const char* buf, std::size_t n) {
   while (n > 0) {
     DWORD done = 0;
