@@ -216,10 +216,15 @@ function fitGrid(x0, y0, x1, y1) {
   view.x = (x0 + x1) / 2;
   view.y = (y0 + y1) / 2 + FOOTER / 2 / unitHeight(view.z);
 }
+// The view of the whole region, kept while the view stays there, so that the
+// whole region stays fitted when the window changes its size.
+let wholeView = null;
 function fitWhole() {
   const f = D.frame;
   fitGrid(xOfLon(f.west), yOfLat(f.north), xOfLon(f.east), yOfLat(f.south));
+  wholeView = Object.assign({}, view);
 }
+const atWholeView = () => wholeView && wholeView.x === view.x && wholeView.y === view.y && wholeView.z === view.z;
 
 // Zooms by dz, keeping the grid position under CSS pixel (px, py) in place.
 function zoomAbout(px, py, dz) {
@@ -954,7 +959,9 @@ window.addEventListener('hashchange', () => {
   requestDraw();
 });
 window.addEventListener('resize', () => {
+  const whole = atWholeView();
   resize();
+  if (whole) fitWhole();
   drawNow();
 });
 
