@@ -20,6 +20,7 @@ namespace kav::test {
 
 namespace {
 
+#ifndef _WIN32
 std::string Quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -47,6 +48,7 @@ std::string FileUrl(const std::filesystem::path& page) {
   }
   return url;
 }
+#endif
 
 std::string Unescaped(const std::string& html) {
   std::string out;
