@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "driver/command_line.h"
+#include "preview/html_page.h"
 #include "preview/output_file.h"
 #include "platform/utf8_path.h"
 #include "preview/preview_error.h"
@@ -63,10 +64,18 @@ void WriteText(const std::string& name, const std::string& text, std::ostream& o
   if (!f) throw PreviewError(name + ": cannot write: " + std::strerror(errno));
 }
 
+std::string WithExtension(const std::string& output_file, const char* extension) {
+  std::filesystem::path p = PathFromUtf8(output_file);
+  p.replace_extension(extension);
+  if (p == PathFromUtf8(output_file)) p += extension;
+  return Utf8FromPath(p);
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "Usage: kavelor-preview OUTPUT.ASM [SOURCE.sca] [-o FILE.svg]\n"
+         "       kavelor-preview --html OUTPUT.ASM [SOURCE.sca] [-o FILE.html]\n"
          "Draws an output file of kavelor as an SVG picture: every polygon filled\n"
          "as land or water, the area grid, the cell borders with column and row,\n"
          "a scale bar and a legend. With the SCASM source it came from, the source\n"
@@ -75,6 +84,11 @@ std::string UsageText() {
          "  -o, --output FILE  write the picture to FILE (\"-\": standard output);\n"
          "                     default: OUTPUT.ASM's name with the extension .svg\n"
          "  -s, --size PIXELS  longest side of the map (default 1000)\n"
+         "      --html         write one HTML page instead, which holds all the data\n"
+         "                     and opens in a browser from the disk: a map to pan and\n"
+         "                     zoom from the whole region down to point units, with\n"
+         "                     layers, pointing, search, and the view in its address\n"
+         "                     (#lon=-6.2&lat=57.3&zoom=12); default name: .html\n"
          "  -h, --help         show this text and exit\n"
          "      --version      show the version and exit\n";
 }
@@ -97,6 +111,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--html") {
+      o.html = true;
     } else if (auto v = OptionValue(args, i, "output", 'o')) {
       if (v->empty()) throw UsageError("option --output needs a file name");
       o.svg = *v;
@@ -111,15 +127,16 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   if (positional.size() > 2) throw UsageError("too many files: \"" + positional[2] + "\"");
   o.output_file = positional[0];
   if (positional.size() == 2) o.source = positional[1];
-  if (o.svg.empty()) o.svg = DefaultSvgName(o.output_file);
+  if (o.svg.empty()) o.svg = o.html ? DefaultPageName(o.output_file) : DefaultSvgName(o.output_file);
   return o;
 }
 
 std::string DefaultSvgName(const std::string& output_file) {
-  std::filesystem::path p = PathFromUtf8(output_file);
-  p.replace_extension(".svg");
-  if (p == PathFromUtf8(output_file)) p += ".svg";
-  return Utf8FromPath(p);
+  return WithExtension(output_file, ".svg");
+}
+
+std::string DefaultPageName(const std::string& output_file) {
+  return WithExtension(output_file, ".html");
 }
 
 int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,7 +163,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     in.file_name = Utf8FromPath(PathFromUtf8(o.output_file).filename());
     in.source_name = Utf8FromPath(PathFromUtf8(o.source).filename());
     in.longest_side = o.size;
-    WriteText(o.svg, RenderSvg(in), out);
+    WriteText(o.svg, o.html ? RenderHtmlPage(in) : RenderSvg(in), out);
     if (o.svg != "-")
       out << "kavelor-preview: " << CountText(file.polygons.size(), "polygon") << " in "
           << CountText(file.cells.size(), "cell") << " drawn to " << o.svg << "\n";

@@ -171,3 +171,32 @@ TEST(CommandLine, TheProgramRunsFromTheShell) {
 
 }  // namespace
 }  // namespace kav::preview
+
+namespace kav::preview {
+namespace {
+
+TEST(CommandLine, HtmlWritesThePageBesideTheOutputFile) {
+  const Options o = ParseCommandLine({"--html", "run/OUTPUT3.ASM", "lake.sca"});
+  EXPECT_TRUE(o.html);
+  EXPECT_EQ(o.svg, "run/OUTPUT3.html");
+  EXPECT_EQ(o.source, "lake.sca");
+  EXPECT_EQ(ParseCommandLine({"out", "--html", "-o", "p.htm"}).svg, "p.htm");
+  EXPECT_FALSE(ParseCommandLine({"out"}).html);
+
+  test::ScratchDir dir;
+  dir.Write("OUTPUT.ASM", test::ReadFile(kFixture));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPreview({"--html", (dir.path() / "OUTPUT.ASM").string()}, out, err), 0) << err.str();
+  const std::string page = dir.Read("OUTPUT.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("OUTPUT.svg"));
+  EXPECT_NE(out.str().find("4 polygons in 3 cells drawn to "), std::string::npos);
+
+  std::ostringstream help, err2;
+  EXPECT_EQ(RunPreview({"--help"}, help, err2), 0);
+  EXPECT_NE(help.str().find("kavelor-preview --html OUTPUT.ASM [SOURCE.sca] [-o FILE.html]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kav::preview
