@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "driver/option_value.h"
 #include "import/import_error.h"
 #include "import/output_file.h"
 #include "platform/utf8_path.h"
@@ -67,19 +68,9 @@ Box ParseBox(const std::string& text) {
   return {v[0], v[1], v[2], v[3]};
 }
 
-// The value of option args[i] when it is the named option: "--name=value",
-// "--name value", or for a short name "-xvalue" and "-x value"; i then
-// stands on the last argument used.
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
                                        const std::string& long_name, char short_name = 0) {
-  const std::string& a = args[i];
-  if (a == "--" + long_name || (short_name != 0 && a == std::string("-") + short_name)) {
-    if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
-    return args[++i];
-  }
-  if (a.rfind("--" + long_name + "=", 0) == 0) return a.substr(long_name.size() + 3);
-  if (short_name != 0 && a.size() > 2 && a[0] == '-' && a[1] == short_name) return a.substr(2);
-  return std::nullopt;
+  return kav::OptionValue<UsageError>(args, i, long_name, short_name);
 }
 
 std::string Plural(long n, const char* one, const char* more) {

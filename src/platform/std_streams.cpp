@@ -15,6 +15,19 @@ void NoteStdoutResult(bool ok) {
   if (!ok && first_stdout_errno == 0) first_stdout_errno = errno ? errno : EIO;
 }
 
+bool ReadStdinBytesLine(std::string* line) {
+  line->clear();
+  int c;
+  bool any = false;
+  while ((c = std::getchar()) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line->push_back(static_cast<char>(c));
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return any;
+}
+
 // The same on every system: the C streams keep the error of every failed
 // write until they are closed.
 bool FinishStandardStreams(std::string* err) {

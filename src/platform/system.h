@@ -26,6 +26,9 @@ void PrepareProcess();
 // the stream and the cause in *err, when any write to them failed during
 // the run: the text the user was to see is lost.
 bool FinishStandardStreams(std::string* err);
+// Reads a line of standard input byte by byte, as ReadStdinLine does where
+// the input is no console.
+bool ReadStdinBytesLine(std::string* line);
 // Notes the cause of a failed write to standard output (from errno), for
 // the message at the end.
 void NoteStdoutResult(bool ok);

@@ -57,17 +57,6 @@ void FlushStdout() { NoteStdoutResult(std::fflush(stdout) == 0); }
 
 void WriteStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-bool ReadStdinLine(std::string* line) {
-  line->clear();
-  int c;
-  bool any = false;
-  while ((c = std::getchar()) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line->push_back(static_cast<char>(c));
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return any;
-}
+bool ReadStdinLine(std::string* line) { return ReadStdinBytesLine(line); }
 
 }  // namespace kav

@@ -149,15 +149,7 @@ bool ReadStdinLine(std::string* line) {
     *line = Utf8Of(wide.data(), static_cast<int>(wide.size()));
     return any;
   }
-  int c;
-  bool any = false;
-  while ((c = std::getchar()) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line->push_back(static_cast<char>(c));
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return any;
+  return ReadStdinBytesLine(line);
 }
 
 }  // namespace kav

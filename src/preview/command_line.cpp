@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "driver/option_value.h"
 #include "driver/command_line.h"
 #include "preview/html_page.h"
 #include "preview/output_file.h"
@@ -35,19 +36,9 @@ double ParseSize(const std::string& text) {
   return v;
 }
 
-// The value of option args[i] when it is the named option: "--name=value",
-// "--name value", "-xvalue" or "-x value"; i then stands on the last
-// argument used.
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
-                                       const std::string& long_name, char short_name) {
-  const std::string& a = args[i];
-  if (a == "--" + long_name || a == std::string("-") + short_name) {
-    if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
-    return args[++i];
-  }
-  if (a.rfind("--" + long_name + "=", 0) == 0) return a.substr(long_name.size() + 3);
-  if (a.size() > 2 && a[0] == '-' && a[1] == short_name) return a.substr(2);
-  return std::nullopt;
+                                       const std::string& long_name, char short_name = 0) {
+  return kav::OptionValue<UsageError>(args, i, long_name, short_name);
 }
 
 void WriteText(const std::string& name, const std::string& text, std::ostream& out) {
