@@ -12,6 +12,7 @@
 #include "preview/ring_geometry.h"
 #include "preview/source_outlines.h"
 #include "preview/svg_picture.h"
+#include "map_colours.h"
 #include "test_support.h"
 
 namespace kav::preview {
@@ -23,26 +24,6 @@ using test::DistanceToRing;
 using test::Inside;
 using test::Px;
 
-enum class Seen { kBackground, kWater, kLand, kOther };
-
-Seen Classify(const test::Pixel& p) {
-  auto close = [&](Rgb c) {
-    return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) <= 60;
-  };
-  if (close(kWater)) return Seen::kWater;
-  if (close(kLand)) return Seen::kLand;
-  if (close(kBackground)) return Seen::kBackground;
-  return Seen::kOther;
-}
-
-const char* Name(Seen s) {
-  switch (s) {
-    case Seen::kBackground: return "background";
-    case Seen::kWater: return "water";
-    case Seen::kLand: return "land";
-    default: return "other";
-  }
-}
 
 // Converts source in a scratch folder, draws the output and compares every
 // few pixels with the source outlines: outside the first outline background,

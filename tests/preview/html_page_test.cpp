@@ -17,6 +17,7 @@
 #include "preview/png_image.h"
 #include "preview/ring_geometry.h"
 #include "preview/source_outlines.h"
+#include "map_colours.h"
 #include "test_support.h"
 
 namespace kav::preview {
@@ -117,24 +118,6 @@ View ViewFromReport(const std::string& json) {
 
 // ---------------------------------------------------------------------------
 // What a pixel shows.
-enum class Seen { kBackground, kWater, kLand, kOther };
-
-Seen Classify(const test::Pixel& p) {
-  auto close = [&](Rgb c) { return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) <= 60; };
-  if (close(kWater)) return Seen::kWater;
-  if (close(kLand)) return Seen::kLand;
-  if (close(kBackground)) return Seen::kBackground;
-  return Seen::kOther;
-}
-
-const char* Name(Seen s) {
-  switch (s) {
-    case Seen::kBackground: return "background";
-    case Seen::kWater: return "water";
-    case Seen::kLand: return "land";
-    default: return "other";
-  }
-}
 
 // The map part of the window: below the search box, above the footer.
 template <typename F>
