@@ -168,11 +168,13 @@ class Gatherer {
 
   void Run() {
     try {
+      // Made before the writer, so that they outlive its last write also
+      // when the gathering stops early or fails.
+      const std::string first = std::string(kSectionsFirstLine) + "\r\n";
+      const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
       BackgroundWrite second(s_.files, s_.threads, kSecondTempFile, kSecondTemp,
                              BackgroundWrite::Mode::kAppend);
-      const std::string first = std::string(kSectionsFirstLine) + "\r\n";
       second.WriteHere(first);
-      const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
       std::vector<ByteRange> ranges;
       for (int j = 1; j <= s_.CellCount; ++j) {
         SplitCell* cell = nullptr;
