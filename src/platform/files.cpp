@@ -384,15 +384,16 @@ void FileTable::ReadRangeChecked(File& f, std::uint64_t from, std::uint64_t to, 
   for (std::uint64_t at = first; at < end; at += kHashChunk) {
     const std::size_t chunk = static_cast<std::size_t>(at / kHashChunk);
     const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kHashChunk, end - at));
-    const char* bytes = dst + (at - from);
-    if (at < from || at + length > to) {
+    const char* bytes = chunk_bytes;
+    if (at >= from && at + length <= to) {
+      bytes = dst + (at - from);
+    } else {
       // A chunk at an end of the range, put together from its pieces.
       for (int k = 0; k < 3; ++k) {
         const std::uint64_t lo = std::max(at, starts[k]), hi = std::min(at + length, starts[k] + pieces[k].size);
         if (lo < hi)
           std::memcpy(chunk_bytes + (lo - at), pieces[k].data + (lo - starts[k]), static_cast<std::size_t>(hi - lo));
       }
-      bytes = chunk_bytes;
     }
     if (chunk >= text.chunks.size() || HashBytes(bytes, length) != text.chunks[chunk]) FailChanged(f);
     f.checked[chunk] = true;
