@@ -19,7 +19,7 @@ namespace {
 BlockIndex IndexBlocks(RecordFiles& s) {
   BlockIndex index;
   MarkerReader marks;
-  LineScan scan(s.files, kTempFile);
+  LineScan scan(s.files, kRecordsFile);
   std::string_view line;
   while (scan.Next(line)) {
     const LineMarks m = marks.Classify(line);
@@ -30,7 +30,7 @@ BlockIndex IndexBlocks(RecordFiles& s) {
                       ReadPairKey(CellStartColumn(line), CellStartRow(line)));
   }
   scan.Sync();
-  index.End(s.files.Tell(kTempFile));
+  index.End(s.files.Tell(kRecordsFile));
   return index;
 }
 
@@ -40,7 +40,7 @@ std::uint64_t CopyBlocksOfCell(RecordFiles& s, const BlockIndex& index, std::int
   CellBlockRanges(index, key, ranges);
   std::uint64_t copied = 0;
   for (const ByteRange& r : ranges) {
-    s.files.CopyRange(kTempFile4, kTempFile, r.from, r.to);
+    s.files.CopyRange(kSectionsWriteFile, kRecordsFile, r.from, r.to);
     copied += r.to - r.from;
   }
   return copied;
@@ -90,12 +90,12 @@ bool SectionLinesHold(RecordFiles& s) {
 }
 
 void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
-  s.files.CreateWorkFile(kTempFile4, kSecondTemp);
-  s.files.WriteLine(kTempFile4, kSectionsFirstLine);
+  s.files.CreateWorkFile(kSectionsWriteFile, kSecondTemp);
+  s.files.WriteLine(kSectionsWriteFile, kSectionsFirstLine);
   BlockIndex index;
   bool regular = false;
   if (s.CellCount > 0) {
-    s.files.OpenRead(kTempFile, kFirstTemp);
+    s.files.OpenRead(kRecordsFile, kFirstTemp);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
     if (!ec && s.TempMarks && s.TempMarks->Describes(size)) {
@@ -114,22 +114,22 @@ void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
     layout->ends.assign(layout->sections.size(), 0);
   }
   for (int j = 1; j <= s.CellCount; ++j) {
-    const std::uint64_t at = s.files.Written(kTempFile4);
+    const std::uint64_t at = s.files.Written(kSectionsWriteFile);
     const std::uint64_t blocks =
         CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]), ranges);
     if (layout) layout->sections[static_cast<std::size_t>(j - 1)] = {at, blocks};
     s.TplDatamark = DatamarkLine(j);
-    s.files.WriteLine(kTempFile4, s.TplDatamark);
-    s.files.WriteLine(kTempFile4, s.TplRule);
+    s.files.WriteLine(kSectionsWriteFile, s.TplDatamark);
+    s.files.WriteLine(kSectionsWriteFile, s.TplRule);
     s.TplCellEqu = CellEquLine(s.CellX[j], s.CellY[j]);
-    s.files.WriteLine(kTempFile4, s.TplCellEqu);
-    if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kTempFile4);
-    s.files.WriteLine(kTempFile4, "");
-    s.files.WriteLine(kTempFile4, kSectionsCellStart);
+    s.files.WriteLine(kSectionsWriteFile, s.TplCellEqu);
+    if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kSectionsWriteFile);
+    s.files.WriteLine(kSectionsWriteFile, "");
+    s.files.WriteLine(kSectionsWriteFile, kSectionsCellStart);
   }
   if (layout) layout->regular = regular;
-  if (s.CellCount > 0) s.files.Close(kTempFile);
-  s.files.Close(kTempFile4);
+  if (s.CellCount > 0) s.files.Close(kRecordsFile);
+  s.files.Close(kSectionsWriteFile);
 }
 
 }  // namespace kav

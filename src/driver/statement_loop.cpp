@@ -148,7 +148,7 @@ void FinishRun(State& s) {
   FinishOutline(s, 0);
   WaitForFinishers(s);
   EndCell(s, s, s);
-  s.files.Close(kTempFile);
+  s.files.Close(kRecordsFile);
   AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);
