@@ -46,11 +46,15 @@ std::uint64_t CopyBlocksOfCell(RecordFiles& s, const BlockIndex& index, std::int
   return copied;
 }
 
+// The one marker a line written here is to hold, if any.
+enum class Marker { kNone, kCellStart, kDatamark, kCellId };
+
 // A line written here holds the marker it is named for and no other.
-bool Holds(MarkerReader& reader, std::string_view line, bool cell_start, bool datamark,
-           bool cell_id) {
+bool Holds(MarkerReader& reader, std::string_view line, Marker marker) {
   const LineMarks m = reader.Classify(line);
-  return m.cell_start == cell_start && m.datamark == datamark && m.cell_id == cell_id && !m.draw;
+  return m.cell_start == (marker == Marker::kCellStart) &&
+         m.datamark == (marker == Marker::kDatamark) && m.cell_id == (marker == Marker::kCellId) &&
+         !m.draw;
 }
 
 }  // namespace
@@ -75,15 +79,15 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
 
 bool SectionLinesHold(RecordFiles& s) {
   MarkerReader reader;
-  if (!Holds(reader, kSectionsFirstLine, true, false, false)) return false;
+  if (!Holds(reader, kSectionsFirstLine, Marker::kCellStart)) return false;
   for (int j = 1; j <= s.CellCount; ++j) {
     // The reader stands after a block's last line, never a draw line.
     reader = MarkerReader();
-    if (!(Holds(reader, DatamarkLine(j), false, true, false) &&
-          Holds(reader, s.TplRule, false, false, false) &&
-          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), false, false, true) &&
-          Holds(reader, "", false, false, false) &&
-          Holds(reader, kSectionsCellStart, true, false, false)))
+    if (!(Holds(reader, DatamarkLine(j), Marker::kDatamark) &&
+          Holds(reader, s.TplRule, Marker::kNone) &&
+          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), Marker::kCellId) &&
+          Holds(reader, "", Marker::kNone) &&
+          Holds(reader, kSectionsCellStart, Marker::kCellStart)))
       return false;
   }
   return true;
