@@ -95,8 +95,8 @@ class FinishPool {
   RecordSink* direct_ = nullptr;
   // What the writing thread writes with: the console and files of the
   // loop, the templates, and while active the cell book.
-  RecordFiles w_;
-  DirectSink w_direct_;
+  RecordFiles writer_files_;
+  DirectSink writer_sink_;
   Finish finish_;
   bool started_ = false;  // the threads were started, as many as could be
   bool active_ = false;
