@@ -357,8 +357,6 @@ void FinishPool::WaitUntilWritten() {
   active_ = false;
 }
 
-void FinishPool::WriteWhatPrecededFailure() { WaitUntilWritten(); }
-
 void WaitForFinishers(FinishHooks& h) {
   if (h.Finishers) h.Finishers->WaitUntilWritten();
 }

@@ -54,11 +54,10 @@ class FinishPool {
   // Writes everything, waiting for the finishers and the writing; the loop
   // then writes directly and holds the cell book again. A
   // failure of an outline or of the writing is thrown here, or by Take or
-  // PassOnLargeLoopLog, once it is known.
+  // PassOnLargeLoopLog, once it is known. After a failure of the loop this
+  // writes what came before it, in order, or throws the failure of an
+  // outline before it, which then comes first.
   void WaitUntilWritten();
-  // After a failure of the loop: writes what came before it, in order, or
-  // throws the failure of an outline before it, which then comes first.
-  void WriteWhatPrecededFailure();
 
   // How many finishing threads a run uses on this machine.
   static int ThreadsHere();

@@ -188,7 +188,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
       throw RunError("the loop fails");
     } catch (const RunError&) {
       try {
-        pool.WriteWhatPrecededFailure();
+        pool.WaitUntilWritten();
       } catch (const RunError& e) {
         thrown = true;
         EXPECT_STREQ(e.what(), "outline 4 cannot be finished");
@@ -208,7 +208,7 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
     LoopWrites("loop a");
     HandOver(pool, 3);
     LoopWrites("loop b");
-    pool.WriteWhatPrecededFailure();
+    pool.WaitUntilWritten();
   }
   EXPECT_EQ(TempLines(),
             (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));
