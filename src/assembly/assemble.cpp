@@ -20,7 +20,7 @@ namespace kav {
 
 namespace {
 
-// Writes the lines of one cell into TEMP$3.TMP (file 4, open for writing)
+// Writes the lines of one cell into TEMP$3.TMP (kSplitCellFile, open for writing)
 // and notes them: their records, as a reader that starts at the file's
 // first line classifies them, and their text while it is small.
 class ThirdTemp {
@@ -38,14 +38,14 @@ class ThirdTemp {
     if (cell_.text.size() >= kHeldCellBytes) {
       // Too large to keep: the text goes on to the file as it comes.
       cell_.held = false;
-      files_.WriteBytes(kTempFile4, cell_.text);
+      files_.WriteBytes(kSplitCellFile, cell_.text);
       cell_.text.clear();
     }
   }
   void Finish() {
-    files_.WriteBytes(kTempFile4, cell_.text);
+    files_.WriteBytes(kSplitCellFile, cell_.text);
     if (!cell_.held) cell_.text.clear();
-    files_.Flush(kTempFile4);
+    files_.Flush(kSplitCellFile);
     cell_.records = indexer_.Finish(at_);
   }
 
@@ -56,7 +56,7 @@ class ThirdTemp {
   std::uint64_t at_ = 0;
 };
 
-// Copies the next cell's section of TEMP$2.TMP (file 3, read through scan;
+// Copies the next cell's section of TEMP$2.TMP (kSectionsReadFile, read through scan;
 // line is the first line after the cell start line) into TEMP$3.TMP: its
 // lines up to and including its Cellv EQU line, that line once more and an
 // empty line, noting the area of every record on the way.
@@ -65,10 +65,10 @@ void SplitOffCell(FileTable& files, AssemblyLists& s, LineScan& scan, MarkerRead
   // The file stays open from one cell to the next while nothing reads it
   // back: emptying an open file is much cheaper for the file system than
   // creating it again and closing it for every cell.
-  if (files.IsWriting(kTempFile4))
-    files.Rewrite(kTempFile4);
+  if (files.IsWriting(kSplitCellFile))
+    files.Rewrite(kSplitCellFile);
   else
-    files.CreateWorkFile(kTempFile4, kThirdTemp);
+    files.CreateWorkFile(kSplitCellFile, kThirdTemp);
   s.iArea = 0;
   ThirdTemp third(files, cell);
   // A reading of TEMP$3.TMP classifies its lines from a fresh start; as long
@@ -130,11 +130,11 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   WriteCellSections(s, &layout);
 
   // Each cell of TEMP$2.TMP in turn goes through TEMP$3.TMP into the output.
-  s.files.OpenRead(kTempFile, kSecondTemp);
+  s.files.OpenRead(kSectionsReadFile, kSecondTemp);
   MarkerReader marks;
   SplitCell cell;
-  BackgroundWrite third(s.files, s.threads, kTempFile4, kThirdTemp);
-  LineScan scan(s.files, kTempFile);
+  BackgroundWrite third(s.files, s.threads, kSplitCellFile, kThirdTemp);
+  LineScan scan(s.files, kSectionsReadFile);
   std::string_view line;
   std::size_t next = 0;  // the cell whose lines come next, while the layout holds
   bool known = layout.regular;
@@ -158,7 +158,7 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   }
   scan.Sync();
   third.Wait();
-  s.files.Close(kTempFile4);
+  s.files.Close(kSplitCellFile);
 }
 
 void WriteTrailer(RecordFiles& s) {

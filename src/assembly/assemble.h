@@ -6,9 +6,10 @@
 
 namespace kav {
 
-// Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open as
-// file 3. Each temporary file is read once (TEMP$3.TMP once per cell, which
-// it holds alone); memory holds file positions and the integer lists only.
+// Sorts the cells and writes header and cell data; leaves TEMP$2.TMP open
+// as kSectionsReadFile. Each temporary file is read once (TEMP$3.TMP once
+// per cell, which it holds alone); memory holds file positions and the
+// integer lists only.
 void AssembleOutput(RecordFiles& s, AssemblyWork& a);
 void WriteTrailer(RecordFiles& s);
 

@@ -29,7 +29,7 @@ constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
 constexpr std::size_t kCellsAhead = 6;
 
 // The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (file 3), which another thread writes into TEMP$2.TMP
+// out of TEMP.TMP (kRecordsFile), which another thread writes into TEMP$2.TMP
 // while one more thread indexes them and the caller splits those before.
 // A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
 // the caller has taken the next one after is free. The text of a cell has
@@ -172,7 +172,7 @@ class Gatherer {
       // when the gathering stops early or fails.
       const std::string first = std::string(kSectionsFirstLine) + "\r\n";
       const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
-      BackgroundWrite second(s_.files, s_.threads, kSecondTempFile, kSecondTemp,
+      BackgroundWrite second(s_.files, s_.threads, kGatheredSectionsFile, kSecondTemp,
                              BackgroundWrite::Mode::kAppend);
       second.WriteHere(first);
       std::vector<ByteRange> ranges;
@@ -210,8 +210,8 @@ class Gatherer {
         }
       }
       second.Wait();
-      s_.files.Close(kTempFile);
-      s_.files.Close(kSecondTempFile);
+      s_.files.Close(kRecordsFile);
+      s_.files.Close(kGatheredSectionsFile);
       std::lock_guard<std::mutex> lock(m_);
       done_ = true;
     } catch (...) {
@@ -235,7 +235,7 @@ class Gatherer {
     for (const std::string& line : closing) bytes += line.size() + 2;
     // The indexing appends the Cellv EQU line once more and an empty line.
     text.reserve(bytes + closing[2].size() + 4);
-    for (const ByteRange& r : ranges) s_.files.ReadRange(kTempFile, r.from, r.to, text);
+    for (const ByteRange& r : ranges) s_.files.ReadRange(kRecordsFile, r.from, r.to, text);
     const std::size_t blocks = text.size();
     for (const std::string& line : closing) {
       text.append(line);
@@ -297,16 +297,16 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   index.End(size);
   if (!SectionLinesHold(s) || !EveryCellHeld(s, index)) return false;
 
-  s.files.OpenRead(kTempFile, kFirstTemp);
+  s.files.OpenRead(kRecordsFile, kFirstTemp);
   {
     // The cells outlive the writing of their texts.
     Gatherer cells(s, index);
     if (!cells.Gathering()) {
       // Without a thread to gather, the cells go through TEMP$2.TMP in turn.
-      s.files.Close(kTempFile);
+      s.files.Close(kRecordsFile);
       return false;
     }
-    BackgroundWrite third(s.files, s.threads, kTempFile4, kThirdTemp);
+    BackgroundWrite third(s.files, s.threads, kSplitCellFile, kThirdTemp);
     SplitCell* held[2] = {nullptr, nullptr};  // the last cell and this one
     try {
       for (int j = 1; j <= s.CellCount; ++j) {
@@ -342,7 +342,7 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
       std::rethrow_exception(failure);
     }
   }
-  s.files.Close(kTempFile4);
+  s.files.Close(kSplitCellFile);
   // What the writing of the sections leaves.
   s.TplDatamark = DatamarkLine(s.CellCount);
   s.TplCellEqu = CellEquLine(s.CellX[s.CellCount], s.CellY[s.CellCount]);

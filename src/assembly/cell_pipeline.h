@@ -11,7 +11,7 @@
 
 namespace kav {
 
-// Writes TEMP$2.TMP, TEMP$3.TMP and the cells of the output (file 2), as
+// Writes TEMP$2.TMP, TEMP$3.TMP and the cells of the output (kOutputFile), as
 // WriteCellSections and the split of each cell do; false, with nothing
 // done, when the cells are not such a case or no thread can be started
 // to gather them.

@@ -54,7 +54,7 @@ class RecordIndexer {
 // Writes the records of the cell to the output file, area by area in the
 // order of AreaX/AreaY(1..iArea) (sorted, each area once). text, when given,
 // holds TEMP$3.TMP from its first byte on, at least up to the end of the
-// last record; otherwise the records are copied from file 4, open for reading.
+// last record; otherwise the records are copied from kSplitCellFile, open for reading.
 // Counts the records and areas written in s.
 void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
                         const std::string* text);

@@ -19,7 +19,7 @@ namespace {
 BlockIndex IndexBlocks(RecordFiles& s) {
   BlockIndex index;
   MarkerReader marks;
-  LineScan scan(s.files, kTempFile);
+  LineScan scan(s.files, kRecordsFile);
   std::string_view line;
   while (scan.Next(line)) {
     const LineMarks m = marks.Classify(line);
@@ -30,7 +30,7 @@ BlockIndex IndexBlocks(RecordFiles& s) {
                       ReadPairKey(CellStartColumn(line), CellStartRow(line)));
   }
   scan.Sync();
-  index.End(s.files.Tell(kTempFile));
+  index.End(s.files.Tell(kRecordsFile));
   return index;
 }
 
@@ -40,17 +40,21 @@ std::uint64_t CopyBlocksOfCell(RecordFiles& s, const BlockIndex& index, std::int
   CellBlockRanges(index, key, ranges);
   std::uint64_t copied = 0;
   for (const ByteRange& r : ranges) {
-    s.files.CopyRange(kTempFile4, kTempFile, r.from, r.to);
+    s.files.CopyRange(kSectionsWriteFile, kRecordsFile, r.from, r.to);
     copied += r.to - r.from;
   }
   return copied;
 }
 
+// The one marker a line written here is to hold, if any.
+enum class Marker { kNone, kCellStart, kDatamark, kCellId };
+
 // A line written here holds the marker it is named for and no other.
-bool Holds(MarkerReader& reader, std::string_view line, bool cell_start, bool datamark,
-           bool cell_id) {
+bool Holds(MarkerReader& reader, std::string_view line, Marker marker) {
   const LineMarks m = reader.Classify(line);
-  return m.cell_start == cell_start && m.datamark == datamark && m.cell_id == cell_id && !m.draw;
+  return m.cell_start == (marker == Marker::kCellStart) &&
+         m.datamark == (marker == Marker::kDatamark) && m.cell_id == (marker == Marker::kCellId) &&
+         !m.draw;
 }
 
 }  // namespace
@@ -75,27 +79,27 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
 
 bool SectionLinesHold(RecordFiles& s) {
   MarkerReader reader;
-  if (!Holds(reader, kSectionsFirstLine, true, false, false)) return false;
+  if (!Holds(reader, kSectionsFirstLine, Marker::kCellStart)) return false;
   for (int j = 1; j <= s.CellCount; ++j) {
     // The reader stands after a block's last line, never a draw line.
     reader = MarkerReader();
-    if (!(Holds(reader, DatamarkLine(j), false, true, false) &&
-          Holds(reader, s.TplRule, false, false, false) &&
-          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), false, false, true) &&
-          Holds(reader, "", false, false, false) &&
-          Holds(reader, kSectionsCellStart, true, false, false)))
+    if (!(Holds(reader, DatamarkLine(j), Marker::kDatamark) &&
+          Holds(reader, s.TplRule, Marker::kNone) &&
+          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), Marker::kCellId) &&
+          Holds(reader, "", Marker::kNone) &&
+          Holds(reader, kSectionsCellStart, Marker::kCellStart)))
       return false;
   }
   return true;
 }
 
 void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
-  s.files.CreateWorkFile(kTempFile4, kSecondTemp);
-  s.files.WriteLine(kTempFile4, kSectionsFirstLine);
+  s.files.CreateWorkFile(kSectionsWriteFile, kSecondTemp);
+  s.files.WriteLine(kSectionsWriteFile, kSectionsFirstLine);
   BlockIndex index;
   bool regular = false;
   if (s.CellCount > 0) {
-    s.files.OpenRead(kTempFile, kFirstTemp);
+    s.files.OpenRead(kRecordsFile, kFirstTemp);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
     if (!ec && s.TempMarks && s.TempMarks->Describes(size)) {
@@ -114,22 +118,22 @@ void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
     layout->ends.assign(layout->sections.size(), 0);
   }
   for (int j = 1; j <= s.CellCount; ++j) {
-    const std::uint64_t at = s.files.Written(kTempFile4);
+    const std::uint64_t at = s.files.Written(kSectionsWriteFile);
     const std::uint64_t blocks =
         CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]), ranges);
     if (layout) layout->sections[static_cast<std::size_t>(j - 1)] = {at, blocks};
     s.TplDatamark = DatamarkLine(j);
-    s.files.WriteLine(kTempFile4, s.TplDatamark);
-    s.files.WriteLine(kTempFile4, s.TplRule);
+    s.files.WriteLine(kSectionsWriteFile, s.TplDatamark);
+    s.files.WriteLine(kSectionsWriteFile, s.TplRule);
     s.TplCellEqu = CellEquLine(s.CellX[j], s.CellY[j]);
-    s.files.WriteLine(kTempFile4, s.TplCellEqu);
-    if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kTempFile4);
-    s.files.WriteLine(kTempFile4, "");
-    s.files.WriteLine(kTempFile4, kSectionsCellStart);
+    s.files.WriteLine(kSectionsWriteFile, s.TplCellEqu);
+    if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kSectionsWriteFile);
+    s.files.WriteLine(kSectionsWriteFile, "");
+    s.files.WriteLine(kSectionsWriteFile, kSectionsCellStart);
   }
   if (layout) layout->regular = regular;
-  if (s.CellCount > 0) s.files.Close(kTempFile);
-  s.files.Close(kTempFile4);
+  if (s.CellCount > 0) s.files.Close(kRecordsFile);
+  s.files.Close(kSectionsWriteFile);
 }
 
 }  // namespace kav

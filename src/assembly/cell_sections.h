@@ -46,7 +46,7 @@ struct SectionLayout {
   bool regular = false;
 };
 
-// Writes TEMP$2.TMP (as file 4, closed at the end) from TEMP.TMP (closed):
+// Writes TEMP$2.TMP (as kSectionsWriteFile, closed at the end) from TEMP.TMP (closed):
 // its first line "VTPStartCellID 0, ", then for each cell j of the list the
 // lines of every block of that cell, in file order, followed by the cell's
 // datamark, rule and Cellv EQU lines, an empty line and "vtpstartcellid".

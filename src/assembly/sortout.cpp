@@ -57,7 +57,7 @@ void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& c
       if (text)
         files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
       else
-        files.CopyRange(kOutputFile, kTempFile4, r.from, r.to);
+        files.CopyRange(kOutputFile, kSplitCellFile, r.from, r.to);
     }
     s.RecordsWritten += p - first;
     s.AreasWritten += p != first;

@@ -60,12 +60,12 @@ void WriteSplitCell(FileTable& files, AssemblyLists& s, const SplitCell& cell) {
   std::string_view closing[3];
   if (!cell.held || (rec.datamark_at && !ThreeLines(cell.text, *rec.datamark_at, closing))) {
     SortArea(s);
-    files.OpenRead(kTempFile4, kThirdTemp);
+    files.OpenRead(kSplitCellFile, kThirdTemp);
     WriteRecordsByArea(files, s, rec, nullptr);
     if (rec.datamark_at) {
-      files.Seek(kTempFile4, *rec.datamark_at);
+      files.Seek(kSplitCellFile, *rec.datamark_at);
       for (int k = 0; k < 3; ++k) {
-        files.ReadLine(kTempFile4, s.Line);
+        files.ReadLine(kSplitCellFile, s.Line);
         files.WriteLine(kOutputFile, s.Line);
       }
       files.WriteLine(kOutputFile, "");
@@ -74,7 +74,7 @@ void WriteSplitCell(FileTable& files, AssemblyLists& s, const SplitCell& cell) {
       s.Line.clear();
       files.WriteLine(kOutputFile, s.Line);
     }
-    files.Close(kTempFile4);
+    files.Close(kSplitCellFile);
     return;
   }
   SortArea(s);

@@ -42,8 +42,9 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks);
 // its Cellv EQU line s.Line, as a reading of its lines leaves them.
 void TakeCellAreas(AssemblyLists& s, const SplitCell& cell);
 
-// Sortout2 for a split cell, which has already found its records; the text
-// of TEMP$3.TMP is read back only when it was not kept.
+// Writes a split cell into the output: its records area by area, which it
+// has already found, then its closing lines; the text of TEMP$3.TMP is
+// read back only when it was not kept.
 void WriteSplitCell(FileTable& files, AssemblyLists& s, const SplitCell& cell);
 
 }  // namespace kav

@@ -21,6 +21,12 @@ void FinishOutline(OutlineClip& s, int kind_sel) {
   CompleteOutline(s, kind_sel);
 }
 
+void FlushOutline(OutlineClip& s, int kind_sel) {
+  FinishOutline(s, kind_sel);
+  s.OutlineLon.clear();
+  s.OutlineLat.clear();
+}
+
 void CompleteOutline(OutlineFinish& s, int kind_sel) {
   WriteTracedOutline(s, kind_sel);
   s.iStu2 = 0;

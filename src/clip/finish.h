@@ -14,6 +14,11 @@ void WriteOpenPolygon(RecordWriter& s);
 // finishers beside the loop (clip/finish_pool.h), which write the same
 // records in the same place.
 void FinishOutline(OutlineClip& s, int kind_sel);
+
+// The flush of the pending outline, at the next outline start (kind_sel 0)
+// or a RefPoint (1): its records written, its trace and source points
+// dropped.
+void FlushOutline(OutlineClip& s, int kind_sel);
 // The finish itself, in the calling thread.
 void CompleteOutline(OutlineFinish& s, int kind_sel);
 

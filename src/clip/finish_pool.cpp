@@ -54,7 +54,7 @@ void HandOffOutline(OutlineClip& from, OutlineFinish& to) {
 }  // namespace
 
 struct FinishPool::Job {
-  OutlineFinish st;
+  OutlineFinish outline;  // the outline handed over, finished by one thread
   int kind_sel = 0;
   // Written by the finisher only.
   RecordLog current;
@@ -69,15 +69,15 @@ struct FinishPool::Job {
 FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
     : files_(files),
       out_(out),
-      w_(files.con, files.files),
-      w_direct_(w_),
+      writer_files_(files.con, files.files),
+      writer_sink_(writer_files_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_) {
   // The writing closes cell blocks with the rule line; the cell book
   // follows when the first outline is handed over.
-  static_cast<Templates&>(w_) = files;
-  w_.RecordTally = files.RecordTally;
+  static_cast<Templates&>(writer_files_) = files;
+  writer_files_.RecordTally = files.RecordTally;
 }
 
 void FinishPool::StartThreads() {
@@ -135,7 +135,7 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
-  SwapCellBooks(files_, w_);
+  SwapCellBooks(files_, writer_files_);
   direct_ = out_.Sink;
   out_.Sink = &loop_log_;
   active_ = true;
@@ -194,9 +194,9 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   }
   if (!job) ThrowFailure();
 
-  OutlineFinish& st = job->st;
-  HandOffOutline(s, st);
-  st.Sink = &job->current;
+  OutlineFinish& outline = job->outline;
+  HandOffOutline(s, outline);
+  outline.Sink = &job->current;
   job->kind_sel = kind_sel;
 
   {
@@ -228,7 +228,7 @@ void FinishPool::Work() {
     std::exception_ptr error;
     bool stopped = false;
     try {
-      finish_(job->st, job->kind_sel);
+      finish_(job->outline, job->kind_sel);
     } catch (const Stopped&) {
       stopped = true;
     } catch (...) {
@@ -263,7 +263,7 @@ void FinishPool::WriteJob(Job& job) {
       done = job.done;
       job.cv.notify_all();
     }
-    for (const RecordLog& piece : ready) piece.Apply(w_direct_);
+    for (const RecordLog& piece : ready) piece.Apply(writer_sink_);
     if (done) {
       if (job.error) std::rethrow_exception(job.error);
       return;
@@ -289,7 +289,7 @@ void FinishPool::WriteItems() {
         if (item.job)
           WriteJob(*item.job);
         else
-          item.log.Apply(w_direct_);
+          item.log.Apply(writer_sink_);
       } catch (...) {
         error = std::current_exception();
         failed = true;
@@ -352,12 +352,10 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
-  SwapCellBooks(w_, files_);
+  SwapCellBooks(writer_files_, files_);
   out_.Sink = direct_;
   active_ = false;
 }
-
-void FinishPool::WriteWhatPrecededFailure() { WaitUntilWritten(); }
 
 void WaitForFinishers(FinishHooks& h) {
   if (h.Finishers) h.Finishers->WaitUntilWritten();

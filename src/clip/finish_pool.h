@@ -54,11 +54,10 @@ class FinishPool {
   // Writes everything, waiting for the finishers and the writing; the loop
   // then writes directly and holds the cell book again. A
   // failure of an outline or of the writing is thrown here, or by Take or
-  // PassOnLargeLoopLog, once it is known.
+  // PassOnLargeLoopLog, once it is known. After a failure of the loop this
+  // writes what came before it, in order, or throws the failure of an
+  // outline before it, which then comes first.
   void WaitUntilWritten();
-  // After a failure of the loop: writes what came before it, in order, or
-  // throws the failure of an outline before it, which then comes first.
-  void WriteWhatPrecededFailure();
 
   // How many finishing threads a run uses on this machine.
   static int ThreadsHere();
@@ -95,8 +94,8 @@ class FinishPool {
   RecordSink* direct_ = nullptr;
   // What the writing thread writes with: the console and files of the
   // loop, the templates, and while active the cell book.
-  RecordFiles w_;
-  DirectSink w_direct_;
+  RecordFiles writer_files_;
+  DirectSink writer_sink_;
   Finish finish_;
   bool started_ = false;  // the threads were started, as many as could be
   bool active_ = false;

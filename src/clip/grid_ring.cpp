@@ -198,67 +198,119 @@ std::int64_t DoubleArea(const GridRing& ring) {
   return sum;
 }
 
+namespace {
+
+// What is left of a ring clamped or cut into box: its back-and-forth along
+// the border dropped, and nothing if it covers nothing. Zero area means
+// empty only for a simple ring; see PartsInAreas.
+GridRing PartInBox(const GridRing& kept, const GridBox& box) {
+  GridRing part = DropBorderRuns(kept, box);
+  if (!part.empty() && DoubleArea(part) == 0) part.clear();
+  return part;
+}
+
+// One column's share of PartsInAreas, kept from column to column so that
+// its room is reused.
+struct ColumnWork {
+  std::int64_t col = 0;
+  std::vector<std::uint32_t> points;  // positions in the cut ring, ring order
+  std::vector<std::pair<std::int64_t, std::uint32_t>> by_row;
+  std::vector<std::int64_t> rows;     // rows the points reach, ascending
+  std::vector<std::uint32_t> first;   // each row's first point in ring order
+  std::vector<GridRing> row_points;   // each row's clamped ring; rows.size() used
+};
+
+// Takes the points of the column starting at by_column[g]; returns where
+// the next column starts.
+std::size_t TakeColumn(const std::vector<std::pair<std::int64_t, std::uint32_t>>& by_column,
+                       std::size_t g, ColumnWork& w) {
+  w.col = by_column[g].first;
+  w.points.clear();
+  for (; g < by_column.size() && by_column[g].first == w.col; ++g)
+    w.points.push_back(by_column[g].second);
+  return g;
+}
+
+// The rows the column's points reach, each with its first point, and an
+// empty clamped ring for each.
+void FindRows(const GridRing& cut, ColumnWork& w) {
+  w.by_row.clear();
+  for (std::uint32_t i : w.points) {
+    std::int64_t rs[2];
+    const int n = AreasOf(cut[i].y, rs);
+    for (int k = 0; k < n; ++k) w.by_row.emplace_back(rs[k], i);
+  }
+  std::sort(w.by_row.begin(), w.by_row.end());
+  w.rows.clear();
+  w.first.clear();
+  for (const auto& [row, i] : w.by_row)
+    if (w.rows.empty() || w.rows.back() != row) {
+      w.rows.push_back(row);
+      w.first.push_back(i);
+    }
+  if (w.row_points.size() < w.rows.size()) w.row_points.resize(w.rows.size());
+  for (std::size_t k = 0; k < w.rows.size(); ++k) w.row_points[k].clear();
+}
+
+// The column's points joined in ring order, each edge clamped into the
+// rows it reaches and added to theirs, in area units.
+//
+// Every edge of the cut ring lies in one closed area square, so a run of
+// points beyond the column stays on one side of it and leaves and comes
+// back over the same border line: the join of its ends runs along that
+// line, where the run would have slid to.
+//
+// Only the rows in w.rows are visited, not every row an edge reaches. A row
+// that holds no point of the column is entered by no edge of the cut ring
+// (an edge that enters a square has its ends in it), so only joins pass
+// it, whole and along its side borders: its part would be the full square
+// or nothing, the winding number being the same all over it. It is left
+// untouched, and EnclosedUntouchedAreas fills it where the ring winds round
+// it.
+void ClampIntoRows(const GridRing& cut, ColumnWork& w) {
+  const std::int64_t x0 = w.col * kAreaUnits;
+  for (std::size_t j = 0; j < w.points.size(); ++j) {
+    const GridPt u = cut[w.points[j]];
+    const GridPt v = cut[w.points[(j + 1) % w.points.size()]];
+    const std::int64_t ymin = std::min(u.y, v.y), ymax = std::max(u.y, v.y);
+    // The rows whose closed span meets ymin..ymax.
+    const std::int64_t rlo = FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
+    const std::int64_t rhi = FloorDiv(ymax, kAreaUnits);
+    for (auto it = std::lower_bound(w.rows.begin(), w.rows.end(), rlo);
+         it != w.rows.end() && *it <= rhi; ++it) {
+      const std::int64_t y0 = *it * kAreaUnits;
+      GridRing& to = w.row_points[it - w.rows.begin()];
+      to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
+      to.push_back({v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
+    }
+  }
+}
+
+// Every row of the column marked touched; the parts that cover something
+// added to parts.
+void KeepParts(ColumnWork& w, std::unordered_set<std::uint64_t>* touched,
+               std::vector<AreaPart>& parts) {
+  const GridBox square{0, 0, kAreaUnits, kAreaUnits};
+  for (std::size_t k = 0; k < w.rows.size(); ++k) {
+    if (touched) touched->insert(AreaKey(w.col, w.rows[k]));
+    GridRing part = PartInBox(w.row_points[k], square);
+    if (part.empty()) continue;
+    parts.push_back({w.col, w.rows[k], w.first[k], std::move(part)});
+  }
+}
+
+}  // namespace
+
 std::vector<AreaPart> PartsInAreas(const GridRing& cut,
                                    std::unordered_set<std::uint64_t>* touched) {
   std::vector<AreaPart> parts;
   const std::vector<std::pair<std::int64_t, std::uint32_t>> by_column = ByColumn(cut);
-
-  std::vector<std::uint32_t> column;
-  std::vector<std::pair<std::int64_t, std::uint32_t>> by_row;
-  std::vector<std::int64_t> rows;
-  std::vector<std::uint32_t> first;
-  std::vector<GridRing> row_points;
+  ColumnWork w;
   for (std::size_t g = 0; g < by_column.size();) {
-    const std::int64_t col = by_column[g].first;
-    column.clear();
-    for (; g < by_column.size() && by_column[g].first == col; ++g)
-      column.push_back(by_column[g].second);
-
-    // The rows this column's points reach, each with its first point.
-    by_row.clear();
-    for (std::uint32_t i : column) {
-      std::int64_t rs[2];
-      const int n = AreasOf(cut[i].y, rs);
-      for (int k = 0; k < n; ++k) by_row.emplace_back(rs[k], i);
-    }
-    std::sort(by_row.begin(), by_row.end());
-    rows.clear();
-    first.clear();
-    for (const auto& [row, i] : by_row)
-      if (rows.empty() || rows.back() != row) {
-        rows.push_back(row);
-        first.push_back(i);
-      }
-    // Kept from column to column, so that their room is reused.
-    if (row_points.size() < rows.size()) row_points.resize(rows.size());
-    for (std::size_t k = 0; k < rows.size(); ++k) row_points[k].clear();
-
-    // The column's points joined in ring order: a run beyond the column
-    // leaves and comes back over the same border line, so the join runs
-    // along it. Each edge, clamped into the rows it reaches, goes to them.
-    const std::int64_t x0 = col * kAreaUnits;
-    for (std::size_t j = 0; j < column.size(); ++j) {
-      const GridPt u = cut[column[j]];
-      const GridPt w = cut[column[(j + 1) % column.size()]];
-      const std::int64_t ymin = std::min(u.y, w.y), ymax = std::max(u.y, w.y);
-      const std::int64_t rlo = FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
-      const std::int64_t rhi = FloorDiv(ymax, kAreaUnits);
-      for (auto it = std::lower_bound(rows.begin(), rows.end(), rlo);
-           it != rows.end() && *it <= rhi; ++it) {
-        const std::int64_t y0 = *it * kAreaUnits;
-        GridRing& to = row_points[it - rows.begin()];
-        to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
-        to.push_back({w.x - x0, std::clamp(w.y, y0, y0 + kAreaUnits) - y0});
-      }
-    }
-
-    const GridBox square{0, 0, kAreaUnits, kAreaUnits};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      if (touched) touched->insert(AreaKey(col, rows[k]));
-      GridRing part = DropBorderRuns(row_points[k], square);
-      if (part.empty() || DoubleArea(part) == 0) continue;
-      parts.push_back({col, rows[k], first[k], std::move(part)});
-    }
+    g = TakeColumn(by_column, g, w);
+    FindRows(cut, w);
+    ClampIntoRows(cut, w);
+    KeepParts(w, touched, parts);
   }
   return parts;
 }
@@ -276,6 +328,14 @@ std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
     int dir;
     bool operator<(const Hit& o) const { return row != o.row ? row < o.row : x < o.x; }
   };
+  // Doubles decide the comparisons below as exact numbers would. An edge of
+  // the cut ring spans at most 255 units each way, so a crossing is a whole
+  // x plus a fraction over 2 * |dy| <= 510: it lies on a centre x = 255c +
+  // 127.5 or at least 1/510 from it, and two crossings of one row are equal
+  // or at least 1/130050 apart. The computed x is off by under 2^-20 while
+  // coordinates stay below 2^30 (the globe spans about 2^23). A crossing on
+  // a centre passes through that area's square, whose area is then touched
+  // and skipped, so its side does not matter.
   std::vector<Hit> hits;
   for (std::size_t k = 0; k < cut.size(); ++k) {
     const GridPt a = cut[k], b = cut[(k + 1) % cut.size()];
@@ -317,46 +377,68 @@ std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
   return areas;
 }
 
-std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
-                                   std::size_t max_points) {
-  if (ring.size() <= max_points) return {ring};
-  const std::int64_t w = box.x1 - box.x0, h = box.y1 - box.y0;
-  if (w < 2 && h < 2) return {ring};
-  const bool vertical = w >= h;
-  const std::int64_t mid = vertical ? box.x0 + w / 2 : box.y0 + h / 2;
-  auto along = [&](const GridPt& p) { return vertical ? p.x : p.y; };
+namespace {
 
-  // A point wherever an edge crosses the dividing line.
+// The line a box is halved along.
+struct DividingLine {
+  bool vertical;    // x = at; else y = at
+  std::int64_t at;
+  std::int64_t Along(const GridPt& p) const { return vertical ? p.x : p.y; }
+};
+
+// The ring with a point wherever an edge crosses the line, rounded as
+// CutAtAreaBorders rounds.
+GridRing CutAtLine(const GridRing& ring, const DividingLine& line) {
   GridRing cut;
+  const std::int64_t mid = line.at;
   for (std::size_t k = 0; k < ring.size(); ++k) {
     const GridPt a = ring[k], b = ring[(k + 1) % ring.size()];
     PushPoint(cut, a);
-    const std::int64_t va = along(a), vb = along(b);
+    const std::int64_t va = line.Along(a), vb = line.Along(b);
     if ((va < mid && vb > mid) || (va > mid && vb < mid)) {
-      if (vertical)
+      if (line.vertical)
         PushPoint(cut, {mid, a.y + ShareOf(mid - va, b.y - a.y, vb - va)});
       else
         PushPoint(cut, {a.x + ShareOf(mid - va, b.x - a.x, vb - va), mid});
     }
   }
   DropClosingRepeats(cut);
+  return cut;
+}
+
+// The points of a ring cut at the line that lie on its closed low side
+// (low) or high side, in ring order. A run beyond leaves and comes back
+// over the line, so dropping it joins its ends along the line.
+GridRing KeepSide(const GridRing& cut, const DividingLine& line, bool low) {
+  GridRing kept;
+  for (const GridPt& p : cut) {
+    const std::int64_t v = line.Along(p);
+    if (low ? v <= line.at : v >= line.at) kept.push_back(p);
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
+                                   std::size_t max_points) {
+  if (ring.size() <= max_points) return {ring};
+  const std::int64_t w = box.x1 - box.x0, h = box.y1 - box.y0;
+  if (w < 2 && h < 2) return {ring};
+  const bool vertical = w >= h;
+  const DividingLine line{vertical, vertical ? box.x0 + w / 2 : box.y0 + h / 2};
+  const GridRing cut = CutAtLine(ring, line);
 
   std::vector<GridRing> pieces;
-  for (int half = 0; half < 2; ++half) {
-    GridBox hb = box;
+  for (const bool low : {true, false}) {
+    GridBox half = box;
     if (vertical)
-      (half == 0 ? hb.x1 : hb.x0) = mid;
+      (low ? half.x1 : half.x0) = line.at;
     else
-      (half == 0 ? hb.y1 : hb.y0) = mid;
-    GridRing part;
-    for (const GridPt& p : cut) {
-      const std::int64_t v = along(p);
-      const bool in = half == 0 ? v <= mid : v >= mid;
-      if (in) part.push_back(p);
-    }
-    part = DropBorderRuns(part, hb);
-    if (part.empty() || DoubleArea(part) == 0) continue;
-    for (GridRing& piece : SplitToLimit(part, hb, max_points)) pieces.push_back(std::move(piece));
+      (low ? half.y1 : half.y0) = line.at;
+    const GridRing part = PartInBox(KeepSide(cut, line, low), half);
+    if (part.empty()) continue;
+    for (GridRing& piece : SplitToLimit(part, half, max_points)) pieces.push_back(std::move(piece));
   }
   return pieces;
 }

@@ -59,12 +59,36 @@ struct AreaPart {
 // The parts of every area whose closed square holds a point of the cut
 // ring, parts of no area (the ring only touches the area from outside)
 // left out; *touched receives the keys of all those areas.
+//
+// Precondition: cut comes from CutAtAreaBorders, so every edge lies in one
+// closed area square.
+//
+// What a part guarantees, for a simple ring (one that does not cross
+// itself, as an outline is):
+// - it winds the same way as the ring: the clamping keeps the winding
+//   number, which is 0 or that of the ring everywhere, so its DoubleArea
+//   has the ring's sign;
+// - a part that covers nothing has zero area, so such parts are dropped
+//   by that test;
+// - it lies in 0..255 on both axes and has no runs of border points that
+//   only go back and forth.
+// What it does not guarantee: that it is simple. Where the coast enters
+// the area more than once, the walks along the border that join its
+// stretches may run over one another, so the part touches itself along
+// the border (never inside the square).
+// For a ring that crosses itself the winding number may be +1 in one
+// place and -1 in another of the same area; a part may then have zero
+// area and still cover something, and be dropped.
 std::vector<AreaPart> PartsInAreas(const GridRing& cut,
                                    std::unordered_set<std::uint64_t>* touched);
 
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;
 // at most max_areas of them, *capped telling whether there were more.
+// These are exactly the areas PartsInAreas leaves untouched: no edge of the
+// cut ring enters their square, so the winding number is the same all over
+// it and the centre stands for the whole square. Precondition as there;
+// touched is what PartsInAreas gave for the same ring.
 struct FilledArea {
   std::int64_t col = 0, row = 0;
 };
@@ -79,8 +103,9 @@ struct GridBox {
 
 // Drops repeated points, points on a border line of the box between two
 // neighbours on the same border line, and the tips of spikes that go out
-// and back along one line: back-and-forth encloses nothing. Fewer than
-// three points left give an empty ring.
+// and back along one line: back-and-forth encloses nothing, so the winding
+// number stays what it was everywhere off the dropped stretches. Fewer
+// than three points left give an empty ring.
 GridRing DropBorderRuns(const GridRing& ring, const GridBox& box);
 
 // Twice the signed area of the ring.
@@ -88,7 +113,9 @@ std::int64_t DoubleArea(const GridRing& ring);
 
 // The ring, lying in box, as pieces of at most max_points points that
 // together cover what it covers: the box halved again and again where a
-// piece has more.
+// piece has more. Each piece is the ring cut at the halving line with one
+// side kept, so the guarantees of a part above hold for a piece too; a
+// piece may exceed max_points only where the box cannot be halved further.
 std::vector<GridRing> SplitToLimit(const GridRing& ring, const GridBox& box,
                                    std::size_t max_points);
 

@@ -113,7 +113,7 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
   lock.Take(s.files, kFirstTemp);
   RefuseInputAsWorkFile(s.files, s.InFileName);
-  s.files.CreateWorkFile(kTempFile, kFirstTemp);
+  s.files.CreateWorkFile(kRecordsFile, kFirstTemp);
   RefusePipeInput(s.files, s.InFileName);
   std::string err;
   if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))

@@ -109,7 +109,7 @@ void StatementLoop(State& s, const Handlers& h) {
     FinishRun(s);
   } catch (...) {
     // What came before the failure is written as it would have been.
-    if (s.Finishers) s.Finishers->WriteWhatPrecededFailure();
+    if (s.Finishers) s.Finishers->WaitUntilWritten();
     s.Finishers = nullptr;
     throw;
   }
@@ -148,7 +148,7 @@ void FinishRun(State& s) {
   FinishOutline(s, 0);
   WaitForFinishers(s);
   EndCell(s, s, s);
-  s.files.Close(kTempFile);
+  s.files.Close(kRecordsFile);
   AssembleOutput(s, s);
   WriteIndex(s);
   WriteTrailer(s);

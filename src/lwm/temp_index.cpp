@@ -23,8 +23,8 @@ bool Expected(const LineMarks& m, TempLine kind) {
 }  // namespace
 
 void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
-  const std::uint64_t before = files.Written(kTempFile);
-  files.WriteBytes(kTempFile, text);
+  const std::uint64_t before = files.Written(kRecordsFile);
+  files.WriteBytes(kRecordsFile, text);
   if (before == 0 || !book.TempMarks) {
     book.TempMarks = std::make_shared<TempIndex>();
     book.TempMarks->complete = before == 0;
@@ -40,8 +40,8 @@ void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
 }
 
 void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
-  files.WriteLine(kTempFile, line);
-  const std::uint64_t written = files.Written(kTempFile);
+  files.WriteLine(kRecordsFile, line);
+  const std::uint64_t written = files.Written(kRecordsFile);
   const std::uint64_t length = line.size() + 2;
   if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first

@@ -41,7 +41,7 @@ struct TempIndex {
 
 // A line of TEMP.TMP, through the record sink.
 void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
-// Writes a line to TEMP.TMP (file 3) and notes it in book.TempMarks.
+// Writes a line to TEMP.TMP (kRecordsFile) and notes it in book.TempMarks.
 void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
 // The same for plain lines at once, given with their line ends.
 void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);

@@ -44,13 +44,6 @@ void RefuseOutline(OutlineParts& s, long line, const std::string& why) {
   s.OutlineOpen = -1;
 }
 
-// The flush of the pending outline: its records written, its trace empty.
-void FinishPending(OutlineClip& s) {
-  FinishOutline(s, 0);
-  s.OutlineLon.clear();
-  s.OutlineLat.clear();
-}
-
 // Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
 // record area and its cell the record cell, and opens a polygon list that
 // holds this one point.
@@ -114,7 +107,7 @@ void StartOutline(OutlineParts& s) {
   s.YStaPos1 = lat;
 
   // The previous outline goes into the block of the record cell before that changes.
-  FinishPending(s);
+  FlushOutline(s, 0);
   PlaceFirstVertex(s);
   s.OutlineOpen = 1;
   s.OutlineLine = InputLine(s.files);

@@ -27,8 +27,6 @@ class GrowList {
   std::size_t Capacity() const { return items_.size(); }
   // For loops over many elements: makes indices up to last usable and
   // returns the elements (index 0 first), valid until the list grows again.
-  // The elements stored so far (index 0 first), Capacity() of them.
-  const T* Data() const { return items_.data(); }
   T* Reach(long last) {
     if (static_cast<std::size_t>(last) >= items_.size()) Grow(last);
     return items_.data();

@@ -152,10 +152,6 @@ void ParsePosition(StatementParts& s) {
   s.BlockCount += 1;
 }
 
-void FlushBlock(OutlineClip& s) {
-  FinishOutline(s, 1);
-  s.OutlineLon.clear();
-  s.OutlineLat.clear();
-}
+void FlushBlock(OutlineClip& s) { FlushOutline(s, 1); }
 
 }  // namespace kav

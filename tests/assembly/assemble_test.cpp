@@ -100,7 +100,7 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
   // Built directly: cell 23, 208; a record of area 5, 7 with four vertices
   // and the kind line "; water"; no RefPoint, so no altitude.
   test::StateFixture f;
-  f.files.Create(kTempFile, "TEMP.TMP");
+  f.files.Create(kRecordsFile, "TEMP.TMP");
   f.files.Create(kOutputFile, "OUTPUT.ASM");
   f.s.XCell = 23;
   f.s.YCell = 208;
@@ -312,7 +312,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
   // the first datamark line after the cell start line it found and goes on
   // behind it.
   auto build = [](State& s) {
-    s.files.Create(kTempFile, "TEMP.TMP");
+    s.files.Create(kRecordsFile, "TEMP.TMP");
     s.files.Create(kOutputFile, "OUTPUT.ASM");
     auto tri = [&](float ax, float ay, float tag) {
       s.CelAreaX = ax;
@@ -367,7 +367,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmWhateverTheNotesOfTheWritesTell) 
   const char* const altitudes[] = {"-9999 datamark", "-9999 LWMCellID",
                                    "-9999 lwmdataareadrawpolygons"};
   const auto line_past_the_notes = [](State& s) {
-    s.files.WriteLine(kTempFile, "VTPStartCellID 0,  1,  2");
+    s.files.WriteLine(kRecordsFile, "VTPStartCellID 0,  1,  2");
   };
   for (unsigned seed = 21; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

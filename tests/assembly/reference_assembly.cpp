@@ -127,8 +127,8 @@ void ReferenceSortArea(State& s) {
 void ReferenceSortout2(State& s) {
   ReferenceSortArea(s);
   for (int j = 1; j <= s.iArea; ++j) {
-    s.files.OpenRead(kTempFile4, "TEMP$3.TMP");
-    Reader in(s, kTempFile4);
+    s.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
+    Reader in(s, kSplitCellFile);
     Line cur;
     for (;;) {
       if (in.AtEnd() || Has(cur, "datamark")) break;
@@ -147,10 +147,10 @@ void ReferenceSortout2(State& s) {
         cur = Line{};
       }
     }
-    s.files.Close(kTempFile4);
+    s.files.Close(kSplitCellFile);
   }
-  s.files.OpenRead(kTempFile4, "TEMP$3.TMP");
-  Reader in(s, kTempFile4);
+  s.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
+  Reader in(s, kSplitCellFile);
   Line cur;
   do cur = in.Read();
   while (!Has(cur, "datamark") && !in.AtEnd());
@@ -161,7 +161,7 @@ void ReferenceSortout2(State& s) {
     s.files.WriteLine(kOutputFile, "");
     s.files.WriteLine(kOutputFile, "");
   }
-  s.files.Close(kTempFile4);
+  s.files.Close(kSplitCellFile);
 }
 
 void ReferenceAssembleOutput(State& s) {
@@ -170,11 +170,11 @@ void ReferenceAssembleOutput(State& s) {
   WriteFileHeader(s, s);
   WriteLWMHeader(s);
 
-  s.files.Create(kTempFile4, "TEMP$2.TMP");
-  s.files.WriteLine(kTempFile4, "VTPStartCellID 0, ");
+  s.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
+  s.files.WriteLine(kSectionsWriteFile, "VTPStartCellID 0, ");
   for (int j = 1; j <= s.CellCount; ++j) {
-    s.files.OpenRead(kTempFile, "TEMP.TMP");
-    Reader in(s, kTempFile);
+    s.files.OpenRead(kRecordsFile, "TEMP.TMP");
+    Reader in(s, kRecordsFile);
     while (!in.AtEnd()) {
       Line cur = in.Read();
       if (!Has(cur, "vtpstartcellid")) continue;
@@ -182,24 +182,24 @@ void ReferenceAssembleOutput(State& s) {
       cur = Line{};
       while (!Has(cur, "datamark") && !in.AtEnd()) {
         cur = in.Read();
-        if (!Has(cur, "datamark")) s.files.WriteLine(kTempFile4, cur.text);
+        if (!Has(cur, "datamark")) s.files.WriteLine(kSectionsWriteFile, cur.text);
       }
     }
-    s.files.Close(kTempFile);
-    s.files.WriteLine(kTempFile4, DatamarkLine(j));
-    s.files.WriteLine(kTempFile4, s.TplRule);
-    s.files.WriteLine(kTempFile4, CellEquLine(s.CellX[j], s.CellY[j]));
-    s.files.WriteLine(kTempFile4, "");
-    s.files.WriteLine(kTempFile4, "vtpstartcellid");
+    s.files.Close(kRecordsFile);
+    s.files.WriteLine(kSectionsWriteFile, DatamarkLine(j));
+    s.files.WriteLine(kSectionsWriteFile, s.TplRule);
+    s.files.WriteLine(kSectionsWriteFile, CellEquLine(s.CellX[j], s.CellY[j]));
+    s.files.WriteLine(kSectionsWriteFile, "");
+    s.files.WriteLine(kSectionsWriteFile, "vtpstartcellid");
   }
-  s.files.Close(kTempFile4);
+  s.files.Close(kSectionsWriteFile);
 
-  s.files.OpenRead(kTempFile, "TEMP$2.TMP");
-  Reader in(s, kTempFile);
+  s.files.OpenRead(kSectionsReadFile, "TEMP$2.TMP");
+  Reader in(s, kSectionsReadFile);
   while (!in.AtEnd()) {
     Line cur = in.Read();
     if (!Has(cur, "vtpstartcellid") || in.AtEnd()) continue;
-    s.files.Create(kTempFile4, "TEMP$3.TMP");
+    s.files.Create(kSplitCellFile, "TEMP$3.TMP");
     s.iArea = 0;
     do {
       cur = in.Read();
@@ -208,18 +208,18 @@ void ReferenceAssembleOutput(State& s) {
         s.AreaX[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
         s.AreaY[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
       }
-      s.files.WriteLine(kTempFile4, cur.text);
+      s.files.WriteLine(kSplitCellFile, cur.text);
     } while (!Has(cur, "lwmcellid") && !in.AtEnd());
-    s.files.WriteLine(kTempFile4, cur.text);
-    s.files.WriteLine(kTempFile4, "");
-    s.files.Close(kTempFile4);
+    s.files.WriteLine(kSplitCellFile, cur.text);
+    s.files.WriteLine(kSplitCellFile, "");
+    s.files.Close(kSplitCellFile);
     ReferenceSortout2(s);
   }
 }
 
 void ReferenceFinish(State& s) {
   EndCell(s, s, s);
-  s.files.Close(kTempFile);
+  s.files.Close(kSectionsReadFile);
   ReferenceAssembleOutput(s);
   WriteIndex(s);
   WriteTrailer(s);

@@ -34,7 +34,7 @@ Scenario& Scenario::Tri(float area_x, float area_y, int tag, std::string kind) {
 }
 
 void Play(State& s, const Scenario& sc) {
-  s.files.Create(kTempFile, "TEMP.TMP");
+  s.files.Create(kRecordsFile, "TEMP.TMP");
   s.files.Create(kOutputFile, "OUTPUT.ASM");
   for (const Scenario::Step& st : sc.steps) {
     if (st.enter) {

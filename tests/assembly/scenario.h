@@ -28,7 +28,7 @@ struct Scenario {
   Scenario& Tri(float area_x, float area_y, int tag, std::string kind = "; water");
 };
 
-// Creates TEMP.TMP (file 3) and OUTPUT.ASM (file 2) as start-up and the
+// Creates TEMP.TMP (kRecordsFile) and OUTPUT.ASM (kOutputFile) as start-up and the
 // statement loop do, then plays the steps: a cell change closes the open
 // block (if any) and opens one for the new cell, as the outline procedures
 // do; a record is written with WritePolygonHead and WritePolygonBody.

@@ -87,7 +87,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
     test::Play(f.s, sc);
     EndCell(f.s, f.s, f.s);
-    f.s.files.Close(kTempFile);
+    f.s.files.Close(kRecordsFile);
     test::LimitFileSize(100000);
     try {
       AssembleOutput(f.s, f.s);

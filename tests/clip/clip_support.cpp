@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& o, const Record& r) {
 }
 
 void OpenTemp(State& s) {
-  s.files.Create(kTempFile, "TEMP.TMP");
+  s.files.Create(kRecordsFile, "TEMP.TMP");
   StartCellAt(s, s, s.XCell, s.YCell);
 }
 
@@ -115,7 +115,7 @@ std::vector<Record> OutputRecords(const std::string& bytes) {
 
 TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
   EndCell(s, s, s);
-  s.files.Close(kTempFile);
+  s.files.Close(kRecordsFile);
   return ReadTemp(dir.Read("TEMP.TMP"));
 }
 

@@ -112,7 +112,7 @@ TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
 // The pool itself, with finishers that write what the test tells them.
 class PoolOrder : public testing::Test {
  protected:
-  PoolOrder() { f_.s.files.Create(kTempFile, "TEMP.TMP"); }
+  PoolOrder() { f_.s.files.Create(kRecordsFile, "TEMP.TMP"); }
 
   // An outline as the pool takes it over: one that reaches beyond its
   // first area.
@@ -128,7 +128,7 @@ class PoolOrder : public testing::Test {
   }
   void LoopWrites(const std::string& line) { WriteTempLine(f_.s, line, TempLine::kPlain); }
   std::vector<std::string> TempLines() {
-    f_.s.files.Close(kTempFile);
+    f_.s.files.Close(kRecordsFile);
     return test::CrLfLines(f_.dir.Read("TEMP.TMP"));
   }
 
@@ -188,7 +188,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
       throw RunError("the loop fails");
     } catch (const RunError&) {
       try {
-        pool.WriteWhatPrecededFailure();
+        pool.WaitUntilWritten();
       } catch (const RunError& e) {
         thrown = true;
         EXPECT_STREQ(e.what(), "outline 4 cannot be finished");
@@ -208,7 +208,7 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
     LoopWrites("loop a");
     HandOver(pool, 3);
     LoopWrites("loop b");
-    pool.WriteWhatPrecededFailure();
+    pool.WaitUntilWritten();
   }
   EXPECT_EQ(TempLines(),
             (std::vector<std::string>{"outline 1", "loop a", "outline 3", "loop b"}));

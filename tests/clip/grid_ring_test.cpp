@@ -144,6 +144,27 @@ TEST(PartsInAreas, PartsAndFillsAddUpToTheOutline) {
   }
 }
 
+// Two fingers of land reaching into area (1, 0) from the west: one part,
+// whose walk back along the west border runs over the walk between the
+// fingers. The part touches itself there and still covers just the fingers.
+TEST(PartsInAreas, ACoastEnteringTwiceGivesOnePartTouchingItselfOnTheBorder) {
+  const GridRing fingers{{100, 10},  {400, 10},  {400, 50},  {200, 50},
+                         {200, 100}, {400, 100}, {400, 150}, {100, 150}};
+  std::vector<AreaPart> in_area;
+  for (AreaPart& p : PartsInAreas(CutAtAreaBorders(fingers), nullptr))
+    if (p.col == 1 && p.row == 0) in_area.push_back(std::move(p));
+  ASSERT_EQ(in_area.size(), 1u);
+  const GridRing& part = in_area[0].points;
+  EXPECT_EQ(DoubleArea(part), 2 * 145 * (40 + 50));
+  // The stretches along x = 0, as (from y, to y).
+  std::vector<std::pair<std::int64_t, std::int64_t>> on_border;
+  for (std::size_t k = 0; k < part.size(); ++k) {
+    const GridPt a = part[k], b = part[(k + 1) % part.size()];
+    if (a.x == 0 && b.x == 0) on_border.push_back({a.y, b.y});
+  }
+  EXPECT_EQ(on_border, (std::vector<std::pair<std::int64_t, std::int64_t>>{{50, 100}, {150, 10}}));
+}
+
 // An area given in area units, placed on the grid.
 GridRing InAreaUnits(std::initializer_list<std::pair<double, double>> pts) {
   GridRing r;

@@ -94,7 +94,7 @@ TEST(WorkFolderLock, ASecondRunInTheFolderStopsAndTheFirstGoesOnUnharmed) {
     h.rr_start = [&, inner = h.rr_start](State& s) {
       if (InputLine(s.files) == kWideSecondStart) {
         if (s.Finishers) WaitForFinishers(s);
-        s.files.Flush(kTempFile);
+        s.files.Flush(kRecordsFile);
         std::unique_lock<std::mutex> lock(m);
         first_waits = true;
         cv.notify_all();

@@ -19,7 +19,7 @@ using Cells = std::vector<std::pair<int, int>>;
 const std::string R = "; " + std::string(105, '-');
 
 struct CellFixture : test::StateFixture {
-  CellFixture() { files.Create(kTempFile, "TEMP.TMP"); }
+  CellFixture() { files.Create(kRecordsFile, "TEMP.TMP"); }
   // A change of cell as the outline procedures make it.
   void Enter(int x, int y) {
     s.XCell = static_cast<float>(x);
@@ -35,7 +35,7 @@ struct CellFixture : test::StateFixture {
     return c;
   }
   Lines Temp() {
-    files.Close(kTempFile);
+    files.Close(kRecordsFile);
     return test::CrLfLines(dir.Read("TEMP.TMP"));
   }
   Lines Index() {

@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 using Points = std::vector<std::pair<float, float>>;
 
 struct RecordFixture : test::StateFixture {
-  RecordFixture() { files.Create(kTempFile, "TEMP.TMP"); }
+  RecordFixture() { files.Create(kRecordsFile, "TEMP.TMP"); }
   void Set(const Points& p) {
     s.iStu2 = static_cast<int>(p.size());
     for (int i = 1; i <= s.iStu2; ++i) {
@@ -37,7 +37,7 @@ struct RecordFixture : test::StateFixture {
     WritePolygonBody(s);
   }
   Lines Temp() {
-    files.Close(kTempFile);
+    files.Close(kRecordsFile);
     return test::CrLfLines(dir.Read("TEMP.TMP"));
   }
 };

@@ -271,7 +271,7 @@ void TraceInTheArea(State& s) {
 
 // The vertex counts of the records in TEMP.TMP, in order.
 std::vector<int> RecordSizes(Traced& t) {
-  t.f.files.Close(kTempFile);
+  t.f.files.Close(kRecordsFile);
   std::vector<int> sizes;
   for (const test::Record& r : test::ReadTemp(t.f.dir.Read("TEMP.TMP")).records)
     sizes.push_back(static_cast<int>(r.points.size()));

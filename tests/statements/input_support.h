@@ -9,9 +9,9 @@
 
 namespace kav::test {
 
-// Creates TEMP.TMP as file 3, as the start-up does: cell blocks and
+// Creates TEMP.TMP as kRecordsFile, as the start-up does: cell blocks and
 // polygon records go there.
-inline void CreateTemp(StateFixture& f) { f.s.files.Create(kTempFile, "TEMP.TMP"); }
+inline void CreateTemp(StateFixture& f) { f.s.files.Create(kRecordsFile, "TEMP.TMP"); }
 
 // Writes text as the input file "in.sca" of the fixture and opens it as
 // file 1; TEMP.TMP is created as well.
