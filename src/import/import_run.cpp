@@ -68,15 +68,15 @@ class FeatureWriter {
     const std::vector<std::size_t> order = PaintOrder(f.polygons);
     for (std::size_t k = 0; k < order.size(); ++k) {
       const PolygonRings& polygon = f.polygons[order[k]];
-      const std::string part = label + ", part " + std::to_string(order[k] + 1);
+      const std::string polygon_name = label + ", polygon " + std::to_string(order[k] + 1);
       for (std::size_t r = 0; r < polygon.size(); ++r) {
         const std::string ring_name =
-            r == 0 ? part + ", outer ring" : part + ", hole " + std::to_string(r);
+            r == 0 ? polygon_name + ", outer ring" : polygon_name + ", hole " + std::to_string(r);
         const RingResult result = ImportRing(polygon[r], ring_name, r == 0 ? land : !land);
         if (r == 0 && result != RingResult::Written) {
           // The holes go with their exterior ring.
           if (result == RingResult::Skipped && polygon.size() > 1)
-            warn_(part + ": its " + std::to_string(polygon.size() - 1) +
+            warn_(polygon_name + ": its " + std::to_string(polygon.size() - 1) +
                   (polygon.size() == 2 ? " hole is" : " holes are") + " skipped with it");
           break;
         }

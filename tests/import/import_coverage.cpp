@@ -27,11 +27,11 @@ void AddGeometry(const json& geometry, bool land, const std::string& feature,
                  std::vector<GeoRing>& out) {
   if (!geometry.is_object()) return;
   const std::string type = geometry.value("type", "");
-  if (type == "Polygon") AddPolygon(geometry["coordinates"], land, feature + ", part 1", out);
+  if (type == "Polygon") AddPolygon(geometry["coordinates"], land, feature + ", polygon 1", out);
   if (type == "MultiPolygon") {
     const json& polygons = geometry["coordinates"];
     for (std::size_t k = 0; k < polygons.size(); ++k)
-      AddPolygon(polygons[k], land, feature + ", part " + std::to_string(k + 1), out);
+      AddPolygon(polygons[k], land, feature + ", polygon " + std::to_string(k + 1), out);
   }
 }
 

@@ -18,7 +18,7 @@ struct GeoRing {
   bool land = true;                    // the kind the ring paints
   bool hole = false;
   // The feature and part as the import's warnings name them:
-  // feature 3 "Lesotho", part 1.
+  // feature 3 "Lesotho", polygon 1.
   std::string part;
   std::string ring;  // the part and "outer ring" or "hole 2"
 };

@@ -70,9 +70,9 @@ std::vector<FixtureCase> FixtureCases() {
       {"box_edge", InBox(8.45, 47.45, 8.52, 47.53), {}},
       {"skipped_rings",
        MinArea(100),
-       {"feature 1 \"Bow tie\", part 1, outer ring crosses itself; skipped",
-        "feature 1 \"Bow tie\", part 1: its 1 hole is skipped with it",
-        "feature 2 \"Sliver\", part 1, outer ring has fewer than three distinct points; skipped"}},
+       {"feature 1 \"Bow tie\", polygon 1, outer ring crosses itself; skipped",
+        "feature 1 \"Bow tie\", polygon 1: its 1 hole is skipped with it",
+        "feature 2 \"Sliver\", polygon 1, outer ring has fewer than three distinct points; skipped"}},
       {"thinned", ThinnedAt(5, "420.5"), {}},
   };
 }
