@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "statements/input_lines.h"
+#include "statements/kinds.h"
 
 namespace kav {
 
@@ -19,11 +20,6 @@ bool IsPointsStatement(std::string_view line) {
   return Lower(keyword) == "points";
 }
 
-bool NamesAKind(std::string_view comment) {
-  return HasKeyword(comment, "poly") || HasKeyword(comment, "water") ||
-         HasKeyword(comment, "lake") || HasKeyword(comment, "island");
-}
-
 }  // namespace
 
 void NoteUnconvertedPointList(State& s) {
@@ -34,7 +30,7 @@ void NoteUnconvertedPointList(State& s) {
 void NoteIndentedKindComment(State& s, std::string_view line, std::size_t semicolon) {
   if (s.PointLists.indented_kind != 0 || semicolon < 2) return;
   if (line.find_first_not_of(" \t") != semicolon - 1) return;
-  if (NamesAKind(line.substr(semicolon - 1))) s.PointLists.indented_kind = InputLine(s.files);
+  if (NamesOutlineKind(line.substr(semicolon - 1))) s.PointLists.indented_kind = InputLine(s.files);
 }
 
 void WarnWhenNoPointListConverted(State& s) {

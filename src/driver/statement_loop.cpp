@@ -52,8 +52,7 @@ void HandleLine(State& s, const Handlers& h) {
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
-    if (line.Has("poly") || line.Has("water") || line.Has("lake") || line.Has("island"))
-      call(h.kind_comment);
+    if (NamesOutlineKind(s.CurLine)) call(h.kind_comment);
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }

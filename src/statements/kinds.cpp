@@ -4,6 +4,11 @@
 
 namespace kav {
 
+bool NamesOutlineKind(std::string_view comment) {
+  return HasKeyword(comment, "poly") || HasKeyword(comment, "water") ||
+         HasKeyword(comment, "lake") || HasKeyword(comment, "island");
+}
+
 void KindComment(const std::string& line, StatementContext& context) {
   context.KindPending = line;
   context.PointsArmed = 1;
