@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kav {
 
@@ -69,9 +70,11 @@ void ChunkHasher::Add(const char* data, std::size_t n) {
   carry_len_ = n;
 }
 
-WrittenText ChunkHasher::Finish() const {
-  WrittenText text = done_;
-  if (carry_len_ > 0) text.chunks.push_back(HashBytes(carry_.data(), carry_len_));
+WrittenText ChunkHasher::Finish() {
+  // Moved out, not copied: the hashes of a large work file are megabytes.
+  if (carry_len_ > 0) done_.chunks.push_back(HashBytes(carry_.data(), carry_len_));
+  WrittenText text = std::move(done_);
+  Reset();
   return text;
 }
 

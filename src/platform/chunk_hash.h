@@ -32,8 +32,8 @@ class ChunkHasher {
  public:
   void Add(const char* data, std::size_t n);
   // The hashes of all bytes added since the last Reset, the short last
-  // chunk included.
-  WrittenText Finish() const;
+  // chunk included; the hasher is left empty, as after Reset.
+  WrittenText Finish();
   void Reset();
 
  private:
