@@ -81,6 +81,9 @@ class OsFile {
   // A file descriptor, or a Windows handle, as an integer.
   static constexpr std::intptr_t kNone = -1;
   std::intptr_t handle_ = kNone;
+  // Whether reads name their offset (a file on a disk, not a pipe), found
+  // once when the file is opened.
+  bool positioned_ = true;
 };
 
 // An exclusive lock held on a file by this process, which a second process

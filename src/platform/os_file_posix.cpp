@@ -44,6 +44,8 @@ int OsFile::OpenRead(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   handle_ = fd;
+  struct stat st;
+  positioned_ = ::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
   return 0;
 }
 
@@ -64,7 +66,9 @@ int OsFile::Close() {
 
 int OsFile::ReadAt(char* buf, std::size_t n, std::uint64_t offset, std::size_t* got) {
   for (;;) {
-    const ssize_t r = ::pread(Fd(handle_), buf, n, static_cast<off_t>(offset));
+    // A pipe has no offsets: its bytes come in turn.
+    const ssize_t r = positioned_ ? ::pread(Fd(handle_), buf, n, static_cast<off_t>(offset))
+                                  : ::read(Fd(handle_), buf, n);
     if (r >= 0) {
       *got = static_cast<std::size_t>(r);
       return 0;

@@ -66,6 +66,7 @@ int OsFile::OpenRead(const std::filesystem::path& path) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastErrno();
   handle_ = reinterpret_cast<std::intptr_t>(h);
+  positioned_ = ::GetFileType(h) == FILE_TYPE_DISK;
   return 0;
 }
 
@@ -91,8 +92,7 @@ int OsFile::ReadAt(char* buf, std::size_t n, std::uint64_t offset, std::size_t* 
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD done = 0;
   const DWORD want = static_cast<DWORD>(n < kMaxPiece ? n : kMaxPiece);
-  const bool disk = ::GetFileType(Handle(handle_)) == FILE_TYPE_DISK;
-  if (!::ReadFile(Handle(handle_), buf, want, &done, disk ? &at : nullptr)) {
+  if (!::ReadFile(Handle(handle_), buf, want, &done, positioned_ ? &at : nullptr)) {
     const DWORD code = ::GetLastError();
     if (code != ERROR_HANDLE_EOF && code != ERROR_BROKEN_PIPE) return ErrnoOf(code);
     done = 0;
