@@ -23,6 +23,7 @@
 
 #include "driver/convert.h"
 #include "driver/sample_lake.h"
+#include "driver/terminal_screen.h"
 #include "test_support.h"
 
 namespace kav {
@@ -90,25 +91,7 @@ TerminalRun OnTerminal(const std::filesystem::path& out, const std::function<int
   return run;
 }
 
-// What a terminal shows after the bytes: each line, a carriage return
-// taking the cursor to its start, trailing blanks dropped.
-std::vector<std::string> Screen(const std::string& bytes) {
-  std::vector<std::string> lines(1);
-  std::size_t column = 0;
-  for (char c : bytes) {
-    if (c == '\r') {
-      column = 0;
-    } else if (c == '\n') {
-      lines.emplace_back();
-      column = 0;
-    } else {
-      if (lines.back().size() <= column) lines.back().resize(column + 1, ' ');
-      lines.back()[column++] = c;
-    }
-  }
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  return lines;
-}
+std::vector<std::string> Screen(const std::string& bytes) { return test::TerminalScreen(bytes); }
 
 const std::string kSummary =
     R"(kavelor: \d+ polygon records? in \d+ cells?, \d+ areas? filled; OUTPUT\.ASM [0-9.]+ (bytes|kB|MB), [0-9.]+ s)";

@@ -16,6 +16,7 @@
 #include "driver/command_line.h"
 #include "driver/convert.h"
 #include "driver/startup.h"
+#include "driver/terminal_screen.h"
 #include "test_support.h"
 
 namespace kav {
@@ -71,29 +72,13 @@ class TerminalConsole : public Console {
   // What a terminal that shows standard output and error alike ends up
   // showing: every line, trailing blanks dropped.
   std::vector<std::string> Screen() const {
-    std::vector<std::string> lines(1);
-    std::size_t column = 0;
-    auto put = [&](std::string_view text) {
-      for (char c : text) {
-        if (c == '\r') {
-          column = 0;
-        } else if (c == '\n') {
-          lines.emplace_back();
-          column = 0;
-        } else {
-          std::string& line = lines.back();
-          if (line.size() <= column) line.resize(column + 1, ' ');
-          line[column++] = c;
-        }
-      }
-    };
+    std::string bytes;
     for (const Event& e : events) {
-      if (e.kind == Kind::kProgress) put("\r");
-      put(e.text);
-      if (e.kind == Kind::kDiagnostic) put("\n");
+      if (e.kind == Kind::kProgress) bytes += '\r';
+      bytes += e.text;
+      if (e.kind == Kind::kDiagnostic) bytes += '\n';
     }
-    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-    return lines;
+    return test::TerminalScreen(bytes);
   }
 
  private:
