@@ -124,18 +124,17 @@ RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions op
 
 }  // namespace
 
-RunResult RunConversion(const ScratchDir& dir, const std::string& input,
-                        const std::function<void(State&)>& prepare) {
+RunResult RunConversion(const ScratchDir& dir, const std::string& input, const RunHooks& hooks) {
   ConvertOptions options;
-  options.prepare = prepare;
+  options.hooks = hooks;
   return Run(dir, input, std::move(options));
 }
 
 RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
-                        const std::function<void(State&)>& prepare) {
+                        const RunHooks& hooks) {
   ConvertOptions options;
   options.finish_threads = finish_threads;
-  options.prepare = prepare;
+  options.hooks = hooks;
   return Run(dir, input, std::move(options));
 }
 

@@ -155,7 +155,10 @@ int Convert(Console& con, FileTable& files, const std::string& input,
   }
   s.FinishThreads = options.finish_threads;
   s.PauseAfterReport = options.pause && !options.quiet;
-  if (options.prepare) options.prepare(s);
+  s.OnOutlineFinished = options.hooks.outline_finished;
+  s.OnClipPoint = options.hooks.clip_point;
+  s.FillEnclosed = options.hooks.fill_enclosed;
+  s.threads.FailStart = options.hooks.fail_thread_start;
   WorkFolderLock lock;
   try {
     ConvertLocked(s, input, options, lock);

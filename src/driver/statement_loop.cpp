@@ -79,9 +79,8 @@ void HandleLine(State& s, const Handlers& h) {
 
 void StatementLoop(State& s, const Handlers& h) {
   s.files.Create(kOutputFile, s.OutName);
-  // A harness that counts the clipped points counts them in one thread.
   std::optional<FinishPool> finishers;
-  if (s.FinishThreads > 0 && !s.OnClipPoint) {
+  if (s.FinishThreads > 0) {
     finishers.emplace(s, s, s.FinishThreads);
     s.Finishers = &*finishers;
   }
