@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "driver/run_phases.h"
 #include "lwm/templates.h"
 #include "platform/system.h"
 #include "platform/utf8_path.h"
@@ -123,6 +124,18 @@ RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions op
 }
 
 }  // namespace
+
+void RunStatements(State& s, const Handlers& h) {
+  s.files.Create(kOutputFile, s.OutName);
+  ReadStatements(s, h);
+  FinishRun(s);
+}
+
+void FinishRun(State& s) {
+  FinishOutlines(s);
+  const std::uint64_t output_bytes = AssembleFiles(s);
+  ReportRun(s, output_bytes);
+}
 
 RunResult RunConversion(const ScratchDir& dir, const std::string& input, const RunHooks& hooks) {
   ConvertOptions options;

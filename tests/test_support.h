@@ -104,6 +104,13 @@ struct RunResult {
   std::string console;
   std::vector<std::string> diagnostics;
 };
+// The phases of a run after its statements, in the order the run has them:
+// the outlines finished, the output assembled, the report printed.
+void FinishRun(State& s);
+// The run of an input opened in s (OpenInput): its output OutName is
+// created, every statement read in the loop and the run finished.
+void RunStatements(State& s, const Handlers& h);
+
 // hooks are those of the run (driver/convert.h).
 RunResult RunConversion(const ScratchDir& dir, const std::string& input,
                         const RunHooks& hooks = {});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/name_hint.h"
+#include "driver/run_phases.h"
 #include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
@@ -102,11 +103,12 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
   s.OutName = name;
 }
 
-// The run itself: the input check, the output name and the statement loop.
-// The work files are locked from before TEMP.TMP is emptied to the end of
-// the run, by lock.
-void ConvertLocked(State& s, const std::string& input, const ConvertOptions& options,
-                   WorkFolderLock& lock) {
+// Everything before the first statement: the starting values and
+// templates, the work-folder lock (held from before TEMP.TMP is emptied to
+// the end of the run, by lock), the checks of the input, the output name
+// and the output file.
+void PrepareRun(State& s, const std::string& input, const ConvertOptions& options,
+                WorkFolderLock& lock) {
   SetStartingValues(s, s);
   InitTemplates(s);
   s.InFileName = input;
@@ -127,7 +129,19 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   else if (!ChooseOutputName(s))
     throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
                    "move some of them away and run again");
-  StatementLoop(s, options.handlers);
+  s.files.Create(kOutputFile, s.OutName);
+}
+
+// The run, phase by phase.
+void RunPhases(State& s, const std::string& input, const ConvertOptions& options,
+               WorkFolderLock& lock) {
+  PrepareRun(s, input, options, lock);
+  WithFinishers(s, [&] {
+    ReadStatements(s, options.handlers);
+    FinishOutlines(s);
+  });
+  const std::uint64_t output_bytes = AssembleFiles(s);
+  ReportRun(s, output_bytes);
 }
 
 }  // namespace
@@ -161,7 +175,7 @@ int Convert(Console& con, FileTable& files, const std::string& input,
   s.threads.FailStart = options.hooks.fail_thread_start;
   WorkFolderLock lock;
   try {
-    ConvertLocked(s, input, options, lock);
+    RunPhases(s, input, options, lock);
     return 0;
   } catch (const RunError& e) {
     run_con.Diagnostic(std::string("kavelor: error: ") + e.what());

@@ -51,7 +51,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
     c.traced.push_back(traced);
     c.kinds.push_back(KindLineFor(s, kind_sel));
   };
-  StatementLoop(f.s, DefaultHandlers());
+  test::RunStatements(f.s, DefaultHandlers());
   c.output = f.dir.Read("OUTPUT.ASM");
   c.records = OutputRecords(c.output);
   c.diagnostics = f.con.diagnostics;

@@ -38,7 +38,7 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
     r.frakt = s.Frakt;
     finished.push_back(r);
   };
-  StatementLoop(f.s, DefaultHandlers());
+  test::RunStatements(f.s, DefaultHandlers());
 
   ASSERT_EQ(finished.size(), 1u);
   const Finished& r = finished[0];

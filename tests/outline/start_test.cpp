@@ -201,7 +201,7 @@ TEST(StartOutline, OpensACellBlockOnlyWhenTheCellChanges) {
             "RRStart( 6 32 40000 0 0 )\nRoadCont( 40100 0 0 )\nRoadCont( 40100 0 100 )\n");
   SetReference(f.s, 47.4990, 8.5034);
   f.s.OutName = "OUTPUT.ASM";
-  StatementLoop(f.s, DefaultHandlers());
+  test::RunStatements(f.s, DefaultHandlers());
   // Cell starts, cell ends and records in TEMP.TMP, in order.
   std::vector<std::string> order;
   for (const std::string& line : test::CrLfLines(f.dir.Read("TEMP.TMP"))) {
