@@ -21,5 +21,8 @@ void FinishOutline(OutlineClip& s, int kind_sel);
 void FlushOutline(OutlineClip& s, int kind_sel);
 // The finish itself, in the calling thread.
 void CompleteOutline(OutlineFinish& s, int kind_sel);
+// What a finished outline leaves, wherever it was finished: no point
+// pending, and the kind line of the current block selected.
+void LeaveFinished(RecordValues& r, BlockAttributes& b);
 
 }  // namespace kav

@@ -209,9 +209,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
     pending_.push_back(job);
   }
   if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
-  // What the finish leaves in the loop.
-  s.iStu2 = 0;
-  s.KindSel = 0;
+  LeaveFinished(s, s);
   return true;
 }
 
