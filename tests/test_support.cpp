@@ -56,7 +56,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 StateFixture::StateFixture() : files(dir.path()), s(con, files) {
-  SetStartingValues(s, s);
+  SetStartingValues(s.grid, s);
   InitTemplates(s);
 }
 
@@ -126,7 +126,7 @@ RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions op
 }  // namespace
 
 void RunStatements(State& s, const Handlers& h) {
-  s.files.Create(kOutputFile, s.OutName);
+  s.files.Create(kOutputFile, s.settings.OutName);
   ReadStatements(s, h);
   FinishRun(s);
 }

@@ -100,7 +100,7 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
     if (err != 0 && err != ENOENT)
       throw RunError(name + ": cannot be used as the output: " + ErrorText(err));
   }
-  s.OutName = name;
+  s.settings.OutName = name;
 }
 
 // Everything before the first statement: the starting values and
@@ -109,7 +109,7 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
 // and the output file.
 void PrepareRun(State& s, const std::string& input, const ConvertOptions& options,
                 WorkFolderLock& lock) {
-  SetStartingValues(s, s);
+  SetStartingValues(s.grid, s);
   InitTemplates(s);
   s.InFileName = input;
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
@@ -129,7 +129,7 @@ void PrepareRun(State& s, const std::string& input, const ConvertOptions& option
   else if (!ChooseOutputName(s))
     throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
                    "move some of them away and run again");
-  s.files.Create(kOutputFile, s.OutName);
+  s.files.Create(kOutputFile, s.settings.OutName);
 }
 
 // The run, phase by phase.
@@ -150,8 +150,9 @@ bool ChooseOutputName(State& s) {
   // A name is free only when no file of that name exists: an existing output
   // that merely cannot be read is never emptied.
   for (int counter = 0; counter <= 98; ++counter) {
-    s.OutName = "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
-    if (!Exists(s.files, s.OutName)) return true;
+    s.settings.OutName =
+        "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
+    if (!Exists(s.files, s.settings.OutName)) return true;
   }
   return false;
 }
@@ -167,8 +168,8 @@ int Convert(Console& con, FileTable& files, const std::string& input,
     s.Progress = &*progress;
     s.RecordTally = &progress->RecordTally();
   }
-  s.FinishThreads = options.finish_threads;
-  s.PauseAfterReport = options.pause && !options.quiet;
+  s.settings.FinishThreads = options.finish_threads;
+  s.settings.PauseAfterReport = options.pause && !options.quiet;
   s.OnOutlineFinished = options.hooks.outline_finished;
   s.OnClipPoint = options.hooks.clip_point;
   s.FillEnclosed = options.hooks.fill_enclosed;

@@ -15,8 +15,8 @@ namespace kav {
 
 void WithFinishers(State& s, const std::function<void()>& phases) {
   std::optional<FinishPool> finishers;
-  if (s.FinishThreads > 0) {
-    finishers.emplace(s, s, s.FinishThreads);
+  if (s.settings.FinishThreads > 0) {
+    finishers.emplace(s, s, s.settings.FinishThreads);
     s.Finishers = &*finishers;
   }
   try {
@@ -39,7 +39,7 @@ void FinishOutlines(State& s) {
 
 std::uint64_t AssembleFiles(State& s) {
   s.files.Close(kRecordsFile);
-  AssembleOutput(s, s);
+  AssembleOutput(s, s.assembly);
   WriteIndex(s);
   WriteTrailer(s);
   WarnWhenNoPointListConverted(s);
@@ -61,9 +61,10 @@ std::vector<std::string> ReportLines(long blocks, const std::string& out_name) {
 }
 
 void ReportRun(State& s, std::uint64_t output_bytes) {
-  for (const std::string& line : ReportLines(s.BlockCount, s.OutName)) PrintLine(s.con, line);
+  for (const std::string& line : ReportLines(s.context.BlockCount, s.settings.OutName))
+    PrintLine(s.con, line);
   if (s.Progress) s.Progress->Summary(s, output_bytes);
-  if (s.PauseAfterReport) Pause(s.con);
+  if (s.settings.PauseAfterReport) Pause(s.con);
 }
 
 }  // namespace kav

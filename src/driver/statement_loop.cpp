@@ -21,8 +21,8 @@
 namespace kav {
 
 Handlers DefaultHandlers() {
-  return Handlers{[](State& s) { CoastComment(s.CurLine, s); },
-                  [](State& s) { KindComment(s.CurLine, s); },
+  return Handlers{[](State& s) { CoastComment(s.lines.CurLine, s.context); },
+                  [](State& s) { KindComment(s.lines.CurLine, s.context); },
                   ReadRefPoint,
                   StartOutline,
                   PointsToOutline,
@@ -32,33 +32,33 @@ Handlers DefaultHandlers() {
 }
 
 void HandleLine(State& s, const Handlers& h) {
-  const std::size_t semicolon = Pos(s.CurLine, ";");
+  const std::size_t semicolon = Pos(s.lines.CurLine, ";");
   // The words are looked for in the line as it stands after each handler,
   // case aside, without a lower-case copy: a line may be very long.
   struct {
     const State& s;
-    bool Has(std::string_view word) const { return HasKeyword(s.CurLine, word); }
+    bool Has(std::string_view word) const { return HasKeyword(s.lines.CurLine, word); }
   } line{s};
   auto call = [&](const std::function<void(State&)>& handler) { handler(s); };
   auto start = [&](const std::function<void(State&)>& handler) {
     handler(s);
-    if (s.OutlineOpen == 1) ++s.OutlineStarts;
+    if (s.trace.OutlineOpen == 1) ++s.OutlineStarts;
   };
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
-    if (NamesOutlineKind(s.CurLine)) call(h.kind_comment);
+    if (NamesOutlineKind(s.lines.CurLine)) call(h.kind_comment);
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
   if (semicolon > 1) {
-    NoteIndentedKindComment(s, s.CurLine, semicolon);
-    s.CurLine.resize(semicolon - 1);
+    NoteIndentedKindComment(s, s.lines.CurLine, semicolon);
+    s.lines.CurLine.resize(semicolon - 1);
   }
   if (line.Has("refpoint")) call(h.ref_point);
   if (line.Has("rrstart")) start(h.rr_start);
   if (line.Has("point")) {
-    if (s.PointsArmed == 1 && !line.Has("refpoint"))
+    if (s.context.PointsArmed == 1 && !line.Has("refpoint"))
       start(h.points);
     else
       NoteUnconvertedPointList(s);
@@ -76,10 +76,10 @@ void ReadStatements(State& s, const Handlers& h) {
   LookAtInputStart(s);
   try {
     while (!s.files.AtEnd(kInputFile)) {
-      s.files.ReadLine(kInputFile, s.CurLine);
+      s.files.ReadLine(kInputFile, s.lines.CurLine);
       // Lines that end with CR alone make the whole input one line.
       if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
-          s.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
+          s.lines.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
         Warn(s, 1,
              "the input has no LF line end at all, so it is read as one line (a CR alone "
              "ends no line); save it with LF or CR LF line ends");

@@ -48,8 +48,8 @@ void PlacePoint(OutlineClip& s, double lon, double lat, bool record_limit) {
 
 // Whether there is an outline to continue; a warning when none was started.
 bool OutlineToContinue(OutlineParts& s, long line) {
-  if (s.OutlineOpen == 1) return true;
-  if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
+  if (s.trace.OutlineOpen == 1) return true;
+  if (s.trace.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
   return false;
 }
 
@@ -62,24 +62,24 @@ void ContinueOutline(OutlineParts& s) {
   const long line = InputLine(s.files);
   CompleteStatement(s);
   if (!OutlineToContinue(s, line)) return;
-  ReadVertex(s.CurLine, s);
-  PlaceVertex(s, s, s, s);
+  ReadVertex(s.lines.CurLine, s.cont);
+  PlaceVertex(s.grid, s.ref, s.trace, s.cont);
   TraceToVertex(s, line);
 }
 
 void ContinueWithVertex(OutlineParts& s, float x, float y) {
   const long line = InputLine(s.files);
   if (!OutlineToContinue(s, line)) return;
-  s.Xcont = x;
-  s.YCont = y;
-  PlaceVertex(s, s, s, s);
+  s.cont.Xcont = x;
+  s.cont.YCont = y;
+  PlaceVertex(s.grid, s.ref, s.trace, s.cont);
   TraceToVertex(s, line);
 }
 
 namespace {
 
 void TraceToVertex(OutlineParts& s, long line) {
-  if (!OnGlobe(s.XContPos, s.YContPos)) {
+  if (!OnGlobe(s.cont.XContPos, s.cont.YContPos)) {
     Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
     return;
   }
@@ -88,20 +88,20 @@ void TraceToVertex(OutlineParts& s, long line) {
   // from its last vertex, located afresh.
   if (s.iStu2 == 0) ResumeOutline(s);
 
-  Densify(s, s, s, s);
-  for (int k = 1; k <= s.jj; ++k) {
-    if (!StrictlyBetween(s.XStaPos1, s.XContPos, s.XPunkt[k]) ||
-        !StrictlyBetween(s.YStaPos1, s.YContPos, s.YPunkt[k]))
+  Densify(s.grid, s.trace, s.cont, s.points);
+  for (int k = 1; k <= s.cont.jj; ++k) {
+    if (!StrictlyBetween(s.trace.XStaPos1, s.cont.XContPos, s.points.XPunkt[k]) ||
+        !StrictlyBetween(s.trace.YStaPos1, s.cont.YContPos, s.points.YPunkt[k]))
       continue;
-    PlacePoint(s, s.XPunkt[k], s.YPunkt[k], true);
+    PlacePoint(s, s.points.XPunkt[k], s.points.YPunkt[k], true);
   }
   // The vertex itself is appended without the record limit.
-  PlacePoint(s, s.XContPos, s.YContPos, false);
+  PlacePoint(s, s.cont.XContPos, s.cont.YContPos, false);
 
-  s.XStaPos1 = s.XContPos;
-  s.YStaPos1 = s.YContPos;
-  s.OutlineLon.push_back(s.XContPos);
-  s.OutlineLat.push_back(s.YContPos);
+  s.trace.XStaPos1 = s.cont.XContPos;
+  s.trace.YStaPos1 = s.cont.YContPos;
+  s.OutlineLon.push_back(s.cont.XContPos);
+  s.OutlineLat.push_back(s.cont.YContPos);
 }
 
 }  // namespace

@@ -8,12 +8,13 @@
 
 namespace kav {
 
-struct OutlineParts : StatementParts,
-                      GridConstants,
-                      OutlineTrace,
-                      ContinuationValues,
-                      ContinuationPoints {
+struct OutlineParts : StatementParts {
   OutlineParts(Console& console, FileTable& file_table) : StatementParts(console, file_table) {}
+
+  GridConstants grid;
+  OutlineTrace trace;
+  ContinuationValues cont;
+  ContinuationPoints points;
 };
 
 }  // namespace kav

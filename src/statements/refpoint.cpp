@@ -104,7 +104,7 @@ Altitude ReadAltitude(const std::string& line, BlockAttributes& ref) {
 }
 
 void WarnMissingTokens(StatementParts& s, long line) {
-  const TokenBorders t(s.CurLine);
+  const TokenBorders t(s.lines.CurLine);
   static const char* const kNames[] = {"", "label", "scale", "latitude", "longitude"};
   std::vector<std::string> missing;
   for (int k = 1; k <= 4; ++k)
@@ -122,14 +122,14 @@ void WarnMissingTokens(StatementParts& s, long line) {
 
 void ReadRefPoint(StatementParts& s) {
   const long line = InputLine(s.files);
-  RotateKindLines(s, s);
+  RotateKindLines(s.context, s);
   CompleteStatement(s);
-  ReadScale(s.CurLine, s);
+  ReadScale(s.lines.CurLine, s.ref);
   ParsePosition(s);
   WarnMissingTokens(s, line);
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  switch (ReadAltitude(s.CurLine, s)) {
+  switch (ReadAltitude(s.lines.CurLine, s)) {
     case Altitude::kRead: break;
     case Altitude::kNoNumber: {
       const std::string whole = s.Hoehe.substr(s.Hoehe.starts_with(' ') ? 1 : 0);
@@ -143,13 +143,13 @@ void ReadRefPoint(StatementParts& s) {
 }
 
 void ParsePosition(StatementParts& s) {
-  if (s.CurLine.empty() || s.CurLine.back() != ' ') s.CurLine += ' ';
-  const TokenBorders t(s.CurLine);
-  auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
-  s.Lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
-  s.Lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
+  if (s.lines.CurLine.empty() || s.lines.CurLine.back() != ' ') s.lines.CurLine += ' ';
+  const TokenBorders t(s.lines.CurLine);
+  auto token = [&](int k) { return Between(s.lines.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
+  s.ref.Lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
+  s.ref.Lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
   Say(s, ".");
-  s.BlockCount += 1;
+  s.context.BlockCount += 1;
 }
 
 void FlushBlock(OutlineClip& s) { FlushOutline(s, 1); }

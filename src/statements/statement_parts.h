@@ -10,8 +10,12 @@
 
 namespace kav {
 
-struct StatementParts : OutlineClip, RecordFiles, StatementLines, StatementContext, RefPointValues {
+struct StatementParts : OutlineClip, RecordFiles {
   StatementParts(Console& console, FileTable& file_table) : RecordFiles(console, file_table) {}
+
+  StatementLines lines;
+  StatementContext context;
+  RefPointValues ref;
 };
 
 }  // namespace kav

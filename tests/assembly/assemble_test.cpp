@@ -300,7 +300,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
     EXPECT_TRUE(a == b) << name << " differs";
   }
   EXPECT_EQ(tool.s.CellCount, ref.s.CellCount);
-  EXPECT_EQ(tool.s.iArea, ref.s.iArea);
+  EXPECT_EQ(tool.s.assembly.iArea, ref.s.assembly.iArea);
   if (!real_output) return;
   for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
     ADD_FAILURE() << fault;

@@ -90,7 +90,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
     f.s.files.Close(kRecordsFile);
     test::LimitFileSize(100000);
     try {
-      AssembleOutput(f.s, f.s);
+      AssembleOutput(f.s, f.s.assembly);
       WriteIndex(f.s);
       WriteTrailer(f.s);
       f.s.files.CloseAll();

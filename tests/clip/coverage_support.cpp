@@ -38,7 +38,7 @@ bool InsidePolygon(const GPolygon& p, GPt q) {
 Converted ConvertWithOutlines(const std::string& sca) {
   StateFixture f;
   OpenInput(f, sca);
-  f.s.OutName = "OUTPUT.ASM";
+  f.s.settings.OutName = "OUTPUT.ASM";
   Converted c;
   f.s.OnOutlineFinished = [&c](const OutlineClip& s, int kind_sel) {
     GPolygon p;
