@@ -378,21 +378,22 @@ cores_of() { if [ "$1" = all ]; then echo "all $(nproc) cores"; else echo "2 cor
 
 # GEOS cutting the outline of the file $1 into its area pieces, single-
 # threaded, timed right after the tool's runs on the same file. Sets
-# geos_wall (median of $runs runs), pieces and cutting (its own CPU time of
-# the cutting alone, last run).
+# geos_wall (median of $runs runs), cutting (median of its own CPU time of
+# the cutting alone) and pieces.
 time_geos() {
   local dir=$work/targets/geos r
-  local -a walls=()
+  local -a walls=() cuttings=()
   mkdir -p "$dir"
   for ((r = 1; r <= runs; r++)); do
     "$measure" -o "$dir/geos$r.txt" "$geos_clip" "$1" >"$dir/geos.txt" 2>"$dir/geos.log" ||
       { log "geos_clip failed:"; cat "$dir/geos.log" >&2; exit 1; }
     walls+=("$(field "$dir/geos$r.txt" wall_s)")
-    log "GEOS, run $r: $(cat "$dir/geos$r.txt")"
+    cuttings+=("$(sed -n 's/.*cutting cpu_s=\([0-9.]*\).*/\1/p' "$dir/geos.txt")")
+    log "GEOS, run $r: $(cat "$dir/geos$r.txt") $(cat "$dir/geos.txt")"
   done
   geos_wall=$(printf '%s\n' "${walls[@]}" | median)
+  cutting=$(printf '%s\n' "${cuttings[@]}" | median)
   pieces=$(sed -n 's/.* \([0-9]*\) area pieces.*/\1/p' "$dir/geos.txt")
-  cutting=$(sed -n 's/.*cutting cpu_s=\([0-9.]*\).*/\1/p' "$dir/geos.txt")
 }
 
 target_rows=()
