@@ -68,7 +68,8 @@ bool PlainField(const std::string& field) {
   return true;
 }
 
-void Emit(OutlineParts& s, int k) {
+// Continues the outline to vertex k of the RoadLineTo.
+void ContinueToLineToVertex(OutlineParts& s, int k) {
   const std::string& x = s.points.XLineTo[k];
   const std::string& y = s.points.YLineTo[k];
   // The statement of the last vertex stays in CurLine, as it is written.
@@ -108,10 +109,10 @@ void RoadLineToFrom(OutlineParts& s, long began) {
 
   SplitVertices(s.lines.NextLine, s.cont, s.points);
   if (s.context.InvertFlag == 1) {
-    for (int k = s.cont.nLineTo - 1; k >= 1; --k) Emit(s, k);
-    Emit(s, s.cont.nLineTo);
+    for (int k = s.cont.nLineTo - 1; k >= 1; --k) ContinueToLineToVertex(s, k);
+    ContinueToLineToVertex(s, s.cont.nLineTo);
   } else {
-    for (int k = 1; k <= s.cont.nLineTo; ++k) Emit(s, k);
+    for (int k = 1; k <= s.cont.nLineTo; ++k) ContinueToLineToVertex(s, k);
   }
   s.context.InvertFlag = 0;
 }

@@ -39,9 +39,9 @@ struct StartFields {
 // offset can be turned into a longitude.
 bool AtPole(double lat) { return std::fabs(lat) >= 90; }
 
-void RefuseOutline(OutlineParts& s, long line, const std::string& why) {
-  Warn(s, line, why + "; the outline is skipped");
-  s.trace.OutlineOpen = -1;
+void RefuseOutline(RecordOutput& out, OutlineTrace& t, long line, const std::string& why) {
+  Warn(out, line, why + "; the outline is skipped");
+  t.OutlineOpen = -1;
 }
 
 // Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
@@ -84,13 +84,13 @@ void StartOutline(OutlineParts& s) {
   CompleteStatement(s);
   const StartFields f(s.lines.CurLine);
   if (!f.complete) {
-    RefuseOutline(s, line, "outline start with fewer than five arguments");
+    RefuseOutline(s, s.trace, line, "outline start with fewer than five arguments");
     return;
   }
   const float x_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[2], f.b[3])));
   const float y_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[4], f.close)));
   if (AtPole(s.ref.Lat)) {
-    RefuseOutline(s, line,
+    RefuseOutline(s, s.trace, line,
                   "outline start with a reference latitude of 90 degrees or more north or south, "
                   "where an east offset has no longitude");
     return;
@@ -99,7 +99,7 @@ void StartOutline(OutlineParts& s) {
   const double lon = static_cast<double>(x_sta) * s.ref.SFaktor / met_per_deg_lon_ref + s.ref.Lon;
   const double lat = static_cast<double>(y_sta) * s.ref.SFaktor / s.grid.MetPerDegLat + s.ref.Lat;
   if (!OnGlobe(lon, lat)) {
-    RefuseOutline(s, line, "outline start vertex lies beyond the globe");
+    RefuseOutline(s, s.trace, line, "outline start vertex lies beyond the globe");
     return;
   }
   s.trace.MetPerDegLonRef = met_per_deg_lon_ref;
