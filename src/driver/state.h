@@ -15,7 +15,6 @@
 #include "lwm/cell_book.h"
 #include "lwm/record_sink.h"
 #include "outline/outline_parts.h"
-#include "outline/outline_trace.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
