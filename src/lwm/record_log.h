@@ -20,6 +20,8 @@ namespace kav {
 class RecordLog : public RecordSink {
  public:
   void Line(std::string_view line, TempLine kind) override;
+  std::string& PlainText() override;
+  void PlainWritten() override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
@@ -49,9 +51,13 @@ class RecordLog : public RecordSink {
     float x, y;
   };
   void Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y);
+  // The text of plain lines from text_'s byte from on is in text_: joins
+  // the run of plain lines before it, or starts one.
+  void AddPlain(std::size_t from);
 
   std::vector<Event> events_;
   std::string text_;
+  std::size_t plain_from_ = 0;  // where the plain lines being composed start
   std::size_t limit_ = 0;
   std::function<void()> full_;
 };
