@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lwm/grid_units.h"
 #include "lwm/number_text.h"
 #include "lwm/temp_index.h"
 #include "lwm/whole_number.h"
@@ -68,6 +69,38 @@ void AppendVertexLines(std::string& text, PolygonList& p, int n) {
   *q++ = '\r';
   *q++ = '\n';
   text.resize(static_cast<std::size_t>(q - start));
+}
+
+// Whether vertices 1..n are the full square of an area as a fill record
+// writes it, the record most outlines that span many areas consist of.
+bool IsFullSquare(PolygonList& p, int n) {
+  if (n != 4) return false;
+  const float* xs = p.PolyX.Reach(n);
+  const float* ys = p.PolyY.Reach(n);
+  constexpr auto u = static_cast<float>(kAreaUnits);
+  return xs[1] == 0 && ys[1] == 0 && xs[2] == u && ys[2] == 0 && xs[3] == u && ys[3] == u &&
+         xs[4] == 0 && ys[4] == u;
+}
+
+// The lines behind a full square's kind line, as they were last written
+// for the attributes of its polygon line: its polygon line, and the plain
+// lines from there on (the polygon line among them when it is plain).
+struct PreparedSquare {
+  std::string attributes;
+  TempLine poly_kind = TempLine::kPlain;
+  std::string poly_line;
+  std::string plain;
+};
+
+PreparedSquare& Prepared() {
+  thread_local PreparedSquare prepared;
+  return prepared;
+}
+
+void WritePreparedBody(RecordWriter& s, const PreparedSquare& square) {
+  if (square.poly_kind != TempLine::kPlain) WriteTempLine(s, square.poly_line, square.poly_kind);
+  s.Sink->PlainText().append(square.plain);
+  s.Sink->PlainWritten();
 }
 
 // Whether no run of eight letters, as every marker word of the temporary
@@ -160,6 +193,14 @@ void WritePolygonBody(RecordWriter& s) {
   s.PolyAttr.append(", ");
   s.PolyAttr.append(s.Frakt);
 
+  // A full square's lines are the same for every one of its attributes.
+  PreparedSquare* square = IsFullSquare(s, n) ? &Prepared() : nullptr;
+  if (square && square->attributes == s.PolyAttr) {
+    WritePreparedBody(s, *square);
+    s.iStu2 = 0;
+    return;
+  }
+
   std::string& line = Scratch();
   if (n > kShortFormVertices) {
     line.assign("         LWMPoly2Ex 63, 0, ");
@@ -175,11 +216,18 @@ void WritePolygonBody(RecordWriter& s) {
   const TempLine poly_kind = WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone;
   if (poly_kind != TempLine::kPlain) WriteTempLine(s, line, poly_kind);
   std::string& text = s.Sink->PlainText();
+  const std::size_t from = text.size();
   if (poly_kind == TempLine::kPlain) {
     text.append(line);
     text.append("\r\n");
   }
   AppendVertexLines(text, s, n);
+  if (square) {
+    square->attributes = s.PolyAttr;
+    square->poly_kind = poly_kind;
+    square->poly_line = line;
+    square->plain.assign(text, from);
+  }
   s.Sink->PlainWritten();
 
   if (s.Rest > 0) {
