@@ -165,7 +165,7 @@ void WritePolygonHead(RecordWriter& s) {
   AppendNumberText(s.TplDrawPolygons, s.CelAreaX);
   s.TplDrawPolygons.append(", ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
-  WriteTempLine(s, s.TplDrawPolygons, TempLine::kDraw);
+  WriteDrawLine(s, s.TplDrawPolygons, s.CelAreaX, s.CelAreaY);
   s.KindLine = KindLineFor(s, s.KindSel);
   WriteTempLine(s, s.KindLine, TempLine::kKind);
   s.LandFlag = LandFlagOf(s.KindLine);

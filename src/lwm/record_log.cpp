@@ -38,6 +38,10 @@ void RecordLog::Line(std::string_view line, TempLine kind) {
   AddPlain(from);
 }
 
+void RecordLog::DrawLine(std::string_view line, float column, float row) {
+  Add(Kind::kDrawLine, line, TempLine::kDraw, column, row);
+}
+
 std::string& RecordLog::PlainText() {
   plain_from_ = text_.size();
   return text_;
@@ -87,6 +91,7 @@ void RecordLog::Apply(DirectSink& direct) const {
         else
           direct.Line(text, e.line_kind);
         break;
+      case Kind::kDrawLine: direct.DrawLine(text, e.x, e.y); break;
       case Kind::kCell: direct.Cell(e.x, e.y); break;
       case Kind::kStartCell: direct.StartCell(e.x, e.y); break;
       case Kind::kPrint: direct.Print(text); break;

@@ -20,6 +20,7 @@ namespace kav {
 class RecordLog : public RecordSink {
  public:
   void Line(std::string_view line, TempLine kind) override;
+  void DrawLine(std::string_view line, float column, float row) override;
   std::string& PlainText() override;
   void PlainWritten() override;
   void Cell(float x, float y) override;
@@ -41,7 +42,7 @@ class RecordLog : public RecordSink {
   void Apply(DirectSink& direct) const;
 
  private:
-  enum class Kind : std::uint8_t { kLine, kCell, kStartCell, kPrint, kDiagnostic };
+  enum class Kind : std::uint8_t { kLine, kDrawLine, kCell, kStartCell, kPrint, kDiagnostic };
   // A run of plain lines is one event: their text, each line with its
   // line end, written at once.
   struct Event {

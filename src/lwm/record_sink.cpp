@@ -24,6 +24,10 @@ void DirectSink::Line(std::string_view line, TempLine kind) {
   if (kind == TempLine::kDraw && f_.RecordTally)
     f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
 }
+void DirectSink::DrawLine(std::string_view line, float column, float row) {
+  WriteDrawLineNow(f_.files, f_, line, column, row);
+  if (f_.RecordTally) f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
+}
 std::string& DirectSink::PlainText() {
   plain_.clear();
   return plain_;

@@ -19,6 +19,8 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // A line of TEMP.TMP.
   virtual void Line(std::string_view line, TempLine kind) = 0;
+  // A record head's draw line (TempLine::kDraw), naming area (column, row).
+  virtual void DrawLine(std::string_view line, float column, float row) = 0;
   // Plain lines of TEMP.TMP (TempLine::kPlain), composed in place: the
   // caller appends them, each with its line end, to the text PlainText
   // gives, and then calls PlainWritten; nothing else goes to the sink in
@@ -57,6 +59,7 @@ class DirectSink : public RecordSink {
   DirectSink(const DirectSink&) = delete;
   DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
+  void DrawLine(std::string_view line, float column, float row) override;
   std::string& PlainText() override;
   void PlainWritten() override;
   void Cell(float x, float y) override;

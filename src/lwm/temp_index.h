@@ -33,6 +33,16 @@ struct TempIndex {
   // the cell start, datamark and Cellv EQU lines.
   bool regular = true;
   MarkerReader reader;
+  // The draw lines of the record heads in file order: where each starts
+  // and the area it names, so that the records of a cell are found without
+  // reading its lines again. Only while every draw line was noted with an
+  // area its text reads back exactly (draws_noted).
+  struct Draw {
+    std::uint64_t at = 0;
+    std::int16_t column = 0, row = 0;
+  };
+  std::vector<Draw> draws;
+  bool draws_noted = true;
 
   // The notes describe a file of this many bytes exactly.
   bool Describes(std::uint64_t file_bytes) const { return complete && file_bytes == bytes; }
@@ -41,8 +51,14 @@ struct TempIndex {
 
 // A line of TEMP.TMP, through the record sink.
 void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
+// A record head's draw line, naming area (column, row), through the sink.
+void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float row);
 // Writes a line to TEMP.TMP (kRecordsFile) and notes it in book.TempMarks.
 void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
+// Writes a record head's draw line (TempLine::kDraw), which names area
+// (column, row) after its third and fourth comma, and notes where it stands.
+void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
+                      float row);
 // The same for plain lines at once, given with their line ends.
 void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
 

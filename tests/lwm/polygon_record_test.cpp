@@ -292,8 +292,21 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     if (logged) log.Apply(f.s.Direct());
     EXPECT_EQ(f.Temp(), expected);
     ASSERT_TRUE(f.s.TempMarks);
-    EXPECT_TRUE(f.s.TempMarks->complete);
-    EXPECT_TRUE(f.s.TempMarks->regular);
+    const TempIndex& marks = *f.s.TempMarks;
+    EXPECT_TRUE(marks.complete);
+    EXPECT_TRUE(marks.regular);
+    // Every draw line is noted where it stands, with the area it names.
+    EXPECT_TRUE(marks.draws_noted);
+    const std::string temp = f.dir.Read("TEMP.TMP");
+    ASSERT_EQ(marks.draws.size(), std::size(steps));
+    for (std::size_t k = 0; k < marks.draws.size(); ++k) {
+      const TempIndex::Draw& d = marks.draws[k];
+      const std::string line =
+          "        LWMDataAreaDrawPolygons  1, 3, 1,  " + std::to_string(k) + ",  3\r\n";
+      EXPECT_EQ(temp.compare(d.at, line.size(), line), 0) << k;
+      EXPECT_EQ(d.column, static_cast<int>(k));
+      EXPECT_EQ(d.row, 3);
+    }
   }
 }
 
