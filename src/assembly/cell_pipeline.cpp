@@ -40,9 +40,9 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
   for (const ByteRange& r : ranges) {
     auto d = std::lower_bound(
         draws->begin(), draws->end(), r.from,
-        [](const TempIndex::Draw& draw, std::uint64_t from) { return draw.at < from; });
-    for (; d != draws->end() && d->at < r.to; ++d)
-      cell.draws.push_back({at + static_cast<std::size_t>(d->at - r.from), d->column, d->row});
+        [](const TempIndex::Draw& draw, std::uint64_t from) { return draw.At() < from; });
+    for (; d != draws->end() && d->At() < r.to; ++d)
+      cell.draws.push_back({at + static_cast<std::size_t>(d->At() - r.from), d->Column(), d->Row()});
     at += static_cast<std::size_t>(r.to - r.from);
   }
 }

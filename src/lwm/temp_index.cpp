@@ -46,10 +46,10 @@ void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float
 
 namespace {
 
-// Writes a line and notes it; a draw line with the area it names, when
-// draw is given.
+// Writes a line and notes it; a draw line with the area it names (column,
+// row), when area is given.
 void WriteNoted(FileTable& files, CellBook& book, std::string_view line, TempLine kind,
-                const TempIndex::Draw* draw) {
+                const int* area) {
   files.WriteLine(kRecordsFile, line);
   const std::uint64_t written = files.Written(kRecordsFile);
   const std::uint64_t length = line.size() + 2;
@@ -70,10 +70,13 @@ void WriteNoted(FileTable& files, CellBook& book, std::string_view line, TempLin
   if (kind == TempLine::kDraw) {
     // A draw line noted without its area leaves the reading of the
     // records to the assembly.
-    if (draw)
-      ix.draws.push_back({written - length, draw->column, draw->row});
-    else
+    const std::uint64_t at = written - length;
+    if (area && at < TempIndex::Draw::kOffsets && ix.draws.size() < TempIndex::kMostDraws) {
+      ix.draws.emplace_back(at, area[0], area[1]);
+    } else if (ix.draws_noted) {
       ix.draws_noted = false;
+      ix.draws = {};
+    }
     // Behind the head's empty line, never behind another draw line; a
     // draw line right behind one would be taken for a kind line.
     if (ix.reader.AfterDraw()) ix.regular = false;
@@ -105,9 +108,9 @@ void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, f
   // The row is read from the four characters behind its comma: a sign and
   // three digits. Other values are left to a reading of the text.
   auto fits = [](float v) { return v >= -999 && v <= 999 && v == std::floor(v); };
-  const TempIndex::Draw draw{0, static_cast<std::int16_t>(fits(column) ? column : 0),
-                             static_cast<std::int16_t>(fits(row) ? row : 0)};
-  WriteNoted(files, book, line, TempLine::kDraw, fits(column) && fits(row) ? &draw : nullptr);
+  const int area[2] = {fits(column) ? static_cast<int>(column) : 0,
+                       fits(row) ? static_cast<int>(row) : 0};
+  WriteNoted(files, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
 }
 
 }  // namespace kav

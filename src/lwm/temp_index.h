@@ -36,11 +36,27 @@ struct TempIndex {
   // The draw lines of the record heads in file order: where each starts
   // and the area it names, so that the records of a cell are found without
   // reading its lines again. Only while every draw line was noted with an
-  // area its text reads back exactly (draws_noted).
-  struct Draw {
-    std::uint64_t at = 0;
-    std::int16_t column = 0, row = 0;
+  // area its text reads back exactly (draws_noted), and for at most
+  // kMostDraws of them, so that the notes of a huge file stay small.
+  // Eight bytes a line: the offset in 40 bits, the column and row in 12
+  // each.
+  class Draw {
+   public:
+    static constexpr std::uint64_t kOffsets = std::uint64_t{1} << 40;
+    // A draw line at offset at < kOffsets naming area column, row, each
+    // within -999 to 999.
+    Draw(std::uint64_t at, int column, int row)
+        : bits_(at << 24 | static_cast<std::uint64_t>(column + kBias) << 12 |
+                static_cast<std::uint64_t>(row + kBias)) {}
+    std::uint64_t At() const { return bits_ >> 24; }
+    std::int16_t Column() const { return static_cast<std::int16_t>((bits_ >> 12 & 0xfff) - kBias); }
+    std::int16_t Row() const { return static_cast<std::int16_t>((bits_ & 0xfff) - kBias); }
+
+   private:
+    static constexpr int kBias = 2048;
+    std::uint64_t bits_;
   };
+  static constexpr std::size_t kMostDraws = std::size_t{1} << 21;
   std::vector<Draw> draws;
   bool draws_noted = true;
 

@@ -303,9 +303,9 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
       const TempIndex::Draw& d = marks.draws[k];
       const std::string line =
           "        LWMDataAreaDrawPolygons  1, 3, 1,  " + std::to_string(k) + ",  3\r\n";
-      EXPECT_EQ(temp.compare(d.at, line.size(), line), 0) << k;
-      EXPECT_EQ(d.column, static_cast<int>(k));
-      EXPECT_EQ(d.row, 3);
+      EXPECT_EQ(temp.compare(d.At(), line.size(), line), 0) << k;
+      EXPECT_EQ(d.Column(), static_cast<int>(k));
+      EXPECT_EQ(d.Row(), 3);
     }
   }
 }
