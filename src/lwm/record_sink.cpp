@@ -24,6 +24,17 @@ void DirectSink::Line(std::string_view line, TempLine kind) {
   if (kind == TempLine::kDraw && f_.RecordTally)
     f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
 }
+void DirectSink::DrawLine(std::string_view line, float column, float row) {
+  WriteDrawLineNow(f_.files, f_, line, column, row);
+  if (f_.RecordTally) f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
+}
+std::string& DirectSink::PlainText() {
+  plain_.clear();
+  return plain_;
+}
+void DirectSink::PlainWritten() {
+  if (!plain_.empty()) WritePlainTempLines(f_.files, f_, plain_);
+}
 void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_, f_, x, y); }
 void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(self_, f_, f_, x, y); }
 void DirectSink::Print(std::string_view text) { f_.con.Print(text); }

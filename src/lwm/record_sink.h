@@ -19,6 +19,15 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // A line of TEMP.TMP.
   virtual void Line(std::string_view line, TempLine kind) = 0;
+  // A record head's draw line (TempLine::kDraw), naming area (column, row).
+  virtual void DrawLine(std::string_view line, float column, float row) = 0;
+  // Plain lines of TEMP.TMP (TempLine::kPlain), composed in place: the
+  // caller appends them, each with its line end, to the text PlainText
+  // gives, and then calls PlainWritten; nothing else goes to the sink in
+  // between. A record's lines need neither a string each nor a copy of
+  // their own on the way into a record log.
+  virtual std::string& PlainText() = 0;
+  virtual void PlainWritten() = 0;
   // (x, y) becomes the record cell (MoveRecordCell).
   virtual void Cell(float x, float y) = 0;
   // The record cell of an outline start (EnterRecordCell).
@@ -50,6 +59,9 @@ class DirectSink : public RecordSink {
   DirectSink(const DirectSink&) = delete;
   DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
+  void DrawLine(std::string_view line, float column, float row) override;
+  std::string& PlainText() override;
+  void PlainWritten() override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
@@ -59,6 +71,8 @@ class DirectSink : public RecordSink {
 
  private:
   RecordFiles& f_;
+  // Plain lines on their way into the file, written at once.
+  std::string plain_;
   // The lines that close and open cell blocks go through this sink itself.
   RecordOutput self_;
 };

@@ -1,5 +1,6 @@
 #include "lwm/temp_index.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -39,7 +40,16 @@ void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
   out.Sink->Line(line, kind);
 }
 
-void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
+void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float row) {
+  out.Sink->DrawLine(line, column, row);
+}
+
+namespace {
+
+// Writes a line and notes it; a draw line with the area it names (column,
+// row), when area is given.
+void WriteNoted(FileTable& files, CellBook& book, std::string_view line, TempLine kind,
+                const int* area) {
   files.WriteLine(kRecordsFile, line);
   const std::uint64_t written = files.Written(kRecordsFile);
   const std::uint64_t length = line.size() + 2;
@@ -58,6 +68,15 @@ void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, T
     return;
   }
   if (kind == TempLine::kDraw) {
+    // A draw line noted without its area leaves the reading of the
+    // records to the assembly.
+    const std::uint64_t at = written - length;
+    if (area && at < TempIndex::Draw::kOffsets && ix.draws.size() < TempIndex::kMostDraws) {
+      ix.draws.emplace_back(at, area[0], area[1]);
+    } else if (ix.draws_noted) {
+      ix.draws_noted = false;
+      ix.draws = {};
+    }
     // Behind the head's empty line, never behind another draw line; a
     // draw line right behind one would be taken for a kind line.
     if (ix.reader.AfterDraw()) ix.regular = false;
@@ -76,6 +95,22 @@ void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, T
   if (m.cell_start)
     ix.blocks.CellStart(at, static_cast<std::uint32_t>(length),
                         ReadPairKey(CellStartColumn(line), CellStartRow(line)));
+}
+
+}  // namespace
+
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
+  WriteNoted(files, book, line, kind, nullptr);
+}
+
+void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
+                      float row) {
+  // The row is read from the four characters behind its comma: a sign and
+  // three digits. Other values are left to a reading of the text.
+  auto fits = [](float v) { return v >= -999 && v <= 999 && v == std::floor(v); };
+  const int area[2] = {fits(column) ? static_cast<int>(column) : 0,
+                       fits(row) ? static_cast<int>(row) : 0};
+  WriteNoted(files, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
 }
 
 }  // namespace kav
