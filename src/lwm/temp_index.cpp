@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/work_files.h"
 
 namespace kav {
 
@@ -22,9 +21,9 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
-void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
-  const std::uint64_t before = files.Written(kRecordsFile);
-  files.WriteBytes(kRecordsFile, text);
+void WritePlainTempLines(LineWriter& temp, CellBook& book, std::string_view text) {
+  const std::uint64_t before = temp.Written();
+  temp.WriteBytes(text);
   if (before == 0 || !book.TempMarks) {
     book.TempMarks = std::make_shared<TempIndex>();
     book.TempMarks->complete = before == 0;
@@ -39,9 +38,9 @@ void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
   out.Sink->Line(line, kind);
 }
 
-void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
-  files.WriteLine(kRecordsFile, line);
-  const std::uint64_t written = files.Written(kRecordsFile);
+void WriteTempLineNow(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind) {
+  temp.WriteLine(line);
+  const std::uint64_t written = temp.Written();
   const std::uint64_t length = line.size() + 2;
   if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first
