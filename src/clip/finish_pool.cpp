@@ -5,7 +5,6 @@
 
 #include "clip/area_clip.h"
 #include "platform/system.h"
-#include "platform/work_files.h"
 #include "clip/finish.h"
 
 namespace kav {
@@ -70,9 +69,8 @@ struct FinishPool::Job {
 FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
     : files_(files),
       out_(out),
-      writer_con_(files.con),
-      writer_files_(writer_con_, files.files),
-      writer_sink_(writer_files_, writer_temp_),
+      writer_files_(files.con, files.files),
+      writer_sink_(writer_files_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_) {
@@ -122,7 +120,6 @@ void FinishPool::StopThreads() {
 
 FinishPool::~FinishPool() {
   StopThreads();
-  writer_temp_.GiveBack();
   // A run that failed leaves the loop without its log.
   if (out_.Sink == &loop_log_) out_.Sink = direct_;
 }
@@ -138,7 +135,6 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
-  writer_temp_ = files_.files.Lend(kRecordsFile, kFirstTemp);
   SwapCellBooks(files_, writer_files_);
   direct_ = out_.Sink;
   out_.Sink = &loop_log_;
@@ -354,7 +350,6 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
-  writer_temp_.GiveBack();
   SwapCellBooks(writer_files_, files_);
   out_.Sink = direct_;
   active_ = false;

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "lwm/temp_line.h"
-#include "platform/files.h"
 
 namespace kav {
 
@@ -53,12 +52,10 @@ void Warn(RecordOutput& out, long line, const std::string& message);
 void Say(RecordOutput& out, std::string_view text);
 void SayLine(RecordOutput& out, std::string_view text);
 
-// Writes into the files, the cell list and the console of f: TEMP.TMP
-// through the table of f, or through temp (the file lent to a thread).
+// Writes into the files, the cell list and the console of f.
 class DirectSink : public RecordSink {
  public:
-  explicit DirectSink(RecordFiles& f);
-  DirectSink(RecordFiles& f, LineWriter& temp);
+  explicit DirectSink(RecordFiles& f) : f_(f) { self_.Sink = this; }
   DirectSink(const DirectSink&) = delete;
   DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
@@ -71,12 +68,9 @@ class DirectSink : public RecordSink {
   void Diagnostic(std::string_view line) override;
 
   RecordFiles& Files() { return f_; }
-  LineWriter& Temp() { return temp_; }
 
  private:
   RecordFiles& f_;
-  NumberedFile table_temp_;
-  LineWriter& temp_;
   // Plain lines on their way into the file, written at once.
   std::string plain_;
   // The lines that close and open cell blocks go through this sink itself.

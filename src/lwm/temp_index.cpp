@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -22,9 +23,9 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
-void WritePlainTempLines(LineWriter& temp, CellBook& book, std::string_view text) {
-  const std::uint64_t before = temp.Written();
-  temp.WriteBytes(text);
+void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
+  const std::uint64_t before = files.Written(kRecordsFile);
+  files.WriteBytes(kRecordsFile, text);
   if (before == 0 || !book.TempMarks) {
     book.TempMarks = std::make_shared<TempIndex>();
     book.TempMarks->complete = before == 0;
@@ -47,10 +48,10 @@ namespace {
 
 // Writes a line and notes it; a draw line with the area it names (column,
 // row), when area is given.
-void WriteNoted(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind,
+void WriteNoted(FileTable& files, CellBook& book, std::string_view line, TempLine kind,
                 const int* area) {
-  temp.WriteLine(line);
-  const std::uint64_t written = temp.Written();
+  files.WriteLine(kRecordsFile, line);
+  const std::uint64_t written = files.Written(kRecordsFile);
   const std::uint64_t length = line.size() + 2;
   if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first
@@ -98,18 +99,18 @@ void WriteNoted(LineWriter& temp, CellBook& book, std::string_view line, TempLin
 
 }  // namespace
 
-void WriteTempLineNow(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind) {
-  WriteNoted(temp, book, line, kind, nullptr);
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
+  WriteNoted(files, book, line, kind, nullptr);
 }
 
-void WriteDrawLineNow(LineWriter& temp, CellBook& book, std::string_view line, float column,
+void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
                       float row) {
   // The row is read from the four characters behind its comma: a sign and
   // three digits. Other values are left to a reading of the text.
   auto fits = [](float v) { return v >= -999 && v <= 999 && v == std::floor(v); };
   const int area[2] = {fits(column) ? static_cast<int>(column) : 0,
                        fits(row) ? static_cast<int>(row) : 0};
-  WriteNoted(temp, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
+  WriteNoted(files, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
 }
 
 }  // namespace kav

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/line_writer.h"
+#include "platform/files.h"
 #include "lwm/block_index.h"
 #include "lwm/cell_book.h"
 #include "lwm/markers.h"
@@ -69,14 +69,13 @@ struct TempIndex {
 void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
 // A record head's draw line, naming area (column, row), through the sink.
 void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float row);
-// Writes a line to TEMP.TMP (kRecordsFile of the table, or the file lent
-// to the writing thread) and notes it in book.TempMarks.
-void WriteTempLineNow(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind);
+// Writes a line to TEMP.TMP (kRecordsFile) and notes it in book.TempMarks.
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
 // Writes a record head's draw line (TempLine::kDraw), which names area
 // (column, row) after its third and fourth comma, and notes where it stands.
-void WriteDrawLineNow(LineWriter& temp, CellBook& book, std::string_view line, float column,
+void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
                       float row);
 // The same for plain lines at once, given with their line ends.
-void WritePlainTempLines(LineWriter& temp, CellBook& book, std::string_view text);
+void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
 
 }  // namespace kav
