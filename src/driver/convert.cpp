@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/name_hint.h"
+#include "platform/disk_files.h"
 #include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
@@ -175,7 +176,7 @@ int Convert(Console& con, FileTable& files, const std::string& input,
 
 int Convert(Console& con, const std::string& input, const std::filesystem::path& folder,
             const ConvertOptions& options) {
-  FileTable files(folder);
+  DiskFileTable files(folder);
   return Convert(con, files, input, options);
 }
 
