@@ -74,9 +74,21 @@ struct DiskFileTable::File {
   std::vector<bool> checked;
 };
 
-DiskFileTable::DiskFileTable(std::filesystem::path dir) : dir_(std::move(dir)) {}
+DiskFileTable::DiskFileTable(std::filesystem::path dir)
+    : closed_(std::make_shared<ClosedFiles>()), dir_(std::move(dir)) {}
 
-DiskFileTable::~DiskFileTable() = default;
+DiskFileTable::~DiskFileTable() { EndLoans(); }
+
+std::unique_ptr<FileTable> DiskFileTable::MoveOut(int n) {
+  auto lent = std::make_unique<DiskFileTable>(dir_);
+  lent->closed_ = closed_;
+  lent->files_.Put(n, files_.Take(n));
+  return lent;
+}
+
+void DiskFileTable::MoveIn(int n, FileTable& lent) noexcept {
+  files_.Put(n, static_cast<DiskFileTable&>(lent).files_.Take(n));
+}
 
 std::filesystem::path DiskFileTable::PathOf(const std::string& name) const {
   return dir_ / PathFromUtf8(name);
@@ -84,14 +96,20 @@ std::filesystem::path DiskFileTable::PathOf(const std::string& name) const {
 
 void DiskFileTable::Fail(const File& f, const std::string& what, int err) { FailFile(f.name, what, err); }
 
-bool DiskFileTable::IsOpen(int n) const { return files_.Find(n) != nullptr; }
+bool DiskFileTable::IsOpen(int n) const {
+  if (files_.Find(n)) return true;
+  CheckNotLent(n);
+  return false;
+}
 
 bool DiskFileTable::IsWriting(int n) const {
   const File* f = files_.Find(n);
+  if (!f) CheckNotLent(n);
   return f && f->writing;
 }
 
 bool DiskFileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
+  CheckOpen(n, name);
   if (IsOpen(n)) Close(n);
   if (on_open_read_) on_open_read_(name);
   auto f = std::make_unique<File>();
@@ -110,17 +128,17 @@ bool DiskFileTable::TryOpenRead(int n, const std::string& name, std::string* err
     if (err) *err = ErrorText(e);
     return false;
   }
-  if (auto it = closed_.find(name); it != closed_.end()) {
+  if (const std::optional<ClosedFile> closed = closed_->Find(name)) {
     FileFacts now;
-    if (f->os.Facts(&now) != 0 || now != it->second.facts) {
+    if (f->os.Facts(&now) != 0 || now != closed->facts) {
       if (err) *err = "changed by another program since this run wrote it";
       return false;
     }
-    if (!it->second.read_back) {
+    if (!closed->read_back) {
       if (err) *err = kNotForReadingBack;
       return false;
     }
-    f->expected = it->second.text;
+    f->expected = closed->text;
     if (f->expected) f->checked.assign(f->expected->chunks.size(), false);
   }
   f->buf.Allocate(kBufferSize);
@@ -135,6 +153,7 @@ void DiskFileTable::CreateWorkFile(int n, const std::string& name, bool read_bac
 }
 
 void DiskFileTable::Open(int n, const std::string& name, bool overwrite, bool hashing) {
+  CheckOpen(n, name);
   if (IsOpen(n)) Close(n);
   auto f = std::make_unique<File>();
   f->name = name;
@@ -161,7 +180,10 @@ void DiskFileTable::Close(int n) { Close(n, true); }
 
 void DiskFileTable::Close(int n, bool check) {
   std::unique_ptr<File> f = files_.Take(n);
-  if (!f) return;
+  if (!f) {
+    CheckNotLent(n);
+    return;
+  }
   if (f->writing && (f->len > 0 || f->stale > 0)) {
     try {
       Flush(*f);
@@ -183,7 +205,7 @@ void DiskFileTable::Close(int n, bool check) {
     f->os.Close();
     return;
   }
-  closed_.erase(f->name);
+  closed_->Forget(f->name);
   // Another program that wrote to a regular file meanwhile made it differ
   // from what was written here. A device or a pipe holds no size to check.
   FileFacts facts;
@@ -197,10 +219,11 @@ void DiskFileTable::Close(int n, bool check) {
   // What the file holds is noted for reading it back. It is taken once the
   // file is closed, since Windows may set the time of the last change then.
   if (regular && FactsOfPath(f->path, true, &facts) == 0) {
-    ClosedFile& closed = closed_[f->name];
+    ClosedFile closed;
     closed.facts = facts;
     closed.read_back = !f->work || f->hashing;
     closed.text = f->hashing ? std::make_shared<const WrittenText>(f->hasher.Finish()) : nullptr;
+    closed_->Note(f->name, std::move(closed));
   }
 }
 
@@ -238,10 +261,12 @@ void DiskFileTable::Flush(int n) {
 }
 
 void DiskFileTable::CloseAll() {
+  WaitForLoans();
   for (int n = 0; files_.First(&n);) Close(n);
 }
 
 bool DiskFileTable::CloseAllAfterFailure(std::string* err) {
+  WaitForLoans();
   bool ok = true;
   auto close = [&](int n) {
     try {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,8 @@ class DiskFileTable : public FileTable {
   std::uint64_t LineLengthAhead(File& f);
   void Put(File& f, const char* data, std::size_t n);
   [[noreturn]] void Fail(const File& f, const std::string& what, int err);
+  std::unique_ptr<FileTable> MoveOut(int n) override;
+  void MoveIn(int n, FileTable& lent) noexcept override;
   // Closes file n; a writing file is first checked to hold exactly the bytes
   // written to it, unless check is false (after a failure).
   void Close(int n, bool check);
@@ -99,12 +103,34 @@ class DiskFileTable : public FileTable {
   // Each file this table wrote, noted when it was closed: its facts, and
   // for a work file the hashes of what was written, which every read of it
   // is checked against.
+  // They are shared with the tables of the files this one lends.
   struct ClosedFile {
     FileFacts facts;
     std::shared_ptr<const WrittenText> text;
     bool read_back = true;
   };
-  std::map<std::string, ClosedFile> closed_;
+  class ClosedFiles {
+   public:
+    std::optional<ClosedFile> Find(const std::string& name) const {
+      std::lock_guard<std::mutex> lock(m_);
+      auto it = files_.find(name);
+      if (it == files_.end()) return std::nullopt;
+      return it->second;
+    }
+    void Note(const std::string& name, ClosedFile file) {
+      std::lock_guard<std::mutex> lock(m_);
+      files_[name] = std::move(file);
+    }
+    void Forget(const std::string& name) {
+      std::lock_guard<std::mutex> lock(m_);
+      files_.erase(name);
+    }
+
+   private:
+    mutable std::mutex m_;
+    std::map<std::string, ClosedFile> files_;
+  };
+  std::shared_ptr<ClosedFiles> closed_;
   // Reads bytes [first, end) of a checked file into out, first on a chunk
   // border and end on one or at the end of what was written, and checks
   // every chunk against the hashes of what the run wrote.

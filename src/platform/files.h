@@ -6,10 +6,18 @@
 // Two tables keep the files: DiskFileTable (platform/disk_files.h), the
 // files of a folder, and MemoryFileTable (platform/memory_files.h), named
 // byte strings in memory, for tests.
+//
+// A table is used by one thread, but for the files it lends: a thread that
+// is to write a file beside the others gets it as a LentFile, and while it
+// has it every use of that number through the table fails at once.
+// Threads that keep to different numbers of one table (and lend and give
+// back) do not meet: what the table shares between its files is kept
+// under a lock.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +26,7 @@
 namespace kav {
 
 class FileTable;
+class LentFile;
 
 // An exclusive lock on the work files of a folder, held from before they
 // are emptied to the end of the run, so that a second run in the same folder
@@ -42,8 +51,8 @@ class WorkFolderLock {
 
 class FileTable {
  public:
-  FileTable() = default;
-  virtual ~FileTable() = default;
+  FileTable();
+  virtual ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
@@ -68,6 +77,8 @@ class FileTable {
   virtual void CreateWorkFile(int n, const std::string& name, bool read_back = true) = 0;
   // Closing a number that is not open does nothing.
   virtual void Close(int n) = 0;
+  // Both close the files lent out as well, once they are given back: they
+  // wait for that, so a thread that holds a lent file must not call them.
   virtual void CloseAll() = 0;
   // After a failed run: writes out what every writing file still holds in
   // its buffer, so that each keeps what was written to it, and closes every
@@ -116,13 +127,95 @@ class FileTable {
   virtual long LineNumber(int n) = 0;
   virtual bool IsOpen(int n) const = 0;
 
+  // Lends file n, open or not, to another thread until the handle gives it
+  // back. Until then every use of n through this table, IsOpen included,
+  // throws RunError naming the file as in use by another thread. The
+  // handle holds the file in a table of its own, which has that number
+  // alone and lends nothing on.
+  LentFile Lend(int n);
+
  protected:
   // The failures every table reports alike.
   [[noreturn]] static void FailFile(const std::string& name, const std::string& what, int err);
   [[noreturn]] static void FailPastEnd(const std::string& name, long line);
+  // Also when n is lent: then it names the file in use.
   [[noreturn]] void FailNotOpen(int n) const;
   // Why a work file written without read_back is refused for reading.
   static const char* const kNotForReadingBack;
+
+  // What the tables ask on their slow paths, where a number is not open.
+  // Every open of file n as name starts with CheckOpen: refused while n is
+  // lent, and in a lent file's table for any number but its own.
+  void CheckOpen(int n, const std::string& name);
+  // Throws while n is lent.
+  void CheckNotLent(int n) const;
+  // CloseAll and CloseAllAfterFailure start here: until every file lent
+  // out is back.
+  void WaitForLoans();
+  // The first thing the destructor of a table does: files still lent out
+  // are closed by their handles when those end, keeping what was written
+  // to them, since no table takes them back.
+  void EndLoans() noexcept;
+
+  // The table's side of a loan: a table of its own, of the same kind,
+  // sharing what this one shares between its files, that holds file n
+  // (nothing when n is not open); and file n taken back from it, as the
+  // thread left it.
+  virtual std::unique_ptr<FileTable> MoveOut(int n) = 0;
+  virtual void MoveIn(int n, FileTable& lent) noexcept = 0;
+
+ private:
+  friend class LentFile;
+  struct Loans;
+  std::shared_ptr<Loans> loans_;
+  // In a lent file's table: its number, and the loans of the table that lent it.
+  int lent_number_ = -1;
+  std::shared_ptr<Loans> lender_;
+};
+
+// A file lent to one thread by FileTable::Lend. Movable, not copyable; a
+// handle moved from holds nothing. Given back, with everything written
+// through it, by GiveBack or when the handle ends: a handle that is never
+// given back explicitly is given back by its destructor, and one that
+// outlives its table closes its file itself, keeping what was written.
+// The table's owner uses the number again only after the give-back (it
+// waits for the thread, as it must to know the file written).
+class LentFile {
+ public:
+  LentFile() = default;
+  LentFile(LentFile&& other) noexcept;
+  LentFile& operator=(LentFile&& other) noexcept;
+  ~LentFile() { GiveBack(); }
+
+  explicit operator bool() const { return files_ != nullptr; }
+  int Number() const { return n_; }
+  // The table the file is held in, for code that works on a table; only
+  // Number() is open in it, and no other number can be opened.
+  FileTable& Files() { return *files_; }
+
+  // The calls of a thread that writes the file, on its number.
+  void Create(const std::string& name) { files_->Create(n_, name); }
+  void CreateWorkFile(const std::string& name, bool read_back = true) {
+    files_->CreateWorkFile(n_, name, read_back);
+  }
+  void Rewrite(bool read_back = true) { files_->Rewrite(n_, read_back); }
+  void WriteLine(std::string_view line) { files_->WriteLine(n_, line); }
+  void WriteBytes(std::string_view bytes) { files_->WriteBytes(n_, bytes); }
+  void Flush() { files_->Flush(n_); }
+  bool IsWriting() const { return files_->IsWriting(n_); }
+  std::uint64_t Written() { return files_->Written(n_); }
+
+  // Gives the file back, open or closed as the handle leaves it, to the
+  // table that lent it; the handle then holds nothing.
+  void GiveBack() noexcept;
+
+ private:
+  friend class FileTable;
+  LentFile(std::shared_ptr<FileTable::Loans> loans, int n, std::unique_ptr<FileTable> files);
+
+  std::shared_ptr<FileTable::Loans> loans_;
+  int n_ = -1;
+  std::unique_ptr<FileTable> files_;
 };
 
 }  // namespace kav

@@ -25,7 +25,18 @@ struct MemoryFileTable::File {
 
 MemoryFileTable::MemoryFileTable() : shelf_(std::make_shared<Shelf>()) {}
 
-MemoryFileTable::~MemoryFileTable() = default;
+MemoryFileTable::~MemoryFileTable() { EndLoans(); }
+
+std::unique_ptr<FileTable> MemoryFileTable::MoveOut(int n) {
+  auto lent = std::make_unique<MemoryFileTable>();
+  lent->shelf_ = shelf_;
+  lent->files_.Put(n, files_.Take(n));
+  return lent;
+}
+
+void MemoryFileTable::MoveIn(int n, FileTable& lent) noexcept {
+  files_.Put(n, static_cast<MemoryFileTable&>(lent).files_.Take(n));
+}
 
 void MemoryFileTable::Store(const std::string& name, std::string text) {
   std::lock_guard<std::mutex> lock(shelf_->m);
@@ -58,14 +69,20 @@ MemoryFileTable::File& MemoryFileTable::Writing(int n) {
   return f;
 }
 
-bool MemoryFileTable::IsOpen(int n) const { return files_.Find(n) != nullptr; }
+bool MemoryFileTable::IsOpen(int n) const {
+  if (files_.Find(n)) return true;
+  CheckNotLent(n);
+  return false;
+}
 
 bool MemoryFileTable::IsWriting(int n) const {
   const File* f = files_.Find(n);
+  if (!f) CheckNotLent(n);
   return f && f->writing;
 }
 
 bool MemoryFileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
+  CheckOpen(n, name);
   if (IsOpen(n)) Close(n);
   Stored stored;
   {
@@ -89,6 +106,7 @@ bool MemoryFileTable::TryOpenRead(int n, const std::string& name, std::string* e
 }
 
 void MemoryFileTable::Open(int n, const std::string& name, bool work, bool read_back) {
+  CheckOpen(n, name);
   if (IsOpen(n)) Close(n);
   auto f = std::make_unique<File>();
   f->name = name;
@@ -116,10 +134,12 @@ void MemoryFileTable::Publish(File& f, bool last) {
 
 void MemoryFileTable::Close(int n) {
   std::unique_ptr<File> f = files_.Take(n);
+  if (!f) CheckNotLent(n);
   if (f && f->writing) Publish(*f, true);
 }
 
 void MemoryFileTable::CloseAll() {
+  WaitForLoans();
   for (int n = 0; files_.First(&n);) Close(n);
 }
 

@@ -67,7 +67,8 @@ class MemoryFileTable : public FileTable {
 
  private:
   struct File;
-  // The files by name, each with whether it may be read back.
+  // The files by name, each with whether it may be read back; shared with
+  // the tables of the files this one lends.
   struct Stored {
     std::shared_ptr<const std::string> text;
     bool read_back = true;
@@ -78,6 +79,8 @@ class MemoryFileTable : public FileTable {
   };
 
   File& Get(int n);
+  std::unique_ptr<FileTable> MoveOut(int n) override;
+  void MoveIn(int n, FileTable& lent) noexcept override;
   File& Writing(int n);
   void Open(int n, const std::string& name, bool work, bool read_back);
   // Makes what file f was written the text of its name.
