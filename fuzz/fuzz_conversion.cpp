@@ -131,7 +131,7 @@ void ChangedWorkFileStopsTheRun(const std::filesystem::path& dir, const std::str
   for (unsigned char c : input) h = (h ^ c) * 16777619u;
   kav::test::ScriptConsole con;
   std::string changed;
-  kav::FileTable files(dir);
+  kav::DiskFileTable files(dir);
   files.OnOpenRead([&](const std::string& name) {
     const std::filesystem::path p = dir / name;
     std::error_code ec;
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = -1;
   {
     FileSizeLimit limit(FileSizeFor(input));
-    kav::FileTable files(dir);
+    kav::DiskFileTable files(dir);
     try {
       kav::ConvertOptions options;
       options.hooks = budget;
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       in_turn[name] = kav::test::ReadFile(entry.path());
       std::filesystem::remove(entry.path());
     }
-    kav::FileTable files_beside(dir);
+    kav::DiskFileTable files_beside(dir);
     kav::ConvertOptions options;
     options.finish_threads = 2;
     status_beside = kav::Convert(beside, files_beside, kInput, options);

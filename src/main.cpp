@@ -1,6 +1,7 @@
 // kavelor: converts the outlines of a SCASM scenery file into an assembler
 // file of land/water-mask macros.
 #include "driver/command_line.h"
+#include "platform/disk_files.h"
 #include "platform/system.h"
 
 #include <string>
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   int status;
   {
     kav::StdConsole console;
-    kav::FileTable files(".");
+    kav::DiskFileTable files(".");
     status = kav::RunCommandLine(kav::CommandLineArguments(argc, argv), console, files);
   }
   // A report that could not be written is a failure, even when the files are.

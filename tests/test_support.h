@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/disk_files.h"
 #include "platform/work_files.h"
 #include "driver/convert.h"
 #include "driver/state.h"
@@ -69,7 +69,7 @@ struct StateFixture {
   StateFixture();
   ScratchDir dir;
   ScriptConsole con;
-  FileTable files;
+  DiskFileTable files;
   State s;
 };
 

@@ -99,11 +99,9 @@ void SplitOffCell(FileTable& files, AssemblyLists& s, LineScan& scan, MarkerRead
 // records found at its draw lines, which the head of each record writes
 // right behind an empty line; no other line of such a file starts that
 // way there. first is the first line of the cell, already read. The cell's
-// text goes into TEMP$3.TMP through third, beside the writing of the
-// output; it stays in cell.text until the next cell.
+// text stays in cell.text until the next cell, for TEMP$3.TMP.
 void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
-                    const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell,
-                    BackgroundWrite& third) {
+                    const SectionLayout::Section& section, std::uint64_t end, SplitCell& cell) {
   cell.text.assign(first);
   cell.text.append("\r\n");
   // The file is read back by the sizes it was written with; a file that
@@ -115,7 +113,6 @@ void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
                    ": not the lines this run wrote there; changed by another program?");
   IndexHeldCell(cell, section.blocks);
   TakeCellAreas(s, cell);
-  third.Write(cell.text);
 }
 
 }  // namespace
@@ -133,7 +130,7 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   s.files.OpenRead(kSectionsReadFile, kSecondTemp);
   MarkerReader marks;
   SplitCell cell;
-  BackgroundWrite third(s.files, s.threads, kSplitCellFile, kThirdTemp);
+  BackgroundWrite third(s.threads, kThirdTemp);
   LineScan scan(s.files, kSectionsReadFile);
   std::string_view line;
   std::size_t next = 0;  // the cell whose lines come next, while the layout holds
@@ -147,7 +144,9 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
     // The last cell's text and file are done with.
     third.Wait();
     if (known && end - layout.sections[next].at <= kHeldCellBytes) {
-      SplitKnownCell(a, scan, line, layout.sections[next], end, cell, third);
+      SplitKnownCell(a, scan, line, layout.sections[next], end, cell);
+      // Into TEMP$3.TMP beside the writing of the output.
+      third.Write(s.files.Lend(kSplitCellFile), cell.text);
       // The reader has seen the Cellv EQU line last.
       marks = MarkerReader();
     } else {

@@ -2,9 +2,8 @@
 
 namespace kav {
 
-BackgroundWrite::BackgroundWrite(FileTable& files, ThreadStarts& starts, int n,
-                                 std::string name, Mode mode)
-    : files_(files), starts_(starts), n_(n), name_(std::move(name)), mode_(mode) {}
+BackgroundWrite::BackgroundWrite(ThreadStarts& starts, std::string name, Mode mode)
+    : starts_(starts), name_(std::move(name)), mode_(mode) {}
 
 BackgroundWrite::~BackgroundWrite() {
   {
@@ -15,15 +14,16 @@ BackgroundWrite::~BackgroundWrite() {
   if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
+void BackgroundWrite::Write(LentFile file, std::string_view text, std::string_view suffix) {
   Wait();
+  file_ = std::move(file);
   // Started with the first text it writes: the small files of a small
   // scenery are all written in the calling thread.
   if (!thread_.joinable() && !here_) here_ = !starts_.Start(thread_, [this] { Run(); });
   if (here_) {
     // As a thread that wrote at once: its failure comes with Wait.
     try {
-      Put(text, suffix);
+      Put(file_, text, suffix);
     } catch (...) {
       error_ = std::current_exception();
     }
@@ -38,21 +38,21 @@ void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   cv_.notify_all();
 }
 
-void BackgroundWrite::WriteHere(std::string_view text, std::string_view suffix) {
+void BackgroundWrite::WriteHere(LentFile file, std::string_view text, std::string_view suffix) {
   Wait();
-  Put(text, suffix);
+  Put(file, text, suffix);
 }
 
-void BackgroundWrite::Put(std::string_view text, std::string_view suffix) {
+void BackgroundWrite::Put(LentFile& file, std::string_view text, std::string_view suffix) {
   // Emptying the open file is much cheaper for the file system than
   // creating it again and closing it for every text.
-  if (!files_.IsWriting(n_))
-    files_.CreateWorkFile(n_, name_, false);
+  if (!file.IsWriting())
+    file.CreateWorkFile(name_, false);
   else if (mode_ == Mode::kEachAnew)
-    files_.Rewrite(n_, false);
-  files_.WriteBytes(n_, text);
-  files_.WriteBytes(n_, suffix);
-  if (mode_ == Mode::kEachAnew) files_.Flush(n_);
+    file.Rewrite(false);
+  file.WriteBytes(text);
+  file.WriteBytes(suffix);
+  if (mode_ == Mode::kEachAnew) file.Flush();
 }
 
 void BackgroundWrite::Wait() {
@@ -63,6 +63,7 @@ void BackgroundWrite::Wait() {
     error = std::move(error_);
     error_ = nullptr;
   }
+  file_.GiveBack();
   if (error) std::rethrow_exception(error);
 }
 
@@ -80,7 +81,7 @@ void BackgroundWrite::Run() {
     }
     std::exception_ptr error;
     try {
-      Put(text, suffix);
+      Put(file_, text, suffix);
     } catch (...) {
       error = std::current_exception();
     }

@@ -193,9 +193,8 @@ class Gatherer {
       // when the gathering stops early or fails.
       const std::string first = std::string(kSectionsFirstLine) + "\r\n";
       const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
-      BackgroundWrite second(s_.files, s_.threads, kGatheredSectionsFile, kSecondTemp,
-                             BackgroundWrite::Mode::kAppend);
-      second.WriteHere(first);
+      BackgroundWrite second(s_.threads, kSecondTemp, BackgroundWrite::Mode::kAppend);
+      second.WriteHere(s_.files.Lend(kGatheredSectionsFile), first);
       std::vector<ByteRange> ranges;
       for (int j = 1; j <= s_.CellCount; ++j) {
         SplitCell* cell = nullptr;
@@ -207,12 +206,13 @@ class Gatherer {
           free_.pop_back();
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
-        // Waits for the writes before it.
+        // Waits for the writes before it, which have the file till then.
+        second.Wait();
         const bool small = cell->text.size() <= kWrittenHereBytes;
         if (small)
-          second.WriteHere(cell->text, between);
+          second.WriteHere(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         else
-          second.Write(cell->text, between);
+          second.Write(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         bool abandoned = false;
         {
           std::lock_guard<std::mutex> lock(m_);
@@ -329,18 +329,19 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
       s.files.Close(kRecordsFile);
       return false;
     }
-    BackgroundWrite third(s.files, s.threads, kSplitCellFile, kThirdTemp);
+    BackgroundWrite third(s.threads, kThirdTemp);
     SplitCell* held[2] = {nullptr, nullptr};  // the last cell and this one
     try {
       for (int j = 1; j <= s.CellCount; ++j) {
         const Gatherer::Gathered g = cells.Next();
         held[1] = g.cell;
         if (g.index_error) std::rethrow_exception(g.index_error);
-        // Waits for the last cell's TEMP$3.TMP, whose text is then free.
+        // Waits for the last cell's TEMP$3.TMP, whose text and file are then free.
+        third.Wait();
         if (g.cell->text.size() <= kWrittenHereBytes)
-          third.WriteHere(g.cell->text);
+          third.WriteHere(s.files.Lend(kSplitCellFile), g.cell->text);
         else
-          third.Write(g.cell->text);
+          third.Write(s.files.Lend(kSplitCellFile), g.cell->text);
         if (held[0]) cells.Release(*held[0]);
         held[0] = g.cell;
         held[1] = nullptr;

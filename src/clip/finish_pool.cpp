@@ -5,6 +5,7 @@
 
 #include "clip/area_clip.h"
 #include "platform/system.h"
+#include "platform/work_files.h"
 #include "clip/finish.h"
 
 namespace kav {
@@ -69,16 +70,9 @@ struct FinishPool::Job {
 FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
     : files_(files),
       out_(out),
-      writer_files_(files.con, files.files),
-      writer_sink_(writer_files_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
-      max_in_flight_(kQueuedPerThread * threads_) {
-  // The writing closes cell blocks with the rule line; the cell book
-  // follows when the first outline is handed over.
-  static_cast<Templates&>(writer_files_) = files;
-  writer_files_.RecordTally = files.RecordTally;
-}
+      max_in_flight_(kQueuedPerThread * threads_) {}
 
 void FinishPool::StartThreads() {
   // Started with the first outline handed over: a scenery of small
@@ -120,6 +114,8 @@ void FinishPool::StopThreads() {
 
 FinishPool::~FinishPool() {
   StopThreads();
+  PassOnPrinted();
+  GiveBackRecordsFile();
   // A run that failed leaves the loop without its log.
   if (out_.Sink == &loop_log_) out_.Sink = direct_;
 }
@@ -135,7 +131,13 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
-  SwapCellBooks(files_, writer_files_);
+  records_file_ = files_.files.Lend(kRecordsFile);
+  writer_files_.emplace(writer_console_, records_file_.Files());
+  writer_sink_.emplace(*writer_files_);
+  // The writing closes cell blocks with the rule line.
+  static_cast<Templates&>(*writer_files_) = files_;
+  writer_files_->RecordTally = files_.RecordTally;
+  SwapCellBooks(files_, *writer_files_);
   direct_ = out_.Sink;
   out_.Sink = &loop_log_;
   active_ = true;
@@ -167,8 +169,17 @@ void FinishPool::ThrowFailure() {
   }
   if (failure) {
     failed_ = true;
+    PassOnPrinted();
     std::rethrow_exception(failure);
   }
+}
+
+void FinishPool::PassOnPrinted() { writer_console_.DrainInto(files_.con); }
+
+void FinishPool::GiveBackRecordsFile() {
+  writer_sink_.reset();
+  writer_files_.reset();
+  records_file_.GiveBack();
 }
 
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
@@ -261,7 +272,7 @@ void FinishPool::WriteJob(Job& job) {
       done = job.done;
       job.cv.notify_all();
     }
-    for (const RecordLog& piece : ready) piece.Apply(writer_sink_);
+    for (const RecordLog& piece : ready) piece.Apply(*writer_sink_);
     if (done) {
       if (job.error) std::rethrow_exception(job.error);
       return;
@@ -287,7 +298,7 @@ void FinishPool::WriteItems() {
         if (item.job)
           WriteJob(*item.job);
         else
-          item.log.Apply(writer_sink_);
+          item.log.Apply(*writer_sink_);
       } catch (...) {
         error = std::current_exception();
         failed = true;
@@ -337,6 +348,7 @@ void FinishPool::PassOnLoopLog() {
 
 void FinishPool::PassOnLargeLoopLog() {
   if (!active_ || failed_) return;
+  PassOnPrinted();
   ThrowFailure();
   if (loop_log_.Bytes() >= kPieceBytes) PassOnLoopLog();
 }
@@ -350,8 +362,10 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
-  SwapCellBooks(writer_files_, files_);
+  PassOnPrinted();
+  SwapCellBooks(*writer_files_, files_);
   out_.Sink = direct_;
+  GiveBackRecordsFile();
   active_ = false;
 }
 

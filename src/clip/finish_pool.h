@@ -15,12 +15,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "clip/outline_finish.h"
 #include "lwm/record_files.h"
 #include "lwm/record_log.h"
+#include "platform/files.h"
+#include "platform/queued_console.h"
 
 namespace kav {
 
@@ -31,9 +34,10 @@ class FinishPool {
   // when no more can be started, started through files.threads), each
   // with finish (CompleteOutline; tests put others in its place). From
   // the first outline handed over until WaitUntilWritten the loop writes
-  // through a log, and the cell book (lwm/cell_book.h) belongs to the
-  // writing thread. A finisher gets an OutlineFinish of its own: it
-  // writes only into its log.
+  // through a log, and the cell book (lwm/cell_book.h) and TEMP.TMP, lent
+  // to it (platform/files.h), belong to the writing thread, which prints
+  // through a queue the loop passes on to its console. A finisher gets an
+  // OutlineFinish of its own: it writes only into its log.
   using Finish = std::function<void(OutlineFinish&, int)>;
   FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {});
   ~FinishPool();
@@ -84,18 +88,27 @@ class FinishPool {
   // Wakes the finishers and the writing thread for the outlines handed
   // over since they were last woken.
   void WakeOthers();
-  // Throws a failure the writing thread has met.
+  // Throws a failure the writing thread has met, after what it printed
+  // before it.
   void ThrowFailure();
+  // Prints on the loop's console what the writing thread printed.
+  void PassOnPrinted();
+  // TEMP.TMP goes back to the loop's table, with what the writing thread
+  // wrote, once that thread is done.
+  void GiveBackRecordsFile();
 
   // What the loop writes with, and the sink it writes through when it does
   // not write into its log.
   RecordFiles& files_;
   RecordOutput& out_;
   RecordSink* direct_ = nullptr;
-  // What the writing thread writes with: the console and files of the
-  // loop, the templates, and while active the cell book.
-  RecordFiles writer_files_;
-  DirectSink writer_sink_;
+  // What the writing thread writes with while active: TEMP.TMP, lent to
+  // it, a console whose text the loop prints, the templates and the cell
+  // book.
+  LentFile records_file_;
+  QueuedConsole writer_console_;
+  std::optional<RecordFiles> writer_files_;
+  std::optional<DirectSink> writer_sink_;
   Finish finish_;
   bool started_ = false;  // the threads were started, as many as could be
   bool active_ = false;

@@ -7,6 +7,7 @@
 
 #include "driver/name_hint.h"
 #include "driver/run_phases.h"
+#include "platform/disk_files.h"
 #include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
@@ -193,7 +194,7 @@ int Convert(Console& con, FileTable& files, const std::string& input,
 
 int Convert(Console& con, const std::string& input, const std::filesystem::path& folder,
             const ConvertOptions& options) {
-  FileTable files(folder);
+  DiskFileTable files(folder);
   return Convert(con, files, input, options);
 }
 

@@ -35,9 +35,9 @@ struct ProgressOptions {
 // before anything else reaches the terminal: a diagnostic line, the
 // summary, the end of the run. So the progress line always has a line of
 // its own, and what standard output gets is the same, byte for byte.
-// The statement loop shows the line while the writing thread of the
-// finishers (clip/finish_pool.h) may print the text of the records it
-// writes: one lock keeps the two apart.
+// The statement loop shows the line while a thread of the run may say
+// that another could not be started (lwm/thread_starts.h): one lock keeps
+// the two apart.
 class RunProgress : public Console {
  public:
   RunProgress(Console& terminal, ProgressOptions options);

@@ -1,26 +1,32 @@
-// Sequential text files known by number, in one working folder.
+// Sequential text files known by number, the way the conversion sees them.
 // Lines are read up to LF, with a CR before it dropped; every written line
 // gets CR LF. Every other byte passes through unchanged. Any failure to open,
 // read or write throws RunError naming the file and the cause.
+//
+// Two tables keep the files: DiskFileTable (platform/disk_files.h), the
+// files of a folder, and MemoryFileTable (platform/memory_files.h), named
+// byte strings in memory, for tests.
+//
+// A table is used by one thread, but for the files it lends: a thread that
+// is to write a file beside the others gets it as a LentFile, and while it
+// has it every use of that number through the table fails at once.
+// Threads that keep to different numbers of one table (and lend and give
+// back) do not meet: what the table shares between its files is kept
+// under a lock.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/chunk_hash.h"
 #include "platform/os_file.h"
 
 namespace kav {
 
 class FileTable;
+class LentFile;
 
 // An exclusive lock on the work files of a folder, held from before they
 // are emptied to the end of the run, so that a second run in the same folder
@@ -45,141 +51,171 @@ class WorkFolderLock {
 
 class FileTable {
  public:
-  explicit FileTable(std::filesystem::path dir = ".");
-  ~FileTable();
+  FileTable();
+  virtual ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
-  // The folder the names are taken in.
-  const std::filesystem::path& Dir() const { return dir_; }
-  std::filesystem::path PathOf(const std::string& name) const;
+  // The folder on disk the names are taken in, for what a run checks there
+  // beyond its numbered files (names taken, the lock, sizes). A table whose
+  // files are in memory has none, and throws.
+  virtual const std::filesystem::path& Dir() const = 0;
+  virtual std::filesystem::path PathOf(const std::string& name) const = 0;
 
   // Opens an existing file for reading; a folder is refused. A file this
-  // table has written and closed must still be what it wrote (the same
-  // file, size and time of its last change); otherwise it was changed by
-  // something else, and the open fails saying so.
+  // table has written and closed must still be what it wrote; otherwise it
+  // was changed by something else, and the open fails saying so.
   void OpenRead(int n, const std::string& name);
   // Like OpenRead, but reports failure instead of throwing; err gets the cause.
-  bool TryOpenRead(int n, const std::string& name, std::string* err);
+  virtual bool TryOpenRead(int n, const std::string& name, std::string* err) = 0;
   // Creates (or empties) a file for writing.
-  void Create(int n, const std::string& name);
+  virtual void Create(int n, const std::string& name) = 0;
   // The same for a work file of the run: one left by an earlier run is
-  // written over from its first byte and cut to what this run wrote at the
-  // next Flush or Close (a run that is killed may leave the earlier
-  // file's tail behind what it wrote). What it is written is hashed, and
-  // reading it back checks every byte against the hashes; a file written
-  // with read_back false (its text is kept in memory) is refused when it
-  // is opened for reading.
-  void CreateWorkFile(int n, const std::string& name, bool read_back = true);
-  void Close(int n);
-  void CloseAll();
+  // written over, and holds only what this run wrote from the next Flush
+  // or Close on. A file written with read_back false (its text is kept in
+  // memory) is refused when it is opened for reading.
+  virtual void CreateWorkFile(int n, const std::string& name, bool read_back = true) = 0;
+  // Closing a number that is not open does nothing.
+  virtual void Close(int n) = 0;
+  // Both close the files lent out as well, once they are given back: they
+  // wait for that, so a thread that holds a lent file must not call them.
+  virtual void CloseAll() = 0;
   // After a failed run: writes out what every writing file still holds in
   // its buffer, so that each keeps what was written to it, and closes every
   // file. Returns false, with the first failure in *err, when a write fails.
-  bool CloseAllAfterFailure(std::string* err);
+  virtual bool CloseAllAfterFailure(std::string* err) = 0;
   // Starts a file open for writing anew, as Create would, without closing
   // it: the writing goes on from its first byte, and the next Flush or
-  // Close leaves the file holding only what was written since. A work
-  // file's new text is hashed as CreateWorkFile says.
-  void Rewrite(int n, bool read_back = true);
+  // Close leaves the file holding only what was written since. read_back
+  // is as for CreateWorkFile.
+  virtual void Rewrite(int n, bool read_back = true) = 0;
   // Writes out what a writing file holds back in its buffer.
-  void Flush(int n);
-  bool IsWriting(int n) const;
+  virtual void Flush(int n) = 0;
+  virtual bool IsWriting(int n) const = 0;
 
-  bool AtEnd(int n);
-  // Reads the next line; reading past the end throws. A line longer than
-  // the buffer is held once, in line: in a regular file its length is
-  // found before it is read, so that line grows only once.
+  virtual bool AtEnd(int n) = 0;
+  // Reads the next line; reading past the end throws.
   std::string ReadLine(int n);
-  void ReadLine(int n, std::string& line);
+  virtual void ReadLine(int n, std::string& line) = 0;
   // Whether the line read last ended with LF (else with the end of the file).
-  bool LastLineHadLf(int n);
+  virtual bool LastLineHadLf(int n) = 0;
   // The same, without a copy: the text stays valid until the next call on file n.
-  std::string_view ReadLineView(int n);
+  virtual std::string_view ReadLineView(int n) = 0;
   // For readers that split lines themselves: the unread bytes the buffer of
   // file n holds (read in first when it holds none; empty at the end), and
   // the mark of the first `bytes` of them as read, `lines` lines in all.
-  std::string_view Buffered(int n);
-  void Consume(int n, std::size_t bytes, long lines);
-  void WriteLine(int n, std::string_view line);
+  virtual std::string_view Buffered(int n) = 0;
+  virtual void Consume(int n, std::size_t bytes, long lines) = 0;
+  virtual void WriteLine(int n, std::string_view line) = 0;
   // Writes bytes as they are, without a line end.
-  void WriteBytes(int n, std::string_view bytes);
+  virtual void WriteBytes(int n, std::string_view bytes) = 0;
   // Bytes written to file n since it was created, those still in the buffer included.
-  std::uint64_t Written(int n);
+  virtual std::uint64_t Written(int n) = 0;
 
   // Byte offset of the next unread line of a file open for reading, and a
   // jump back to such an offset.
-  std::uint64_t Tell(int n);
-  void Seek(int n, std::uint64_t offset);
+  virtual std::uint64_t Tell(int n) = 0;
+  virtual void Seek(int n, std::uint64_t offset) = 0;
   // Copies bytes [from, to) of reading file src to writing file dst as they are.
-  void CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to);
-  // Appends bytes [from, to) of reading file n to out, straight from the
-  // file; the reading position stays as it was.
-  void ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out);
+  virtual void CopyRange(int dst, int src, std::uint64_t from, std::uint64_t to) = 0;
+  // Appends bytes [from, to) of reading file n to out; the reading
+  // position stays as it was.
+  virtual void ReadRange(int n, std::uint64_t from, std::uint64_t to, std::string& out) = 0;
 
-  // Called with the name of every file just before it is opened for
-  // reading (tests change work files there as another program might).
-  void OnOpenRead(std::function<void(const std::string&)> hook) { on_open_read_ = std::move(hook); }
-
-  const std::string& NameOf(int n);
+  virtual const std::string& NameOf(int n) = 0;
   // Number of lines read so far from file n (the line just read has this number).
-  long LineNumber(int n);
-  bool IsOpen(int n) const;
+  virtual long LineNumber(int n) = 0;
+  virtual bool IsOpen(int n) const = 0;
+
+  // Lends file n, open or not, to another thread until the handle gives it
+  // back. Until then every use of n through this table, IsOpen included,
+  // throws RunError naming the file as in use by another thread. The
+  // handle holds the file in a table of its own, which has that number
+  // alone and lends nothing on.
+  LentFile Lend(int n);
+
+ protected:
+  // The failures every table reports alike.
+  [[noreturn]] static void FailFile(const std::string& name, const std::string& what, int err);
+  [[noreturn]] static void FailPastEnd(const std::string& name, long line);
+  // Also when n is lent: then it names the file in use.
+  [[noreturn]] void FailNotOpen(int n) const;
+  // Why a work file written without read_back is refused for reading.
+  static const char* const kNotForReadingBack;
+
+  // What the tables ask on their slow paths, where a number is not open.
+  // Every open of file n as name starts with CheckOpen: refused while n is
+  // lent, and in a lent file's table for any number but its own.
+  void CheckOpen(int n, const std::string& name);
+  // Throws while n is lent.
+  void CheckNotLent(int n) const;
+  // CloseAll and CloseAllAfterFailure start here: until every file lent
+  // out is back.
+  void WaitForLoans();
+  // The first thing the destructor of a table does: files still lent out
+  // are closed by their handles when those end, keeping what was written
+  // to them, since no table takes them back.
+  void EndLoans() noexcept;
+
+  // The table's side of a loan: a table of its own, of the same kind,
+  // sharing what this one shares between its files, that holds file n
+  // (nothing when n is not open); and file n taken back from it, as the
+  // thread left it.
+  virtual std::unique_ptr<FileTable> MoveOut(int n) = 0;
+  virtual void MoveIn(int n, FileTable& lent) noexcept = 0;
 
  private:
-  struct File;
-  // Numbers below kSlots (all the tool uses) are found without a search.
-  static constexpr int kSlots = 8;
+  friend class LentFile;
+  struct Loans;
+  std::shared_ptr<Loans> loans_;
+  // In a lent file's table: its number, and the loans of the table that lent it.
+  int lent_number_ = -1;
+  std::shared_ptr<Loans> lender_;
+};
 
-  File& Get(int n);
-  std::unique_ptr<File>& Slot(int n);
-  const File* Find(int n) const;
-  // Reads the next piece of a reading file, at most at_most bytes.
-  void Fill(File& f, std::size_t at_most);
-  // Writes out what waits in the buffer of a writing file.
-  void Flush(File& f);
-  void CutStale(File& f);
-  void Open(int n, const std::string& name, bool overwrite, bool hashing);
-  // Reads the rest of a line that runs over the end of the buffer into out
-  // (which holds nothing yet), up to LF or the end of the file.
-  void JoinLongLine(File& f, std::string& out);
-  // Starts reading the next line of file n; true with the line in *line
-  // when it ends within the buffer, false when it goes on beyond it.
-  bool StartLine(int n, File& f, std::string_view* line);
-  // The bytes from the unread part of the buffer on to the next LF (or the
-  // end of the file), found by reading ahead; 0 when the file is no regular
-  // file, whose bytes may not be read twice.
-  std::uint64_t LineLengthAhead(File& f);
-  void Put(File& f, const char* data, std::size_t n);
-  [[noreturn]] void Fail(const File& f, const std::string& what, int err);
-  // Closes file n; a writing file is first checked to hold exactly the bytes
-  // written to it, unless check is false (after a failure).
-  void Close(int n, bool check);
+// A file lent to one thread by FileTable::Lend. Movable, not copyable; a
+// handle moved from holds nothing. Given back, with everything written
+// through it, by GiveBack or when the handle ends: a handle that is never
+// given back explicitly is given back by its destructor, and one that
+// outlives its table closes its file itself, keeping what was written.
+// The table's owner uses the number again only after the give-back (it
+// waits for the thread, as it must to know the file written).
+class LentFile {
+ public:
+  LentFile() = default;
+  LentFile(LentFile&& other) noexcept;
+  LentFile& operator=(LentFile&& other) noexcept;
+  ~LentFile() { GiveBack(); }
 
-  // Each file this table wrote, noted when it was closed: its facts, and
-  // for a work file the hashes of what was written, which every read of it
-  // is checked against.
-  struct ClosedFile {
-    FileFacts facts;
-    std::shared_ptr<const WrittenText> text;
-    bool read_back = true;
-  };
-  std::map<std::string, ClosedFile> closed_;
-  // Reads bytes [first, end) of a checked file into out, first on a chunk
-  // border and end on one or at the end of what was written, and checks
-  // every chunk against the hashes of what the run wrote.
-  void ReadChecked(File& f, std::uint64_t first, std::uint64_t end, char* out);
-  [[noreturn]] void FailChanged(const File& f);
-  // Appends bytes [from, to) of a checked file to out, checking every chunk
-  // they touch.
-  void ReadRangeChecked(File& f, std::uint64_t from, std::uint64_t to, std::string& out);
-  // Checks the chunks of a checked file that were never read.
-  void CheckUnread(File& f);
-  std::function<void(const std::string&)> on_open_read_;
+  explicit operator bool() const { return files_ != nullptr; }
+  int Number() const { return n_; }
+  // The table the file is held in, for code that works on a table; only
+  // Number() is open in it, and no other number can be opened.
+  FileTable& Files() { return *files_; }
 
-  std::filesystem::path dir_;
-  std::array<std::unique_ptr<File>, kSlots> slots_;
-  std::map<int, std::unique_ptr<File>> others_;
+  // The calls of a thread that writes the file, on its number.
+  void Create(const std::string& name) { files_->Create(n_, name); }
+  void CreateWorkFile(const std::string& name, bool read_back = true) {
+    files_->CreateWorkFile(n_, name, read_back);
+  }
+  void Rewrite(bool read_back = true) { files_->Rewrite(n_, read_back); }
+  void WriteLine(std::string_view line) { files_->WriteLine(n_, line); }
+  void WriteBytes(std::string_view bytes) { files_->WriteBytes(n_, bytes); }
+  void Flush() { files_->Flush(n_); }
+  bool IsWriting() const { return files_->IsWriting(n_); }
+  std::uint64_t Written() { return files_->Written(n_); }
+
+  // Gives the file back, open or closed as the handle leaves it, to the
+  // table that lent it; the handle then holds nothing.
+  void GiveBack() noexcept;
+
+ private:
+  friend class FileTable;
+  LentFile(std::shared_ptr<FileTable::Loans> loans, int n, std::unique_ptr<FileTable> files);
+
+  std::shared_ptr<FileTable::Loans> loans_;
+  int n_ = -1;
+  std::unique_ptr<FileTable> files_;
 };
 
 }  // namespace kav

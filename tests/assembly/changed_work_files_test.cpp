@@ -124,7 +124,7 @@ TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
         bool changed = false;
         int status = -1;
         {
-          FileTable files(dir.path());
+          DiskFileTable files(dir.path());
           files.OnOpenRead([&](const std::string& name) {
             if (name != w.file || changed) return;
             changed = true;
@@ -173,7 +173,7 @@ TEST(ChangedWorkFiles, AWorkFileWrittenBesideTheRunStopsItWhenClosed) {
   };
   int status = -1;
   {
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     status = RunTool(con, files, h);
   }
   EXPECT_EQ(status, 1);

@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "lwm/templates.h"
 #include "lwm/temp_index.h"
 #include "platform/run_error.h"
+#include "platform/table_kinds.h"
 #include "scasm_gen.h"
 #include "test_support.h"
 
@@ -235,6 +239,73 @@ TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
   ASSERT_EQ(f_.con.diagnostics.size(), 1u);
   EXPECT_NE(f_.con.diagnostics[0].find("coast.sca:5: finished alone"), std::string::npos)
       << f_.con.diagnostics[0];
+}
+
+
+// A console that counts the calls made on another thread than the one
+// that made it.
+class OwnThreadConsole : public test::ScriptConsole {
+ public:
+  void Print(std::string_view text) override {
+    Note();
+    ScriptConsole::Print(text);
+  }
+  void Diagnostic(std::string_view line) override {
+    Note();
+    ScriptConsole::Diagnostic(line);
+  }
+  std::atomic<int> foreign = 0;
+
+ private:
+  void Note() {
+    if (std::this_thread::get_id() != owner_) ++foreign;
+  }
+  const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// From the first outline handed over until the writing is done, TEMP.TMP
+// is lent to the writing thread: the loop's own use of it fails at once.
+// What the thread prints reaches the console from the loop, in order.
+TEST(FinishPool, TheWritingThreadHoldsTempTmpAndPrintsThroughTheLoop) {
+  test::ScratchDir dir;
+  OwnThreadConsole con;
+  DiskFileTable files(dir.path());
+  State s(con, files);
+  SetStartingValues(s.grid, s);
+  InitTemplates(s);
+  files.CreateWorkFile(kRecordsFile, kFirstTemp);
+  auto hand_over = [&s](FinishPool& pool, long line) {
+    s.OutlineLine = line;
+    s.TraceX = {0, 300, 300};
+    s.TraceY = {0, 0, 300};
+    s.TraceLimited = {0, 0, 0};
+    s.TraceLeft = 1;
+    ASSERT_TRUE(pool.Take(s, 0));
+  };
+  {
+    FinishPool pool(s, s, 2, [](OutlineFinish& o, int) {
+      WriteTempLine(o, "outline " + std::to_string(o.OutlineLine), TempLine::kPlain);
+      Say(o, "text " + std::to_string(o.OutlineLine) + ";");
+      Warn(o, o.OutlineLine, "finished");
+    });
+    WriteTempLine(s, "loop a", TempLine::kPlain);
+    hand_over(pool, 1);
+    EXPECT_EQ(test::RunErrorOf([&] { files.WriteLine(kRecordsFile, "stray"); }),
+              "TEMP.TMP: in use by another thread");
+    WriteTempLine(s, "loop b", TempLine::kPlain);
+    Say(s, "loop;");
+    hand_over(pool, 2);
+    pool.PassOnLargeLoopLog();
+    pool.WaitUntilWritten();
+    WriteTempLine(s, "loop c", TempLine::kPlain);
+  }
+  files.Close(kRecordsFile);
+  EXPECT_EQ(test::CrLfLines(dir.Read(kFirstTemp)),
+            (std::vector<std::string>{"loop a", "outline 1", "loop b", "outline 2", "loop c"}));
+  EXPECT_EQ(con.out, "text 1;loop;text 2;");
+  EXPECT_EQ(con.diagnostics, (std::vector<std::string>{"kavelor: warning: input:1: finished",
+                                                       "kavelor: warning: input:2: finished"}));
+  EXPECT_EQ(con.foreign, 0);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct CommandRun {
   ScriptConsole con{{"y", "in.sca", ""}};
   int status = -1;
   void Go(const std::vector<std::string>& args) {
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     status = RunCommandLine(args, con, files);
   }
   bool Reported(const std::string& output) const {
@@ -179,7 +179,7 @@ TEST(ToolCommandLine, NoArgumentsRunTheDialogue) {
     ScriptConsole con({continue_answer, "in.sca", ""});
     int status;
     {
-      FileTable files(dir.path());
+      DiskFileTable files(dir.path());
       status = RunTool(con, files);
     }
     EXPECT_EQ(by_line.status, status);

@@ -29,7 +29,7 @@ TEST(Convert, GivesWhatTheDialogueGivesAfterItsPrompts) {
   ScriptConsole dialogue({"y", "in.sca", ""});
   int status;
   {
-    FileTable files(by_dialogue.path());
+    DiskFileTable files(by_dialogue.path());
     status = RunTool(dialogue, files);
   }
   ASSERT_EQ(status, 0) << testing::PrintToString(dialogue.diagnostics);

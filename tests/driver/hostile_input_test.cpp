@@ -64,7 +64,7 @@ Outcome RunBounded(const ScratchDir& dir, const std::string& file_name,
         ::alarm(kTimeLimit);
 #endif
         test::ScriptConsole con({"y", file_name, ""});
-        FileTable files(dir.path());
+        DiskFileTable files(dir.path());
         const int status = RunTool(con, files);
         report = Framed(std::to_string(status)) + Framed(con.out);
         for (const std::string& d : con.diagnostics) report += Framed(d);

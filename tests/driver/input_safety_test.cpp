@@ -25,7 +25,7 @@ struct ToolRun {
 
 ToolRun Go(const ScratchDir& dir, const std::vector<std::string>& args) {
   ScriptConsole con;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   ToolRun r;
   r.status = RunCommandLine(args, con, files);
   r.diagnostics = con.diagnostics;

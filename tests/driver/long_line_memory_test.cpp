@@ -57,7 +57,7 @@ test::ChildResult RunInChild(const ScratchDir& dir, const std::string& name, rli
     test::ScriptConsole con({"y", name, ""});
     int status = -1;
     {
-      FileTable files(dir.path());
+      DiskFileTable files(dir.path());
       status = RunTool(con, files);
     }
     report = std::to_string(status) + "\n" + std::to_string(PeakKiB() - before) + "\n";

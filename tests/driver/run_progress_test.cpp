@@ -236,7 +236,7 @@ TEST(RunProgress, OnlyFromTheCommandLineOnATerminalAndNotQuiet) {
     dir.Write("in.sca", ManyLakes(2));
     double now = 0;
     TerminalConsole con(c.terminal, &now, {"y", "in.sca", ""});
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     const int status = c.args.empty() ? RunTool(con, files) : RunCommandLine(c.args, con, files);
     EXPECT_EQ(status, 0);
     const std::vector<std::string> diagnostics = con.Diagnostics();

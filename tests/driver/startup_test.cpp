@@ -37,7 +37,7 @@ struct ToolRun {
   int status = -1;
   explicit ToolRun(std::vector<std::string> answers) : con(std::move(answers)) {}
   void Go(const Handlers& h = DefaultHandlers()) {
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     status = RunTool(con, files, h);
   }
 };

@@ -40,7 +40,7 @@ struct FolderRun {
   test::ScriptConsole con;
   explicit FolderRun(const std::string& input_name) : con({"y", input_name, ""}) {}
   void Go(const ScratchDir& dir, const Handlers& h, int threads) {
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     ConvertOptions options;
     options.finish_threads = threads;
     status = RunTool(con, files, h, options);

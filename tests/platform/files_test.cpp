@@ -1,6 +1,6 @@
 // Numbered text files: line ends, bytes passed through, positions and
 // failures that name the file.
-#include "platform/files.h"
+#include "platform/disk_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 TEST(FileTable, ReadsLfAndCrLfLinesAndKeepsOtherBytes) {
   test::ScratchDir dir;
   dir.Write("a", std::string("one\r\ntwo\nthr\ree\r\n\r\n\x1a\x00\xff", 22) + "last");
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.OpenRead(1, "a");
   std::vector<std::string> lines;
   while (!files.AtEnd(1)) lines.push_back(files.ReadLine(1));
@@ -28,7 +28,7 @@ TEST(FileTable, ReadsLfAndCrLfLinesAndKeepsOtherBytes) {
 TEST(FileTable, EmptyFileIsAtEndAtOnce) {
   test::ScratchDir dir;
   dir.Write("e", "");
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.OpenRead(1, "e");
   EXPECT_TRUE(files.AtEnd(1));
 }
@@ -36,7 +36,7 @@ TEST(FileTable, EmptyFileIsAtEndAtOnce) {
 TEST(FileTable, WritesCrLfAfterEveryLine) {
   test::ScratchDir dir;
   {
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     files.Create(2, "out");
     files.WriteLine(2, "a b ");
     files.WriteLine(2, "");
@@ -64,7 +64,7 @@ TEST(FileTable, RewriteLeavesOnlyTheNewText) {
   };
   for (const Case& c : cases) {
     test::ScratchDir dir;
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     files.Create(4, "t");
     for (std::size_t k = 0; k < c.texts.size(); ++k) {
       if (k > 0) files.Rewrite(4);
@@ -80,7 +80,7 @@ TEST(FileTable, RewriteLeavesOnlyTheNewText) {
   }
   // Bytes still buffered when the file is started anew are dropped.
   test::ScratchDir dir;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.Create(4, "t");
   files.WriteBytes(4, "flushed and long");
   files.Flush(4);
@@ -99,7 +99,7 @@ TEST(FileTable, WorkFileOverAnEarlierOneHoldsOnlyThisRunsBytes) {
     for (bool failed : {false, true}) {
       test::ScratchDir dir;
       if (!old.empty()) dir.Write("w", old);
-      FileTable files(dir.path());
+      DiskFileTable files(dir.path());
       files.CreateWorkFile(3, "w");
       files.WriteLine(3, "new line");
       if (failed) {
@@ -116,7 +116,7 @@ TEST(FileTable, WorkFileOverAnEarlierOneHoldsOnlyThisRunsBytes) {
 TEST(FileTable, WorkFileChangedByAnotherProgramIsReportedAtItsClose) {
   test::ScratchDir dir;
   dir.Write("w", std::string(1000, 'o'));
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.CreateWorkFile(3, "w");
   files.WriteLine(3, "new line");
   {
@@ -137,7 +137,7 @@ TEST(FileTable, LongLinesSpanTheBuffer) {
   test::ScratchDir dir;
   std::string big(300000, 'x');
   dir.Write("big", big + "\n" + big);
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.OpenRead(1, "big");
   EXPECT_EQ(files.ReadLine(1), big);
   EXPECT_EQ(files.ReadLine(1), big);
@@ -149,7 +149,7 @@ TEST(FileTable, TellSeekAndCopyRange) {
   std::string text;
   for (int k = 0; k < 20000; ++k) text += "line " + std::to_string(k) + "\r\n";
   dir.Write("in", text);
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.OpenRead(3, "in");
   std::uint64_t at100 = 0, at15000 = 0;
   for (int k = 0; k < 20000; ++k) {
@@ -169,7 +169,7 @@ TEST(FileTable, TellSeekAndCopyRange) {
 
 TEST(FileTable, FailuresNameTheFileAndTheCause) {
   test::ScratchDir dir;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   try {
     files.Create(2, "no/such/folder/out");
     FAIL() << "create in a missing folder succeeded";
@@ -187,7 +187,7 @@ TEST(FileTable, FailuresNameTheFileAndTheCause) {
 
 TEST(FileTable, FullDeviceFailsTheWriteOrTheClose) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  FileTable files("/");
+  DiskFileTable files("/");
   files.Create(2, "/dev/full");
   auto fill = [&] {
     for (int k = 0; k < 100000; ++k) files.WriteLine(2, "0123456789012345678901234567890");
@@ -214,7 +214,7 @@ TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
   test::ScratchDir dir;
   std::string text;
   for (int k = 0; text.size() < 3 * kHashChunk + 1000; ++k) text += "line " + std::to_string(k);
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.CreateWorkFile(3, "w");
   files.WriteBytes(3, text);
   files.Close(3);
@@ -265,7 +265,7 @@ TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
 // for reading: it has no hashes to check it by.
 TEST(FileTable, AWorkFileWrittenNotToBeReadBackIsRefused) {
   test::ScratchDir dir;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.CreateWorkFile(4, "held", false);
   files.WriteLine(4, "text kept in memory");
   files.Close(4);

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/disk_files.h"
 #include "platform/run_error.h"
 #include "platform/utf8_path.h"
 #include "test_support.h"
@@ -59,7 +59,7 @@ TEST(FileFacts, IdentityTellsFilesApartAndFindsOneFileByTwoNames) {
 TEST(FileTable, NamesBeyondAsciiOpenTheirFile) {
   test::ScratchDir dir;
   dir.Write(kWideName, "line\r\n");
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   files.OpenRead(1, kWideName);
   EXPECT_EQ(files.ReadLine(1), "line");
   files.Create(2, kWideName + ".asm");
@@ -80,7 +80,7 @@ TEST(FileTable, NamesBeyondAsciiOpenTheirFile) {
 // still succeed.
 TEST(WorkFolderLock, HoldsOffASecondLockButNotTheDataOfTheFile) {
   test::ScratchDir dir;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   WorkFolderLock lock;
   lock.Take(files, "TEMP.TMP");
   ASSERT_TRUE(lock.Held());

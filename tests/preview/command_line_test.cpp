@@ -69,7 +69,7 @@ TEST(CommandLine, VersionIsShownAsTheToolShowsIt) {
   EXPECT_NE(UsageText().find("--version"), std::string::npos);
 
   test::ScriptConsole con;
-  FileTable files(".");
+  DiskFileTable files(".");
   EXPECT_EQ(RunCommandLine({"--version"}, con, files), 0);
   EXPECT_EQ(con.out, std::string("kavelor ") + KAVELOR_VERSION + "\n");
 }
@@ -94,7 +94,7 @@ TEST(CommandLine, BothToolsRefuseGroupedShortOptionsAlike) {
         << err.str();
     test::ScratchDir dir;
     test::ScriptConsole con;
-    FileTable files(dir.path());
+    DiskFileTable files(dir.path());
     EXPECT_EQ(RunCommandLine(c.tool, con, files), 2);
     const std::string& grouped_tool = c.tool[0][0] == '-' ? c.tool[0] : c.tool[1];
     ASSERT_FALSE(con.diagnostics.empty());
@@ -105,7 +105,7 @@ TEST(CommandLine, BothToolsRefuseGroupedShortOptionsAlike) {
   test::ScratchDir dir;
   dir.Write("in.sca", "");
   test::ScriptConsole con;
-  FileTable files(dir.path());
+  DiskFileTable files(dir.path());
   EXPECT_EQ(RunCommandLine({"-q", "-olake.asm", "in.sca"}, con, files), 0);
   EXPECT_TRUE(dir.Exists("lake.asm"));
 }

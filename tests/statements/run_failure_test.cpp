@@ -108,7 +108,7 @@ TEST(RunFailure, TempFileKeepsEveryLineWrittenBeforeTheFailingStatement) {
     auto noted = std::make_shared<std::uint64_t>(UINT64_MAX);
     test::ScriptConsole good_con({"y", "in.sca", ""});
     {
-      FileTable files(good_dir.path());
+      DiskFileTable files(good_dir.path());
       ASSERT_EQ(RunTool(good_con, files, NotingTempBytesAt(failing_line, noted)), 0)
           << testing::PrintToString(good_con.diagnostics);
     }
