@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -313,9 +312,8 @@ bool EveryCellHeld(RecordFiles& s, const BlockIndex& index) {
 
 bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   if (s.CellCount <= 0 || !s.TempMarks || !s.TempMarks->regular) return false;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
-  if (ec || !s.TempMarks->Describes(size)) return false;
+  std::uint64_t size = 0;
+  if (!s.files.SizeOf(kFirstTemp, &size) || !s.TempMarks->Describes(size)) return false;
   BlockIndex& index = s.TempMarks->blocks;
   index.End(size);
   if (!SectionLinesHold(s) || !EveryCellHeld(s, index)) return false;

@@ -1,7 +1,6 @@
 #include "assembly/cell_sections.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -100,9 +99,8 @@ void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
   bool regular = false;
   if (s.CellCount > 0) {
     s.files.OpenRead(kRecordsFile, kFirstTemp);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(s.files.PathOf(kFirstTemp), ec);
-    if (!ec && s.TempMarks && s.TempMarks->Describes(size)) {
+    std::uint64_t size = 0;
+    if (s.files.SizeOf(kFirstTemp, &size) && s.TempMarks && s.TempMarks->Describes(size)) {
       index = std::move(s.TempMarks->blocks);
       index.End(size);
       regular = s.TempMarks->regular;

@@ -94,6 +94,13 @@ std::filesystem::path DiskFileTable::PathOf(const std::string& name) const {
   return dir_ / PathFromUtf8(name);
 }
 
+bool DiskFileTable::SizeOf(const std::string& name, std::uint64_t* size) const {
+  FileFacts facts;
+  if (FactsOfPath(PathOf(name), true, &facts) != 0 || !facts.regular) return false;
+  *size = facts.size;
+  return true;
+}
+
 void DiskFileTable::Fail(const File& f, const std::string& what, int err) { FailFile(f.name, what, err); }
 
 bool DiskFileTable::IsOpen(int n) const {

@@ -30,6 +30,7 @@ class DiskFileTable : public FileTable {
 
   const std::filesystem::path& Dir() const override { return dir_; }
   std::filesystem::path PathOf(const std::string& name) const override;
+  bool SizeOf(const std::string& name, std::uint64_t* size) const override;
 
   using FileTable::OpenRead;
   bool TryOpenRead(int n, const std::string& name, std::string* err) override;

@@ -61,6 +61,9 @@ class FileTable {
   // files are in memory has none, and throws.
   virtual const std::filesystem::path& Dir() const = 0;
   virtual std::filesystem::path PathOf(const std::string& name) const = 0;
+  // The size of the file of that name as it stands now, whoever wrote it;
+  // false when there is none or it cannot be told.
+  virtual bool SizeOf(const std::string& name, std::uint64_t* size) const = 0;
 
   // Opens an existing file for reading; a folder is refused. A file this
   // table has written and closed must still be what it wrote; otherwise it

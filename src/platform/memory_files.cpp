@@ -50,6 +50,14 @@ std::optional<std::string> MemoryFileTable::TextOf(const std::string& name) cons
   return *it->second.text;
 }
 
+bool MemoryFileTable::SizeOf(const std::string& name, std::uint64_t* size) const {
+  std::lock_guard<std::mutex> lock(shelf_->m);
+  auto it = shelf_->files.find(name);
+  if (it == shelf_->files.end()) return false;
+  *size = it->second.text->size();
+  return true;
+}
+
 const std::filesystem::path& MemoryFileTable::Dir() const {
   throw RunError("the files of this run are kept in memory, in no folder");
 }

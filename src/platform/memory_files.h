@@ -32,6 +32,7 @@ class MemoryFileTable : public FileTable {
   // The files are in no folder: both throw.
   const std::filesystem::path& Dir() const override;
   std::filesystem::path PathOf(const std::string& name) const override;
+  bool SizeOf(const std::string& name, std::uint64_t* size) const override;
 
   using FileTable::OpenRead;
   bool TryOpenRead(int n, const std::string& name, std::string* err) override;
