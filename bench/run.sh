@@ -480,35 +480,26 @@ echo "$version," \
   "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr);" \
   "load average $load_start at the start, $(cut -d ' ' -f 1-3 /proc/loadavg) at the end"
 echo
-if [ "${#rows[@]}" -gt 0 ]; then
-  echo "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |"
-  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-  printf '%s\n' "${rows[@]}"
+# A markdown table: its header, its alignment line and its rows; nothing
+# without rows.
+table() {
+  local header=$1 align=$2
+  shift 2
+  [ $# -gt 0 ] || return 0
+  echo "$header"
+  echo "$align"
+  printf '%s\n' "$@"
   echo
-fi
-if [ "${#outline_rows[@]}" -gt 0 ]; then
-  echo "| Case | Vertices | Extent km | Lon x lat deg | Wall s | Wall s (min-max) | Written MB | Output MB | Floor s | Run/floor | Peak RSS MiB |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-  printf '%s\n' "${outline_rows[@]}"
-  echo
-fi
-if [ -n "$import_row" ]; then
-  echo "| Import input MB | Features | Vertices written | Wall s | MB/s | Output MB | Peak RSS MiB | Read once s | Run/read |"
-  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-  echo "$import_row"
-  echo
-fi
-if [ "${#target_rows[@]}" -gt 0 ]; then
-  echo "| Input | On | Wall s | Wall s (min-max) | Floor s | Run/floor | Peak RSS MiB | CPU s | Pass CPU s | CPU/pass |"
-  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-  printf '%s\n' "${target_rows[@]}"
-  echo
-fi
-if [ "${#geos_rows[@]}" -gt 0 ]; then
-  echo "| Outline | kavelor on | kavelor wall s | GEOS wall s | GEOS cutting CPU s | GEOS area pieces | kavelor/GEOS |"
-  echo "|---|---|---:|---:|---:|---:|---:|"
-  printf '%s\n' "${geos_rows[@]}"
-  echo
-fi
+}
+table "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |" \
+  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|" "${rows[@]}"
+table "| Case | Vertices | Extent km | Lon x lat deg | Wall s | Wall s (min-max) | Written MB | Output MB | Floor s | Run/floor | Peak RSS MiB |" \
+  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|" "${outline_rows[@]}"
+table "| Import input MB | Features | Vertices written | Wall s | MB/s | Output MB | Peak RSS MiB | Read once s | Run/read |" \
+  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|" ${import_row:+"$import_row"}
+table "| Input | On | Wall s | Wall s (min-max) | Floor s | Run/floor | Peak RSS MiB | CPU s | Pass CPU s | CPU/pass |" \
+  "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|" "${target_rows[@]}"
+table "| Outline | kavelor on | kavelor wall s | GEOS wall s | GEOS cutting CPU s | GEOS area pieces | kavelor/GEOS |" \
+  "|---|---|---:|---:|---:|---:|---:|" "${geos_rows[@]}"
 echo "Targets:"
 printf '%s\n' "${checks[@]}"
