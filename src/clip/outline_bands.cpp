@@ -1,0 +1,115 @@
+#include "clip/outline_bands.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "lwm/cells.h"
+#include "lwm/polygon_record.h"
+
+namespace kav {
+
+namespace {
+
+// More fill records than this for one outline would only come from an
+// outline spanning a large part of the globe; the rest is left out with a
+// warning rather than writing gigabytes.
+constexpr long kMaxFillAreas = 1000000;
+
+// Lines of TEMP.TMP a record takes besides its vertices: the empty, draw,
+// kind and polygon lines and the empty lines around the vertices.
+constexpr std::size_t kRecordLines = 6;
+constexpr std::size_t kFullSquareLines = kRecordLines + 4;
+
+// Writes the points in area (col, row) as one record.
+void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
+                     int kind_sel) {
+  const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
+  const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
+  s.XCell = static_cast<float>(cell_x);
+  s.YCell = static_cast<float>(cell_y);
+  s.CelAreaX = static_cast<float>(col - kAreasPerCellSide * cell_x);
+  s.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  MoveRecordCell(s, s.XCell, s.YCell);
+  const int n = static_cast<int>(points.size());
+  float* xs = s.PolyX.Reach(n);
+  float* ys = s.PolyY.Reach(n);
+  for (int k = 0; k < n; ++k) {
+    xs[k + 1] = static_cast<float>(points[k].x);
+    ys[k + 1] = static_cast<float>(points[k].y);
+  }
+  s.iStu2 = n;
+  s.KindSel = kind_sel;
+  WritePolygonHead(s);
+  WritePolygonBody(s);
+  s.iStu2 = 0;
+}
+
+}  // namespace
+
+OutlineCut CutOutline(const ClipWork& c, const TracePoints& p) {
+  GridRing ring(p.TraceX.size());
+  for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {p.TraceX[k], p.TraceY[k]};
+  const GridRing cut = CutAtAreaBorders(ring);
+  ring = GridRing();
+  std::unordered_set<std::uint64_t> touched;
+  OutlineCut out;
+  out.parts = PartsInAreas(cut, &touched);
+
+  // The area of the first vertex first, then the others as the outline
+  // reaches them.
+  const std::uint64_t start = AreaKey(c.TraceCol, c.TraceRow);
+  std::sort(out.parts.begin(), out.parts.end(), [start](const AreaPart& a, const AreaPart& b) {
+    const bool sa = AreaKey(a.col, a.row) == start, sb = AreaKey(b.col, b.row) == start;
+    if (sa != sb) return sa;
+    if (a.first != b.first) return a.first < b.first;
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+  });
+  if (c.FillEnclosed)
+    out.filled = EnclosedUntouchedAreas(cut, touched, kMaxFillAreas, &out.capped);
+  return out;
+}
+
+std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_lines) {
+  std::vector<RecordBand> bands;
+  RecordBand band;
+  std::size_t lines = 0;
+  auto close = [&] {
+    bands.push_back(band);
+    band = {band.part_end, band.part_end, band.fill_end, band.fill_end};
+    lines = 0;
+  };
+  for (const AreaPart& part : cut.parts) {
+    lines += part.points.size() + kRecordLines;
+    ++band.part_end;
+    if (lines >= band_lines) close();
+  }
+  for (std::size_t k = 0; k < cut.filled.size(); ++k) {
+    lines += kFullSquareLines;
+    ++band.fill_end;
+    if (lines >= band_lines) close();
+  }
+  if (band.part_end > band.part_begin || band.fill_end > band.fill_begin) bands.push_back(band);
+  return bands;
+}
+
+void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, long line,
+               int kind_sel) {
+  const GridBox square{0, 0, kAreaUnits, kAreaUnits};
+  for (std::size_t k = band.part_begin; k < band.part_end; ++k) {
+    const AreaPart& part = cut.parts[k];
+    for (const GridRing& piece : SplitToLimit(part.points, square, kMaxRecordVertices))
+      WriteAreaRecord(w, part.col, part.row, piece, kind_sel);
+  }
+  if (band.fill_begin == 0 && band.fill_end > 0 && cut.capped)
+    Warn(w, line,
+         "the outline encloses more than " + std::to_string(kMaxFillAreas) +
+             " areas; only the first of them are filled");
+  const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
+  for (std::size_t k = band.fill_begin; k < band.fill_end; ++k)
+    WriteAreaRecord(w, cut.filled[k].col, cut.filled[k].row, full, kind_sel);
+}
+
+}  // namespace kav

@@ -1,0 +1,48 @@
+// The records of an outline that reaches beyond its first area, in bands.
+// The outline is cut once into its parts (clip/grid_ring.h) and the areas it
+// fills; the records are written part by part in the order the outline
+// reaches the areas, then the full squares by row and column. A band is a
+// run of consecutive records of that order: bands written one after the
+// other, or each into a record log of its own and the logs done in band
+// order, give the same lines, cell switches and messages as the outline
+// written whole.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "clip/clip_work.h"
+#include "clip/grid_ring.h"
+#include "lwm/record_writer.h"
+
+namespace kav {
+
+// The parts of an outline and the areas it fills, in the order of their
+// records.
+struct OutlineCut {
+  std::vector<AreaPart> parts;    // the area of the first vertex first, then as the ring reaches them
+  std::vector<FilledArea> filled;  // by row, then column
+  bool capped = false;             // more areas were enclosed than are filled
+};
+
+// Cuts the traced outline of p, begun in the area of c; fills nothing
+// unless c.FillEnclosed.
+OutlineCut CutOutline(const ClipWork& c, const TracePoints& p);
+
+// The records parts[part_begin, part_end) and filled[fill_begin, fill_end).
+struct RecordBand {
+  std::size_t part_begin = 0, part_end = 0;
+  std::size_t fill_begin = 0, fill_end = 0;
+};
+
+// The bands of cut, in order, each about band_lines lines of TEMP.TMP (at
+// least one record); none when the cut writes nothing.
+std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_lines);
+
+// Writes the records of band through w, of the kind kind_sel selects;
+// warns, naming the input line line, before the first filled area when the
+// fill was capped.
+void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, long line,
+               int kind_sel);
+
+}  // namespace kav
