@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "clip/area_clip.h"
-#include "platform/system.h"
 #include "clip/finish.h"
+#include "clip/outline_bands.h"
+#include "platform/system.h"
 
 namespace kav {
 
@@ -66,14 +67,16 @@ struct FinishPool::Job {
   std::exception_ptr error;
 };
 
-FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
+FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish,
+                       std::size_t band_lines)
     : files_(files),
       out_(out),
       writer_files_(files.con, files.files),
       writer_sink_(writer_files_),
       finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
       threads_(std::max(threads, 1)),
-      max_in_flight_(kQueuedPerThread * threads_) {
+      max_in_flight_(kQueuedPerThread * threads_),
+      band_lines_(band_lines) {
   // The writing closes cell blocks with the rule line; the cell book
   // follows when the first outline is handed over.
   static_cast<Templates&>(writer_files_) = files;
@@ -171,9 +174,26 @@ void FinishPool::ThrowFailure() {
   }
 }
 
+void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
+  // The loop holds the cell book and writes directly: the bands' logs are
+  // done through a sink of its files. Two logs per thread keep every
+  // thread busy while the loop does one.
+  DirectSink here(files_);
+  BandWriters writers(files_.threads, threads_, 2 * threads_);
+  WriteInBands(s, s, s, kind_sel, band_lines_, writers,
+               [&here](const RecordLog& log) { log.Apply(here); });
+  ClearTrace(s, s);
+  s.iStu2 = 0;
+  s.KindSel = 0;
+}
+
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
-  if (failed_ || !s.TraceLeft || (at_end_ && !started_)) return false;
+  if (failed_ || !s.TraceLeft) return false;
+  if (at_end_ && !started_) {
+    FinishInBands(s, kind_sel);
+    return true;
+  }
   if (!started_) StartThreads();
   if (finishers_.empty()) return false;
   if (!active_) Begin();

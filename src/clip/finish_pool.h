@@ -33,9 +33,14 @@ class FinishPool {
   // the first outline handed over until WaitUntilWritten the loop writes
   // through a log, and the cell book (lwm/cell_book.h) belongs to the
   // writing thread. A finisher gets an OutlineFinish of its own: it
-  // writes only into its log.
+  // writes only into its log. The last outline of the input, when no
+  // outline before it went to the threads, is finished in the loop, its
+  // records written in bands of about band_lines lines of TEMP.TMP on as
+  // many threads (clip/outline_bands.h).
   using Finish = std::function<void(OutlineFinish&, int)>;
-  FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {});
+  static constexpr std::size_t kBandLines = 16384;
+  FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {},
+             std::size_t band_lines = kBandLines);
   ~FinishPool();
   FinishPool(const FinishPool&) = delete;
   FinishPool& operator=(const FinishPool&) = delete;
@@ -43,9 +48,10 @@ class FinishPool {
   // Takes over the finishing of the outline in s, as FinishOutline(s,
   // kind_sel) would finish it, and leaves the trace of s empty; false
   // when the outline stays in one area, cheap enough to finish in the loop,
-  // and for the last outline of the input when none went to the threads:
-  // the loop has nothing else to do, and the threads are never started;
-  // and always when none of them could be started.
+  // and always when none of the threads could be started. The last
+  // outline of the input, when none went to the threads, the loop
+  // finishes in bands: it has nothing else to do, and the finishers are
+  // never started.
   bool Take(OutlineClip& s, int kind_sel);
   // The input has ended: the next outline is the last.
   void EndOfInput() { at_end_ = true; }
@@ -69,6 +75,8 @@ class FinishPool {
     RecordLog log;
   };
 
+  // Finishes the outline in s in the loop, its bands on threads of their own.
+  void FinishInBands(OutlineClip& s, int kind_sel);
   void StartThreads();
   // Stops and joins every thread started.
   void StopThreads();
@@ -104,6 +112,7 @@ class FinishPool {
   RecordLog loop_log_;
   int threads_;
   int max_in_flight_;
+  std::size_t band_lines_;
   int unwoken_ = 0;  // outlines handed over since the last wake
 
   std::mutex m_;

@@ -112,4 +112,23 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
     WriteAreaRecord(w, cut.filled[k].col, cut.filled[k].row, full, kind_sel);
 }
 
+void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
+                  std::size_t band_lines, BandWriters& writers, const BandWriters::Done& done) {
+  const OutlineCut cut = CutOutline(c, p);
+  const std::vector<RecordBand> bands = SplitIntoBands(cut, band_lines);
+  if (bands.empty()) return;
+  // Every band starts from the values the outline starts from; a record
+  // sets all it is made of.
+  const RecordWriter start = w;
+  writers.Run(
+      bands.size() - 1,
+      [&](std::size_t k, RecordLog& log) {
+        RecordWriter band_writer = start;
+        band_writer.Sink = &log;
+        WriteBand(band_writer, cut, bands[k], c.OutlineLine, kind_sel);
+      },
+      done);
+  WriteBand(w, cut, bands.back(), c.OutlineLine, kind_sel);
+}
+
 }  // namespace kav

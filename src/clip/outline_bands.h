@@ -13,6 +13,7 @@
 
 #include "clip/clip_work.h"
 #include "clip/grid_ring.h"
+#include "clip/band_writers.h"
 #include "lwm/record_writer.h"
 
 namespace kav {
@@ -44,5 +45,14 @@ std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_l
 // fill was capped.
 void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, long line,
                int kind_sel);
+
+// Writes the records of the outline traced in c and p, which reaches beyond
+// its first area, as WriteTracedOutline writes them through w: every band
+// of about band_lines lines but the last by writers, each into a log of
+// its own that done does in order, then the last through w, so that w ends
+// as writing the outline whole leaves it. A failure of a band comes after
+// what was written before it, as it would in turn.
+void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
+                  std::size_t band_lines, BandWriters& writers, const BandWriters::Done& done);
 
 }  // namespace kav
