@@ -105,7 +105,8 @@ void BandWriters::Run(std::size_t count, const Write& write, const Done& done) {
       slot.written = false;
       ++done_;
     }
-    work_cv_.notify_all();
+    // One more band may be claimed.
+    work_cv_.notify_one();
   }
 }
 
