@@ -27,6 +27,9 @@ constexpr int kQueuedPerThread = 16;
 // handing over a small outline.
 constexpr int kOutlinesPerWake = 8;
 
+// The most finishing threads a run starts.
+constexpr unsigned kMostThreads = 8;
+
 // Unwinds a finisher, or the writing, when the run stops before the
 // outline is written.
 struct Stopped {};
@@ -129,12 +132,14 @@ FinishPool::~FinishPool() {
 
 int FinishPool::ThreadsHere() {
   // The cores this process may run on, which a container or taskset may
-  // hold below those of the machine. The loop and the writing wait for one
-  // another often enough that a finisher per core pays even on two cores;
-  // beyond four the loop is the bottleneck and more only cost memory.
+  // hold below those of the machine: one for the loop, the others for the
+  // finishers, which share them with the writing thread. The loop and the
+  // writing wait for one another often enough that two finishers pay even
+  // on two cores; beyond kMostThreads the loop and the writing are the
+  // bottleneck and more only cost memory.
   const unsigned cores = UsableCores();
   if (cores <= 1) return 0;
-  return static_cast<int>(std::min(cores, 4u));
+  return static_cast<int>(std::clamp(cores - 1, 2u, kMostThreads));
 }
 
 void FinishPool::Begin() {
