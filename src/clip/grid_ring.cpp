@@ -315,10 +315,11 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut,
   return parts;
 }
 
-std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
-                                               const std::unordered_set<std::uint64_t>& touched,
-                                               long max_areas, bool* capped) {
-  std::vector<FilledArea> areas;
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped) {
+  std::vector<FilledRun> runs;
+  long areas = 0;
   if (capped) *capped = false;
   // Crossings of the rows' centre lines y = 255r + 127.5 with the ring, as
   // (row, x, direction). No point lies on such a line: they are whole.
@@ -367,13 +368,26 @@ std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
     for (; static_cast<double>(c * kAreaUnits) + 127.5 < xb; ++c) {
       const double xc = static_cast<double>(c * kAreaUnits) + 127.5;
       if (xc <= xa || touched.count(AreaKey(c, row))) continue;
-      if (static_cast<long>(areas.size()) >= max_areas) {
+      if (areas >= max_areas) {
         if (capped) *capped = true;
-        return areas;
+        return runs;
       }
-      areas.push_back({c, row});
+      ++areas;
+      if (!runs.empty() && runs.back().row == row && runs.back().col_end == c)
+        ++runs.back().col_end;
+      else
+        runs.push_back({row, c, c + 1});
     }
   }
+  return runs;
+}
+
+std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
+                                               const std::unordered_set<std::uint64_t>& touched,
+                                               long max_areas, bool* capped) {
+  std::vector<FilledArea> areas;
+  for (const FilledRun& run : EnclosedUntouchedRuns(cut, touched, max_areas, capped))
+    for (std::int64_t c = run.col_begin; c < run.col_end; ++c) areas.push_back({c, run.row});
   return areas;
 }
 

@@ -95,6 +95,14 @@ struct FilledArea {
 std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
                                                const std::unordered_set<std::uint64_t>& touched,
                                                long max_areas, bool* capped);
+// The same areas as runs of neighbours in a row, columns col_begin to
+// col_end - 1, in the same order: a few per row however wide the outline.
+struct FilledRun {
+  std::int64_t row = 0, col_begin = 0, col_end = 0;
+};
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped);
 
 // A box of point units, borders included.
 struct GridBox {

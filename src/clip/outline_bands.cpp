@@ -67,8 +67,11 @@ OutlineCut CutOutline(const ClipWork& c, const TracePoints& p) {
     if (a.first != b.first) return a.first < b.first;
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
-  if (c.FillEnclosed)
-    out.filled = EnclosedUntouchedAreas(cut, touched, kMaxFillAreas, &out.capped);
+  if (c.FillEnclosed) out.filled = EnclosedUntouchedRuns(cut, touched, kMaxFillAreas, &out.capped);
+  for (const FilledRun& run : out.filled) {
+    out.run_starts.push_back(out.filled_areas);
+    out.filled_areas += static_cast<std::size_t>(run.col_end - run.col_begin);
+  }
   return out;
 }
 
@@ -86,7 +89,7 @@ std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_l
     ++band.part_end;
     if (lines >= band_lines) close();
   }
-  for (std::size_t k = 0; k < cut.filled.size(); ++k) {
+  for (std::size_t k = 0; k < cut.filled_areas; ++k) {
     lines += kFullSquareLines;
     ++band.fill_end;
     if (lines >= band_lines) close();
@@ -108,8 +111,17 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
          "the outline encloses more than " + std::to_string(kMaxFillAreas) +
              " areas; only the first of them are filled");
   const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
-  for (std::size_t k = band.fill_begin; k < band.fill_end; ++k)
-    WriteAreaRecord(w, cut.filled[k].col, cut.filled[k].row, full, kind_sel);
+  if (band.fill_begin >= band.fill_end) return;
+  // The run that holds the band's first area, and its column.
+  std::size_t run = static_cast<std::size_t>(
+      std::upper_bound(cut.run_starts.begin(), cut.run_starts.end(), band.fill_begin) -
+      cut.run_starts.begin() - 1);
+  std::int64_t col = cut.filled[run].col_begin +
+                     static_cast<std::int64_t>(band.fill_begin - cut.run_starts[run]);
+  for (std::size_t k = band.fill_begin; k < band.fill_end; ++k) {
+    if (col == cut.filled[run].col_end) col = cut.filled[++run].col_begin;
+    WriteAreaRecord(w, col++, cut.filled[run].row, full, kind_sel);
+  }
 }
 
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,

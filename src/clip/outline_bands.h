@@ -22,15 +22,20 @@ namespace kav {
 // records.
 struct OutlineCut {
   std::vector<AreaPart> parts;    // the area of the first vertex first, then as the ring reaches them
-  std::vector<FilledArea> filled;  // by row, then column
-  bool capped = false;             // more areas were enclosed than are filled
+  // The filled areas by row, then column, in runs of a row; run k holds
+  // areas run_starts[k] to run_starts[k + 1] - 1 of them.
+  std::vector<FilledRun> filled;
+  std::vector<std::size_t> run_starts;
+  std::size_t filled_areas = 0;
+  bool capped = false;  // more areas were enclosed than are filled
 };
 
 // Cuts the traced outline of p, begun in the area of c; fills nothing
 // unless c.FillEnclosed.
 OutlineCut CutOutline(const ClipWork& c, const TracePoints& p);
 
-// The records parts[part_begin, part_end) and filled[fill_begin, fill_end).
+// The records of parts part_begin to part_end - 1, then of filled areas
+// fill_begin to fill_end - 1.
 struct RecordBand {
   std::size_t part_begin = 0, part_end = 0;
   std::size_t fill_begin = 0, fill_end = 0;

@@ -231,6 +231,38 @@ TEST(EnclosedUntouchedAreas, LargeOutlineIsFast) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
 }
 
+TEST(EnclosedUntouchedRuns, AreTheEnclosedAreasWithTheirNeighboursJoined) {
+  // 10 x 6 areas with a notch two areas wide reaching down from the north
+  // side into the middle: the rows the notch reaches hold two runs.
+  const GridRing o = InAreaUnits({{100.5, 200.5}, {104.5, 200.5}, {104.5, 203.5}, {106.5, 203.5},
+                                  {106.5, 200.5}, {110.5, 200.5}, {110.5, 206.5}, {100.5, 206.5}});
+  const GridRing cut = CutAtAreaBorders(o);
+  std::unordered_set<std::uint64_t> touched;
+  PartsInAreas(cut, &touched);
+  for (const long cap : {100000L, 7L}) {
+    bool capped = false;
+    const std::vector<FilledRun> runs = EnclosedUntouchedRuns(cut, touched, cap, &capped);
+    std::vector<std::pair<std::int64_t, std::int64_t>> areas;
+    int split_rows = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      EXPECT_LT(runs[k].col_begin, runs[k].col_end);
+      if (k > 0 && runs[k - 1].row == runs[k].row) {
+        EXPECT_GT(runs[k].col_begin, runs[k - 1].col_end) << "neighbours not joined";
+        ++split_rows;
+      }
+      for (std::int64_t c = runs[k].col_begin; c < runs[k].col_end; ++c)
+        areas.push_back({c, runs[k].row});
+    }
+    bool capped_areas = false;
+    EXPECT_EQ(areas, Enclosed(o, cap, &capped_areas)) << cap;
+    EXPECT_EQ(capped, capped_areas);
+    EXPECT_EQ(capped, cap == 7);
+    if (cap > 7) {
+      EXPECT_EQ(split_rows, 3);  // rows 201 to 203, beside the notch
+    }
+  }
+}
+
 TEST(DropBorderRuns, DropsRunsAlongTheBorderAndKeepsTheRest) {
   const GridBox box{0, 0, U, U};
   // Along the north border there and back, then into the area.
