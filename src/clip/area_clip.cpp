@@ -93,9 +93,11 @@ void TracePoint(OutlineClip& s, bool record_limit) {
   Append(s.XCellP, s.YCellP, s, s, s, record_limit);
 }
 
-void WriteTracedOutline(OutlineFinish& s, int kind_sel) {
+void WriteTracedOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
   if (s.TraceX.empty()) return;
-  if (s.TraceLeft)
+  if (s.TraceLeft && banded)
+    WriteInBands(s, s, s, kind_sel, *banded);
+  else if (s.TraceLeft)
     WriteAcrossAreas(s, kind_sel);
   else
     WriteInOneArea(s, kind_sel);

@@ -30,12 +30,13 @@ class BandWriters {
   BandWriters& operator=(const BandWriters&) = delete;
 
   // Writes bands 0 .. count - 1 with write, each into an empty log of its
-  // own, and hands each log to done in band order, on the calling thread.
+  // own, and hands each log to done in band order, on the calling thread;
+  // done may take the records out of it.
   // A band whose write throws has what it wrote before the failure done,
   // then its failure is thrown here; no band after it is done. A failure
   // of done is thrown as it is. Either way every thread has stopped.
   using Write = std::function<void(std::size_t band, RecordLog& log)>;
-  using Done = std::function<void(const RecordLog& log)>;
+  using Done = std::function<void(RecordLog& log)>;
   void Run(std::size_t count, const Write& write, const Done& done);
 
  private:

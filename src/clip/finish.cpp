@@ -4,6 +4,7 @@
 
 #include "clip/area_clip.h"
 #include "clip/finish_pool.h"
+#include "clip/outline_bands.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {
@@ -27,8 +28,8 @@ void FlushOutline(OutlineClip& s, int kind_sel) {
   s.OutlineLat.clear();
 }
 
-void CompleteOutline(OutlineFinish& s, int kind_sel) {
-  WriteTracedOutline(s, kind_sel);
+void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
+  WriteTracedOutline(s, kind_sel, banded);
   s.iStu2 = 0;
   s.KindSel = 0;
 }

@@ -76,7 +76,7 @@ FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finis
       out_(out),
       writer_files_(files.con, files.files),
       writer_sink_(writer_files_),
-      finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
+      finish_(std::move(finish)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_),
       band_lines_(band_lines) {
@@ -94,8 +94,14 @@ void FinishPool::StartThreads() {
   started_ = true;
   finishers_.reserve(static_cast<std::size_t>(threads_));
   if (!files_.threads.Start(writer_, [this] { WriteItems(); })) return;
+  // A large outline is written in bands on threads of its finisher's own,
+  // their logs handed on as pieces of its job. Other finishers may be
+  // doing the same: half as many threads as finishers, a log each, keep
+  // the cores busy without holding many logs.
+  const int band_threads = std::max(1, threads_ / 2);
   for (int k = 0; k < threads_; ++k) {
-    if (!files_.threads.Start(finishers_.emplace_back(), [this] { Work(); })) {
+    if (!files_.threads.Start(finishers_.emplace_back(),
+                              [this, band_threads] { Work(band_threads); })) {
       finishers_.pop_back();
       break;
     }
@@ -185,11 +191,8 @@ void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
   // thread busy while the loop does one.
   DirectSink here(files_);
   BandWriters writers(files_.threads, threads_, 2 * threads_);
-  WriteInBands(s, s, s, kind_sel, band_lines_, writers,
-               [&here](const RecordLog& log) { log.Apply(here); });
-  ClearTrace(s, s);
-  s.iStu2 = 0;
-  s.KindSel = 0;
+  const BandedWriting banded{writers, band_lines_, [&here](RecordLog& log) { log.Apply(here); }};
+  CompleteOutline(s, kind_sel, &banded);
 }
 
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
@@ -240,7 +243,8 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   return true;
 }
 
-void FinishPool::Work() {
+void FinishPool::Work(int band_threads) {
+  BandWriters writers(files_.threads, band_threads, band_threads);
   for (;;) {
     Job* job = nullptr;
     {
@@ -253,7 +257,13 @@ void FinishPool::Work() {
     std::exception_ptr error;
     bool stopped = false;
     try {
-      finish_(job->outline, job->kind_sel);
+      if (finish_) {
+        finish_(job->outline, job->kind_sel);
+      } else {
+        const BandedWriting banded{writers, band_lines_,
+                                   [this, job](RecordLog& log) { PublishBand(*job, log); }};
+        CompleteOutline(job->outline, job->kind_sel, &banded);
+      }
     } catch (const Stopped&) {
       stopped = true;
     } catch (...) {
@@ -267,8 +277,14 @@ void FinishPool::Work() {
   }
 }
 
-void FinishPool::Publish(Job& job) {
-  RecordLog piece = job.current.TakeRecords();
+void FinishPool::Publish(Job& job) { PushPiece(job, job.current.TakeRecords()); }
+
+void FinishPool::PublishBand(Job& job, RecordLog& log) {
+  if (!job.current.Empty()) Publish(job);
+  PushPiece(job, log.TakeRecords());
+}
+
+void FinishPool::PushPiece(Job& job, RecordLog piece) {
   std::unique_lock<std::mutex> lock(job.m);
   job.cv.wait(lock, [&] { return job.pieces.size() < kPiecesAhead || stopping_; });
   if (stopping_) throw Stopped{};

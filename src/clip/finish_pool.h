@@ -29,14 +29,14 @@ class FinishPool {
   // Finishes the outlines of a statement loop, which writes its records
   // into files through out, on threads of their own (at least one, fewer
   // when no more can be started, started through files.threads), each
-  // with finish (CompleteOutline; tests put others in its place). From
-  // the first outline handed over until WaitUntilWritten the loop writes
-  // through a log, and the cell book (lwm/cell_book.h) belongs to the
-  // writing thread. A finisher gets an OutlineFinish of its own: it
-  // writes only into its log. The last outline of the input, when no
-  // outline before it went to the threads, is finished in the loop, its
-  // records written in bands of about band_lines lines of TEMP.TMP on as
-  // many threads (clip/outline_bands.h).
+  // with finish (CompleteOutline when empty; tests put others in its
+  // place). From the first outline handed over until WaitUntilWritten the
+  // loop writes through a log, and the cell book (lwm/cell_book.h) belongs
+  // to the writing thread. A finisher gets an OutlineFinish of its own: it
+  // writes only into its log. The records of an outline are written in
+  // bands of about band_lines lines of TEMP.TMP on as many threads again
+  // (clip/outline_bands.h), by its finisher, or by the loop for the last
+  // outline of the input when no outline before it went to the threads.
   using Finish = std::function<void(OutlineFinish&, int)>;
   static constexpr std::size_t kBandLines = 16384;
   FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {},
@@ -81,10 +81,16 @@ class FinishPool {
   // Stops and joins every thread started.
   void StopThreads();
   void Begin();
-  void Work();
+  // A finisher: its large outlines' bands on band_threads threads.
+  void Work(int band_threads);
   void WriteItems();
   void WriteJob(Job& job);
+  // Hands what the job's finisher has written on as a piece; a band's log
+  // after it.
   void Publish(Job& job);
+  void PublishBand(Job& job, RecordLog& log);
+  // Waits while the job has too many pieces not yet written.
+  void PushPiece(Job& job, RecordLog piece);
   Job& FreeJob();
   // Hands the loop's log to the writing thread, waiting while too much of
   // it is still unwritten.

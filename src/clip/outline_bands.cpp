@@ -125,21 +125,21 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
 }
 
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
-                  std::size_t band_lines, BandWriters& writers, const BandWriters::Done& done) {
+                  const BandedWriting& banded) {
   const OutlineCut cut = CutOutline(c, p);
-  const std::vector<RecordBand> bands = SplitIntoBands(cut, band_lines);
+  const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
   if (bands.empty()) return;
   // Every band starts from the values the outline starts from; a record
   // sets all it is made of.
   const RecordWriter start = w;
-  writers.Run(
+  banded.writers.Run(
       bands.size() - 1,
       [&](std::size_t k, RecordLog& log) {
         RecordWriter band_writer = start;
         band_writer.Sink = &log;
         WriteBand(band_writer, cut, bands[k], c.OutlineLine, kind_sel);
       },
-      done);
+      banded.done);
   WriteBand(w, cut, bands.back(), c.OutlineLine, kind_sel);
 }
 

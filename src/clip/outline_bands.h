@@ -21,7 +21,9 @@ namespace kav {
 // The parts of an outline and the areas it fills, in the order of their
 // records.
 struct OutlineCut {
-  std::vector<AreaPart> parts;    // the area of the first vertex first, then as the ring reaches them
+  // The area of the first vertex first, then the others as the ring
+  // reaches them.
+  std::vector<AreaPart> parts;
   // The filled areas by row, then column, in runs of a row; run k holds
   // areas run_starts[k] to run_starts[k + 1] - 1 of them.
   std::vector<FilledRun> filled;
@@ -51,13 +53,20 @@ std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_l
 void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, long line,
                int kind_sel);
 
+// How the bands of an outline are written beside the one that finishes it:
+// by writers, each into a log of its own that done does in order.
+struct BandedWriting {
+  BandWriters& writers;
+  std::size_t band_lines;  // about this many lines of TEMP.TMP to a band
+  BandWriters::Done done;
+};
+
 // Writes the records of the outline traced in c and p, which reaches beyond
 // its first area, as WriteTracedOutline writes them through w: every band
-// of about band_lines lines but the last by writers, each into a log of
-// its own that done does in order, then the last through w, so that w ends
-// as writing the outline whole leaves it. A failure of a band comes after
+// but the last as banded says, then the last through w, so that w ends as
+// writing the outline whole leaves it. A failure of a band comes after
 // what was written before it, as it would in turn.
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
-                  std::size_t band_lines, BandWriters& writers, const BandWriters::Done& done);
+                  const BandedWriting& banded);
 
 }  // namespace kav

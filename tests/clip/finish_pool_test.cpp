@@ -96,6 +96,20 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnSingleLakes) {
   }
 }
 
+// Lakes one after another: each is finished by a finisher, in bands.
+TEST(FinishPool, SameRunAsFinishingInTurnOnLakesOneAfterAnother) {
+  std::ostringstream input;
+  for (int k = 0; k < 3; ++k) {
+    kavbench::LakeOptions lake;
+    lake.seed = static_cast<std::uint64_t>(k + 1);
+    lake.vertices = 2000;
+    lake.extent_km = 120;
+    lake.centre_lon = 8.5 + 0.8 * k;
+    kavbench::GenerateLake(lake, input);
+  }
+  ExpectSameAsInTurn(input.str(), "three lakes");
+}
+
 TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
   KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   kavbench::GenOptions opt;
@@ -129,9 +143,9 @@ TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
   }
 }
 
-// One outline across areas of two cells, finished as the loop finishes
-// the last outline of the input: in bands of band_lines lines on threads
-// (threads 0: in turn, without a pool).
+// One outline across areas of two cells, finished in bands of band_lines
+// lines on threads (threads 0: in turn, without a pool): by the loop, as
+// the last outline of the input, or by a finisher.
 struct FinishedLake {
   std::string temp;
   std::string report;  // failure and messages
@@ -150,7 +164,10 @@ test::Pts LakeRing() {
   return ring;
 }
 
+enum class FinishedBy { kLoop, kFinisher };
+
 FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
+                        FinishedBy by = FinishedBy::kLoop,
                         test::FileSizeLimit limit = test::kNoFileLimit) {
   FinishedLake lake;
   test::StateFixture f;
@@ -166,12 +183,13 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
     std::optional<FinishPool> pool;
     if (threads > 0) {
       pool.emplace(f.s, f.s, threads, FinishPool::Finish{}, band_lines);
-      pool->EndOfInput();
+      if (by == FinishedBy::kLoop) pool->EndOfInput();
       f.s.Finishers = &*pool;
     }
     try {
       test::Trace(f.s, LakeRing());
       FinishOutline(f.s, 0);
+      if (pool) pool->WaitUntilWritten();
       EndCell(f.s, f.s, f.s);
       f.s.files.Close(kRecordsFile);
     } catch (const std::exception& e) {
@@ -197,8 +215,8 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
 
 std::size_t RecordsIn(const std::string& temp) {
   std::size_t n = 0;
-  for (std::size_t at = 0; (at = temp.find("LWMDataAreaDrawPolygons", at)) != std::string::npos; ++at)
-    ++n;
+  const std::string draw = "LWMDataAreaDrawPolygons";
+  for (std::size_t at = temp.find(draw); at != std::string::npos; at = temp.find(draw, at + 1)) ++n;
   return n;
 }
 
@@ -211,14 +229,18 @@ TEST(FinishPoolBands, OneOutlineInBandsWritesWhatItWritesInTurn) {
   const Case cases[] = {{3, 1, true}, {3, 40, true}, {2, 400, true}, {8, 25, false}, {1, 1, false}};
   for (const Case& c : cases) {
     const FinishedLake in_turn = FinishLake(0, 0, c.fill);
-    const FinishedLake banded = FinishLake(c.threads, c.band_lines, c.fill);
-    const std::string what = std::to_string(c.threads) + " threads, bands of " +
-                             std::to_string(c.band_lines) + (c.fill ? " lines, filled" : " lines");
-    EXPECT_GT(RecordsIn(in_turn.temp), c.fill ? 35u : 25u) << what;
-    EXPECT_TRUE(banded.temp == in_turn.temp) << what;
-    EXPECT_EQ(banded.report, in_turn.report) << what;
-    EXPECT_EQ(banded.cells, in_turn.cells) << what;
-    EXPECT_EQ(in_turn.cells.size(), 4u) << what;
+    EXPECT_GT(RecordsIn(in_turn.temp), c.fill ? 35u : 25u);
+    EXPECT_EQ(in_turn.cells.size(), 4u);
+    for (const FinishedBy by : {FinishedBy::kLoop, FinishedBy::kFinisher}) {
+      const FinishedLake banded = FinishLake(c.threads, c.band_lines, c.fill, by);
+      const std::string what = std::to_string(c.threads) + " threads, bands of " +
+                               std::to_string(c.band_lines) +
+                               (c.fill ? " lines, filled" : " lines") +
+                               (by == FinishedBy::kLoop ? ", in the loop" : ", by a finisher");
+      EXPECT_TRUE(banded.temp == in_turn.temp) << what;
+      EXPECT_EQ(banded.report, in_turn.report) << what;
+      EXPECT_EQ(banded.cells, in_turn.cells) << what;
+    }
   }
 }
 
@@ -227,13 +249,15 @@ TEST(FinishPoolBands, FullDiskInABandStopsAtTheSameByteAsInTurn) {
   const std::size_t whole = FinishLake(0, 0, true).temp.size();
   for (const std::size_t cut : {whole / 3, whole * 4 / 5}) {
     const test::FileSizeLimit limit{cut};
-    const FinishedLake in_turn = FinishLake(0, 0, true, limit);
-    const FinishedLake banded = FinishLake(3, 30, true, limit);
+    const FinishedLake in_turn = FinishLake(0, 0, true, FinishedBy::kLoop, limit);
     EXPECT_EQ(in_turn.report.rfind("status 1\nfailed: ", 0), 0u) << in_turn.report;
     EXPECT_NE(in_turn.report.find("File too large"), std::string::npos) << in_turn.report;
-    EXPECT_EQ(banded.report, in_turn.report);
     EXPECT_LT(in_turn.temp.size(), whole);
-    EXPECT_TRUE(banded.temp == in_turn.temp) << "TEMP.TMP differs under a limit of " << cut;
+    for (const FinishedBy by : {FinishedBy::kLoop, FinishedBy::kFinisher}) {
+      const FinishedLake banded = FinishLake(3, 30, true, by, limit);
+      EXPECT_EQ(banded.report, in_turn.report);
+      EXPECT_TRUE(banded.temp == in_turn.temp) << "TEMP.TMP differs under a limit of " << cut;
+    }
   }
 }
 
