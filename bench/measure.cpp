@@ -1,15 +1,17 @@
-// measure: runs a command and reports its wall time, peak resident memory
-// and the bytes it read and wrote, children included.
+// measure: runs a command and reports its wall time, CPU time, peak
+// resident memory and the bytes it read and wrote, children included.
 //
 //   measure [-o REPORT] CMD ARGS...
 //
 // The report is one line of key=value pairs (to REPORT, else to standard
 // error):
-//   wall_s=0.123456 maxrss_kb=2048 wchar=123 rchar=456 status=0
+//   wall_s=0.123456 maxrss_kb=2048 wchar=123 rchar=456 status=0 user_s=0.101 sys_s=0.020
 // wchar and rchar are the byte counts of the write and read calls of the
 // command (from /proc/PID/io, read before the finished child is reaped);
 // they are -1 where that file cannot be read. The command's standard
-// streams are inherited. The exit status is that of the command.
+// streams are inherited. The exit status is that of the command. user_s and
+// sys_s are the CPU time of the command in user and kernel mode, all its
+// threads and waited-for children together.
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -83,8 +85,13 @@ int main(int argc, char** argv) {
     std::perror("measure: report file");
     return 2;
   }
-  std::fprintf(report, "wall_s=%.6f maxrss_kb=%ld wchar=%lld rchar=%lld status=%d\n", wall,
-               usage.ru_maxrss, wchar, rchar, code);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  std::fprintf(report,
+               "wall_s=%.6f maxrss_kb=%ld wchar=%lld rchar=%lld status=%d user_s=%.6f sys_s=%.6f\n",
+               wall, usage.ru_maxrss, wchar, rchar, code, seconds(usage.ru_utime),
+               seconds(usage.ru_stime));
   if (report != stderr) std::fclose(report);
   return code;
 }

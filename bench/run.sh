@@ -17,21 +17,42 @@
 # without node and npm) against the time cat needs to read the file once.
 #
 #   bench/run.sh [--sizes "10000 100000 1000000"] [--runs 5] [--seed 1]
-#                [--tables all|sizes|outlines|import] [--import-mb 40]
-#                [--build DIR] [--work DIR] [--tool PATH] [--keep]
+#                [--tables all|sizes|outlines|import|targets] [--import-mb 40]
+#                [--pin-cores 0,1] [--build DIR] [--work DIR] [--tool PATH]
+#                [--keep]
 #
 # --tables sizes times only the inputs of --sizes, --tables outlines only
-# the lake outlines, --tables import only the import; the default is all.
+# the lake outlines, --tables import only the import; the default is all,
+# those three tables.
+#
+# --tables targets times the rows of the performance targets instead:
+# 1 000 000 and 100 000 generated vertices, one lake of 1 000 vertices at
+# 300, 600 and 1000 km, one of 16 000 vertices at 100, 300, 600 and 1000 km,
+# and the real coasts of Great Britain and the Norwegian mainland
+# (tests/fixtures/coasts). Each row runs on all cores and again pinned to
+# the two cores of --pin-cores with taskset (the tool reads the cores it may
+# use, so that also lowers its thread count; without taskset the pinned
+# rows are left out, said so), and shows the median wall time, the floor,
+# run/floor and peak memory. At 1 000 000 vertices it adds the CPU time
+# (user + sys) against that of parse_and_print, one pass that parses the
+# input and prints the tool's own output lines (bench/parse_and_print.cpp).
+# Where libgeos-dev is installed, bench/geos_clip.c cuts Great Britain into
+# its area pieces with GEOS, and its wall time stands beside the tool's.
+# Then one line per target: run/floor <= 2 on all cores and <= 3 on two,
+# peak memory under 64 MiB, CPU time within 6 times the pass's, and the
+# tool's time on Great Britain within 1.5 times that of GEOS.
 #
 # The tool is built in Release into DIR (default build-bench/ in the
-# checkout), next to the input generator gen_scasm and the timing wrapper
-# measure. Each run happens in a scratch folder under --work (default
-# DIR/work) that holds only the input: the output and temporary files are
-# removed before every run (--keep leaves those of the last run). --tool
-# times another kavelor binary instead, for instance an older build.
+# checkout), next to the input generator gen_scasm, the timing wrapper
+# measure and the parsing pass parse_and_print. Each run happens in a
+# scratch folder under --work (default DIR/work) that holds only the input:
+# the output and temporary files are removed before every run (--keep
+# leaves those of the last run). --tool times another kavelor binary
+# instead, for instance an older build.
 # Bytes written are the bytes of the run's write calls, less what it printed
 # on the console; the floor writes exactly as many bytes with one cat of a
-# file made from the run's own files.
+# file made from the run's own files. Each run of the tool is followed by a
+# run of its floor, so that a change in the machine's load falls on both.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,6 +66,7 @@ keep=0
 tool=""
 tables=all
 import_mb=40
+pin_cores=0,1
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes=$2; shift 2 ;;
@@ -55,8 +77,9 @@ while [ $# -gt 0 ]; do
     --tool) tool=$(realpath "$2"); shift 2 ;;
     --keep) keep=1; shift ;;
     --import-mb) import_mb=$2; shift 2 ;;
+    --pin-cores) pin_cores=$2; shift 2 ;;
     --tables)
-      case "$2" in all|sizes|outlines|import) tables=$2 ;; *) echo "run.sh: --tables wants all, sizes, outlines or import" >&2; exit 2 ;; esac
+      case "$2" in all|sizes|outlines|import|targets) tables=$2 ;; *) echo "run.sh: --tables wants all, sizes, outlines, import or targets" >&2; exit 2 ;; esac
       shift 2 ;;
     -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
@@ -69,7 +92,7 @@ log() { echo "run.sh: $*" >&2; }
 log "building in $build (Release)"
 mkdir -p "$build"
 if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVELOR_TESTS=OFF -DKAVELOR_BENCH=ON &&
-  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure &&
+  cmake --build "$build" -j "$(nproc)" --target kavelor gen_scasm measure parse_and_print &&
   { [ "$tables" != all ] && [ "$tables" != import ] ||
     cmake --build "$build" -j "$(nproc)" --target kavelor-import; }; } >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
@@ -79,27 +102,69 @@ kavelor=${tool:-$build/kavelor}
 measure=$build/measure
 mkdir -p "$work"
 
+# The GEOS comparison of the targets, compiled here rather than by CMake so
+# that the tool's build never needs GEOS.
+geos_clip=""
+if [ "$tables" = targets ]; then
+  if ! command -v geos-config >/dev/null || ! command -v cc >/dev/null; then
+    log "no libgeos-dev (geos-config) or no C compiler: the GEOS comparison is left out"
+  elif cc -std=c11 -O2 -Wall -Wextra $(geos-config --cflags) "$here/geos_clip.c" \
+      -o "$build/geos_clip" $(geos-config --clibs) -lm >>"$build/bench-build.log" 2>&1; then
+    geos_clip=$build/geos_clip
+  else
+    log "bench/geos_clip.c did not build (see $build/bench-build.log): the GEOS comparison is left out"
+  fi
+fi
+load_start=$(cut -d ' ' -f 1-3 /proc/loadavg)
+
 # key=value field of a measure report
 field() { sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" "$1"; }
 # median of the numbers on standard input
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 bytes_of() { if [ -e "$1" ]; then stat -c %s "$1"; else echo 0; fi; }
+# user + sys seconds of a measure report
+cpu_of() { awk -v u="$(field "$1" user_s)" -v s="$(field "$1" sys_s)" 'BEGIN { print u + s }'; }
 # the files a run leaves in its folder
 run_files() { (cd "$1" && ls -1 OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' 2>/dev/null || true); }
-clean() { (cd "$1" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP' FLOOR.SRC FLOOR.PART FLOOR.BIN); }
+remove_run_files() { (cd "$1" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP'); }
+clean() { remove_run_files "$1"; (cd "$1" && rm -f FLOOR.SRC FLOOR.PART FLOOR.BIN PASS.ASM); }
+
+# Commands run under the prefix in pin: empty for all cores, else taskset.
+pin=()
+pinned() { if [ "${#pin[@]}" -gt 0 ]; then "${pin[@]}" "$@"; else "$@"; fi; }
+
+# The floor's source FLOOR.SRC: the run's files, repeated and cut to
+# $written bytes.
+make_floor_source() {
+  local dir=$1
+  (cd "$dir" && run_files . | tr '\n' '\0' | xargs -0 -r cat >FLOOR.SRC)
+  while [ "$(bytes_of "$dir/FLOOR.SRC")" -lt "$written" ]; do
+    cp "$dir/FLOOR.SRC" "$dir/FLOOR.PART"
+    cat "$dir/FLOOR.PART" >>"$dir/FLOOR.SRC"
+    if [ "$(bytes_of "$dir/FLOOR.PART")" -eq 0 ]; then head -c "$written" /dev/zero >"$dir/FLOOR.SRC"; fi
+  done
+  truncate -s "$written" "$dir/FLOOR.SRC"
+  rm -f "$dir/FLOOR.PART"
+}
 
 # Times one case in the folder $1 whose input in.sca is already there:
-# $runs runs of the tool, then $runs runs of the floor. Sets wall, wall_min,
-# wall_max, rss_max (KiB), written and output_bytes (bytes) and floor.
+# $runs runs of the tool, each followed by a run of the floor: one cat
+# writing the same number of bytes into the same folder, from a source made
+# of the first run's files. Both run under pin. Sets wall, wall_min,
+# wall_max, rss_max (KiB), cpu (median user + sys seconds), written and
+# output_bytes (bytes) and floor. With hold_output=1 the OUTPUT.ASM of the
+# last run stays in the folder (with --keep all its files do).
+hold_output=0
 time_case() {
   local dir=$1 label=$2 r status wchar bytes f
-  local -a walls=() rss=() floors=()
+  local -a walls=() rss=() floors=() cpus=()
   written=""
+  clean "$dir"
   for ((r = 1; r <= runs; r++)); do
-    clean "$dir"
+    remove_run_files "$dir"
     sync
     status=0
-    (cd "$dir" && printf 'y\nin.sca\n\n' | "$measure" -o "$dir/run$r.txt" "$kavelor" \
+    (cd "$dir" && printf 'y\nin.sca\n\n' | pinned "$measure" -o "$dir/run$r.txt" "$kavelor" \
       >"$dir/console.txt" 2>&1) || status=$?
     if [ "$status" -ne 0 ]; then
       log "kavelor failed on $label (status $status):"
@@ -120,33 +185,31 @@ time_case() {
     written=${written:-$bytes}
     walls+=("$(field "$dir/run$r.txt" wall_s)")
     rss+=("$(field "$dir/run$r.txt" maxrss_kb)")
+    cpus+=("$(cpu_of "$dir/run$r.txt")")
     log "$label, run $r: $(cat "$dir/run$r.txt")"
-  done
-  output_bytes=$(bytes_of "$dir/OUTPUT.ASM")
+    [ "$r" -gt 1 ] || make_floor_source "$dir"
+    if [ "$r" -lt "$runs" ]; then
+      remove_run_files "$dir"
+    else
+      output_bytes=$(bytes_of "$dir/OUTPUT.ASM")
+      if [ "$keep" -eq 1 ]; then :
+      elif [ "$hold_output" -eq 1 ]; then (cd "$dir" && rm -f OUTPUT?*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP')
+      else remove_run_files "$dir"; fi
+    fi
 
-  # Floor: one cat writing the same number of bytes into the same folder,
-  # from a source made of the run's files (repeated and cut to length).
-  (cd "$dir" && run_files . | tr '\n' '\0' | xargs -0 -r cat >FLOOR.SRC)
-  while [ "$(bytes_of "$dir/FLOOR.SRC")" -lt "$written" ]; do
-    cp "$dir/FLOOR.SRC" "$dir/FLOOR.PART"
-    cat "$dir/FLOOR.PART" >>"$dir/FLOOR.SRC"
-    if [ "$(bytes_of "$dir/FLOOR.PART")" -eq 0 ]; then head -c "$written" /dev/zero >"$dir/FLOOR.SRC"; fi
-  done
-  truncate -s "$written" "$dir/FLOOR.SRC"
-  rm -f "$dir/FLOOR.PART"
-  [ "$keep" -eq 1 ] || (cd "$dir" && rm -f OUTPUT*.ASM TEMP.TMP 'TEMP$2.TMP' 'TEMP$3.TMP')
-  for ((r = 1; r <= runs; r++)); do
     rm -f "$dir/FLOOR.BIN"
     sync
-    "$measure" -o "$dir/floor$r.txt" cat "$dir/FLOOR.SRC" >"$dir/FLOOR.BIN"
+    pinned "$measure" -o "$dir/floor$r.txt" cat "$dir/FLOOR.SRC" >"$dir/FLOOR.BIN"
     floors+=("$(field "$dir/floor$r.txt" wall_s)")
+    rm -f "$dir/FLOOR.BIN"
   done
-  rm -f "$dir/FLOOR.SRC" "$dir/FLOOR.BIN"
+  rm -f "$dir/FLOOR.SRC"
 
   wall=$(printf '%s\n' "${walls[@]}" | median)
   wall_min=$(printf '%s\n' "${walls[@]}" | sort -g | head -n 1)
   wall_max=$(printf '%s\n' "${walls[@]}" | sort -g | tail -n 1)
   rss_max=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n 1)
+  cpu=$(printf '%s\n' "${cpus[@]}" | median)
   floor=$(printf '%s\n' "${floors[@]}" | median)
 }
 
@@ -274,15 +337,148 @@ if [ "$tables" = all ] || [ "$tables" = import ]; then
   fi
 fi
 
-[ "$tables" = import ] ||
-  check "peak RSS MiB over all cases" "$(awk -v m="$rss_peak" 'BEGIN { print m / 1024 }')" 64 below
+# --- The rows of the performance targets ----------------------------------
+# name|how the input is made|its arguments: "sizes" generated vertices,
+# "lake" vertices and extent in km (centred at N47 E8.5 as above), "coast" a
+# fixture of tests/fixtures/coasts.
+target_cases=(
+  "1 000 000 vertices|sizes|1000000"
+  "100 000 vertices|sizes|100000"
+  "lake, 1 000 vertices, 300 km|lake|1000 300"
+  "lake, 1 000 vertices, 600 km|lake|1000 600"
+  "lake, 1 000 vertices, 1000 km|lake|1000 1000"
+  "lake, 16 000 vertices, 100 km|lake|16000 100"
+  "lake, 16 000 vertices, 300 km|lake|16000 300"
+  "lake, 16 000 vertices, 600 km|lake|16000 600"
+  "lake, 16 000 vertices, 1000 km|lake|16000 1000"
+  "Great Britain|coast|great_britain"
+  "Norwegian mainland|coast|norway_mainland"
+)
+# The parsing pass: its median CPU time (user + sys) over $runs runs on the
+# input of the folder $1, printing the lines of the OUTPUT.ASM there.
+time_pass() {
+  local dir=$1 r
+  local -a cpus=()
+  for ((r = 1; r <= runs; r++)); do
+    rm -f "$dir/PASS.ASM"
+    sync
+    pinned "$measure" -o "$dir/pass$r.txt" "$build/parse_and_print" "$dir/in.sca" \
+      "$dir/OUTPUT.ASM" "$dir/PASS.ASM" 2>"$dir/pass.log" ||
+      { log "parse_and_print failed:"; cat "$dir/pass.log" >&2; exit 1; }
+    cpus+=("$(cpu_of "$dir/pass$r.txt")")
+    log "parsing pass, run $r: $(cat "$dir/pass$r.txt")"
+  done
+  cmp -s "$dir/PASS.ASM" "$dir/OUTPUT.ASM" || log "the parsing pass did not print the tool's output"
+  rm -f "$dir/PASS.ASM"
+  pass_cpu=$(printf '%s\n' "${cpus[@]}" | median)
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+# How a mode runs, in words.
+cores_of() { if [ "$1" = all ]; then echo "all $(nproc) cores"; else echo "2 cores ($pin_cores)"; fi; }
+
+# GEOS cutting the outline of the file $1 into its area pieces, single-
+# threaded, timed right after the tool's runs on the same file. Sets
+# geos_wall (median of $runs runs), cutting (median of its own CPU time of
+# the cutting alone) and pieces.
+time_geos() {
+  local dir=$work/targets/geos r
+  local -a walls=() cuttings=()
+  mkdir -p "$dir"
+  for ((r = 1; r <= runs; r++)); do
+    "$measure" -o "$dir/geos$r.txt" "$geos_clip" "$1" >"$dir/geos.txt" 2>"$dir/geos.log" ||
+      { log "geos_clip failed:"; cat "$dir/geos.log" >&2; exit 1; }
+    walls+=("$(field "$dir/geos$r.txt" wall_s)")
+    cuttings+=("$(sed -n 's/.*cutting cpu_s=\([0-9.]*\).*/\1/p' "$dir/geos.txt")")
+    log "GEOS, run $r: $(cat "$dir/geos$r.txt") $(cat "$dir/geos.txt")"
+  done
+  geos_wall=$(printf '%s\n' "${walls[@]}" | median)
+  cutting=$(printf '%s\n' "${cuttings[@]}" | median)
+  pieces=$(sed -n 's/.* \([0-9]*\) area pieces.*/\1/p' "$dir/geos.txt")
+}
+
+target_rows=()
+geos_rows=()
+if [ "$tables" = targets ]; then
+  modes=(all)
+  if command -v taskset >/dev/null; then
+    modes+=(two)
+  else
+    log "no taskset: the rows pinned to two cores are left out"
+    checks+=("- the rows pinned to two cores: not measured (no taskset)")
+  fi
+  worst_rss=0 worst_rss_case=""
+  declare -A gb_wall=()
+  for case_line in "${target_cases[@]}"; do
+    IFS='|' read -r name how args <<<"$case_line"
+    slug=$(tr -c 'a-zA-Z0-9\n' '-' <<<"$how-$args")
+    source_dir=$work/targets/$slug
+    mkdir -p "$source_dir"
+    case $how in
+      sizes) "$build/gen_scasm" --seed "$seed" "$args" "$source_dir/in.sca" 2>"$source_dir/gen.log" ;;
+      lake)
+        read -r n km <<<"$args"
+        "$build/gen_scasm" --seed "$seed" --lake "$km" --centre 47 8.5 "$n" "$source_dir/in.sca" \
+          2>"$source_dir/gen.log" ;;
+      coast) cp "$repo/tests/fixtures/coasts/$args.sca" "$source_dir/in.sca"
+        echo "tests/fixtures/coasts/$args.sca" >"$source_dir/gen.log" ;;
+    esac
+    log "$name: $(cat "$source_dir/gen.log")"
+    for mode in "${modes[@]}"; do
+      if [ "$mode" = all ]; then pin=() limit=2; else pin=(taskset -c "$pin_cores") limit=3; fi
+      cores=$(cores_of "$mode")
+      dir=$work/targets/$slug-$mode
+      mkdir -p "$dir"
+      cp "$source_dir/in.sca" "$dir/in.sca"
+      [ "$how-$args" = sizes-1000000 ] && hold_output=1 || hold_output=0
+      time_case "$dir" "$name, $cores"
+      pass_text="| - | -"
+      if [ "$hold_output" -eq 1 ]; then
+        time_pass "$dir"
+        [ "$keep" -eq 1 ] || rm -f "$dir/OUTPUT.ASM"
+        pass_text=$(awk -v c="$cpu" -v p="$pass_cpu" 'BEGIN { printf "| %.3f | %.1f", p, c / p }')
+      fi
+      target_rows+=("$(awk -v c="$name" -v k="$cores" -v w="$wall" -v lo="$wall_min" \
+        -v hi="$wall_max" -v f="$floor" -v m="$rss_max" -v u="$cpu" -v p="$pass_text" 'BEGIN {
+          printf "| %s | %s | %.4f | %.4f-%.4f | %.4f | %.2f | %.1f | %.3f %s |",
+            c, k, w, lo, hi, f, w / f, m / 1024, u, p }')")
+      check "run/floor, $name, $cores" "$(ratio "$wall" "$floor")" "$limit"
+      [ "$hold_output" -eq 0 ] ||
+        check "CPU time / parsing pass, $name, $cores" "$(ratio "$cpu" "$pass_cpu")" 6
+      hold_output=0
+      if [ "$rss_max" -gt "$worst_rss" ]; then worst_rss=$rss_max worst_rss_case="$name, $cores"; fi
+      [ "$args" != great_britain ] || gb_wall[$mode]=$wall
+    done
+    [ "$args" != great_britain ] || [ -z "$geos_clip" ] || time_geos "$source_dir/in.sca"
+  done
+  pin=()
+  check "peak RSS MiB, largest of all rows ($worst_rss_case)" \
+    "$(awk -v m="$worst_rss" 'BEGIN { print m / 1024 }')" 64 below
+
+  if [ -n "$geos_clip" ]; then
+    for mode in "${modes[@]}"; do
+      cores=$(cores_of "$mode")
+      geos_rows+=("$(awk -v k="$cores" -v t="${gb_wall[$mode]}" -v g="$geos_wall" -v c="$cutting" \
+        -v p="$pieces" 'BEGIN {
+          printf "| Great Britain | %s | %.4f | %.4f | %.4f | %d | %.2f |", k, t, g, c, p, t / g }')")
+      check "kavelor / GEOS wall time on Great Britain, $cores" \
+        "$(ratio "${gb_wall[$mode]}" "$geos_wall")" 1.5
+    done
+  else
+    checks+=("- kavelor / GEOS wall time on Great Britain: not measured (no libgeos-dev)")
+  fi
+fi
+
+case $tables in all|sizes|outlines)
+  check "peak RSS MiB over all cases" "$(awk -v m="$rss_peak" 'BEGIN { print m / 1024 }')" 64 below ;;
+esac
 
 echo
 if [ -n "$tool" ]; then version=$tool; else
   version="kavelor $(git -C "$repo" describe --always --dirty 2>/dev/null || echo unknown)"; fi
 echo "$version," \
   "seed $seed, median of $runs runs;" \
-  "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr)"
+  "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr);" \
+  "load average $load_start at the start, $(cut -d ' ' -f 1-3 /proc/loadavg) at the end"
 echo
 if [ "${#rows[@]}" -gt 0 ]; then
   echo "| Vertices | Polygons | Input MB | Wall s | Wall s (min-max) | Vertices/s | Written MB | Output MB | Written MB/s | Peak RSS MiB | Floor s | Run/floor |"
@@ -300,6 +496,18 @@ if [ -n "$import_row" ]; then
   echo "| Import input MB | Features | Vertices written | Wall s | MB/s | Output MB | Peak RSS MiB | Read once s | Run/read |"
   echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
   echo "$import_row"
+  echo
+fi
+if [ "${#target_rows[@]}" -gt 0 ]; then
+  echo "| Input | On | Wall s | Wall s (min-max) | Floor s | Run/floor | Peak RSS MiB | CPU s | Pass CPU s | CPU/pass |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${target_rows[@]}"
+  echo
+fi
+if [ "${#geos_rows[@]}" -gt 0 ]; then
+  echo "| Outline | kavelor on | kavelor wall s | GEOS wall s | GEOS cutting CPU s | GEOS area pieces | kavelor/GEOS |"
+  echo "|---|---|---:|---:|---:|---:|---:|"
+  printf '%s\n' "${geos_rows[@]}"
   echo
 fi
 echo "Targets:"

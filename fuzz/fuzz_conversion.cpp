@@ -181,20 +181,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The traced points of every outline finished, and whether it reached
   // beyond its first area.
   std::vector<std::pair<std::vector<kav::test::UnitPt>, bool>> traces;
-  auto budget = [&points, &traces](kav::State& s) {
-    s.OnClipPoint = [&points](const kav::OutlineClip&) {
-      if (++points > kClipPointBudget) throw OverBudget{};
-    };
-    s.OnOutlineFinished = [&traces](const kav::OutlineClip& st, int) {
-      std::vector<kav::test::UnitPt> ring;
-      for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
-        const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};
-        if (ring.empty() || ring.back().x != p.x || ring.back().y != p.y) ring.push_back(p);
-      }
-      while (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
-        ring.pop_back();
-      traces.push_back({ring, st.TraceLeft != 0});
-    };
+  // The budget counts the points of the run in turn, in the one thread
+  // that traces.
+  kav::RunHooks budget;
+  budget.clip_point = [&points](const kav::OutlineClip&) {
+    if (++points > kClipPointBudget) throw OverBudget{};
+  };
+  budget.outline_finished = [&traces](const kav::OutlineClip& st, int) {
+    std::vector<kav::test::UnitPt> ring;
+    for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
+      const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};
+      if (ring.empty() || ring.back().x != p.x || ring.back().y != p.y) ring.push_back(p);
+    }
+    while (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
+      ring.pop_back();
+    traces.push_back({ring, st.TraceLeft != 0});
   };
   int status = -1;
   {
@@ -202,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kav::FileTable files(dir);
     try {
       kav::ConvertOptions options;
-      options.prepare = budget;
+      options.hooks = budget;
       status = kav::Convert(con, files, kInput, options);
     } catch (const OverBudget&) {
       return 0;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "driver/run_phases.h"
 #include "lwm/templates.h"
 #include "platform/system.h"
 #include "platform/utf8_path.h"
@@ -55,7 +56,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 StateFixture::StateFixture() : files(dir.path()), s(con, files) {
-  SetStartingValues(s, s);
+  SetStartingValues(s.grid, s);
   InitTemplates(s);
 }
 
@@ -124,18 +125,29 @@ RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions op
 
 }  // namespace
 
-RunResult RunConversion(const ScratchDir& dir, const std::string& input,
-                        const std::function<void(State&)>& prepare) {
+void RunStatements(State& s, const Handlers& h) {
+  s.files.Create(kOutputFile, s.settings.OutName);
+  ReadStatements(s, h);
+  FinishRun(s);
+}
+
+void FinishRun(State& s) {
+  FinishOutlines(s);
+  const std::uint64_t output_bytes = AssembleFiles(s);
+  ReportRun(s, output_bytes);
+}
+
+RunResult RunConversion(const ScratchDir& dir, const std::string& input, const RunHooks& hooks) {
   ConvertOptions options;
-  options.prepare = prepare;
+  options.hooks = hooks;
   return Run(dir, input, std::move(options));
 }
 
 RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
-                        const std::function<void(State&)>& prepare) {
+                        const RunHooks& hooks) {
   ConvertOptions options;
   options.finish_threads = finish_threads;
-  options.prepare = prepare;
+  options.hooks = hooks;
   return Run(dir, input, std::move(options));
 }
 

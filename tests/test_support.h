@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/work_files.h"
+#include "driver/convert.h"
 #include "driver/state.h"
 
 namespace kav::test {
@@ -103,12 +104,19 @@ struct RunResult {
   std::string console;
   std::vector<std::string> diagnostics;
 };
-// prepare, when given, is called on the run's state before it starts.
+// The phases of a run after its statements, in the order the run has them:
+// the outlines finished, the output assembled, the report printed.
+void FinishRun(State& s);
+// The run of an input opened in s (OpenInput): its output OutName is
+// created, every statement read in the loop and the run finished.
+void RunStatements(State& s, const Handlers& h);
+
+// hooks are those of the run (driver/convert.h).
 RunResult RunConversion(const ScratchDir& dir, const std::string& input,
-                        const std::function<void(State&)>& prepare = {});
+                        const RunHooks& hooks = {});
 // The same with finish_threads threads finishing outlines beside the loop.
 RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
-                        const std::function<void(State&)>& prepare = {});
+                        const RunHooks& hooks = {});
 
 // A child process with a file-size limit (as a full disk would set one):
 // body fills the report, which comes back through a pipe, and returns the

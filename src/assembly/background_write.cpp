@@ -13,6 +13,7 @@ BackgroundWrite::~BackgroundWrite() {
   }
   cv_.notify_all();
   if (thread_.joinable()) thread_.join();
+  lent_.GiveBack();
 }
 
 void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
@@ -23,14 +24,17 @@ void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
   if (here_) {
     // As a thread that wrote at once: its failure comes with Wait.
     try {
-      Put(text, suffix);
+      LentFile file = files_.Lend(n_, name_);
+      Put(file, text, suffix);
     } catch (...) {
       error_ = std::current_exception();
     }
     return;
   }
+  LentFile file = files_.Lend(n_, name_);
   {
     std::lock_guard<std::mutex> lock(m_);
+    lent_ = std::move(file);
     text_ = text;
     suffix_ = suffix;
     queued_ = true;
@@ -40,19 +44,20 @@ void BackgroundWrite::Write(std::string_view text, std::string_view suffix) {
 
 void BackgroundWrite::WriteHere(std::string_view text, std::string_view suffix) {
   Wait();
-  Put(text, suffix);
+  LentFile file = files_.Lend(n_, name_);
+  Put(file, text, suffix);
 }
 
-void BackgroundWrite::Put(std::string_view text, std::string_view suffix) {
+void BackgroundWrite::Put(LentFile& file, std::string_view text, std::string_view suffix) {
   // Emptying the open file is much cheaper for the file system than
   // creating it again and closing it for every text.
-  if (!files_.IsWriting(n_))
-    files_.CreateWorkFile(n_, name_, false);
+  if (!file.IsWriting())
+    file.CreateWorkFile(false);
   else if (mode_ == Mode::kEachAnew)
-    files_.Rewrite(n_, false);
-  files_.WriteBytes(n_, text);
-  files_.WriteBytes(n_, suffix);
-  if (mode_ == Mode::kEachAnew) files_.Flush(n_);
+    file.Rewrite(false);
+  file.WriteBytes(text);
+  file.WriteBytes(suffix);
+  if (mode_ == Mode::kEachAnew) file.Flush();
 }
 
 void BackgroundWrite::Wait() {
@@ -62,6 +67,8 @@ void BackgroundWrite::Wait() {
     cv_.wait(lock, [&] { return !queued_ && !busy_; });
     error = std::move(error_);
     error_ = nullptr;
+    // The thread is done with the file.
+    lent_.GiveBack();
   }
   if (error) std::rethrow_exception(error);
 }
@@ -80,7 +87,7 @@ void BackgroundWrite::Run() {
     }
     std::exception_ptr error;
     try {
-      Put(text, suffix);
+      Put(lent_, text, suffix);
     } catch (...) {
       error = std::current_exception();
     }

@@ -21,9 +21,9 @@ namespace kav {
 class BackgroundWrite {
  public:
   enum class Mode { kEachAnew, kAppend };
-  // File n of files, named name, is used by this writer alone until Wait
-  // returns; it is created at the first text. The writing thread is
-  // started through starts. The texts are those of cells held in memory:
+  // File n of files, named name, is lent to this writer from each Write
+  // until the Wait after it, and the caller uses it between them; it is
+  // created at the first text. The writing thread is started through starts. The texts are those of cells held in memory:
   // the file is never read back, so it is written without the hashes that
   // reading back checks.
   BackgroundWrite(FileTable& files, ThreadStarts& starts, int n, std::string name,
@@ -43,7 +43,7 @@ class BackgroundWrite {
 
  private:
   void Run();
-  void Put(std::string_view text, std::string_view suffix);
+  void Put(LentFile& file, std::string_view text, std::string_view suffix);
 
   FileTable& files_;
   ThreadStarts& starts_;
@@ -52,6 +52,8 @@ class BackgroundWrite {
   const Mode mode_;
   std::mutex m_;
   std::condition_variable cv_;
+  // The file while a write is handed on, given back by Wait.
+  LentFile lent_;
   std::string_view text_, suffix_;
   bool queued_ = false;
   bool busy_ = false;

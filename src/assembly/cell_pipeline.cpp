@@ -1,5 +1,6 @@
 #include "assembly/cell_pipeline.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -28,6 +29,24 @@ constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
 // gathered, one being indexed, the two the caller holds, and room between.
 constexpr std::size_t kCellsAhead = 6;
 
+// The noted draw lines within the ranges, by their offset in the text the
+// ranges make one after the other.
+void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector<ByteRange>& ranges,
+                    SplitCell& cell) {
+  cell.draws.clear();
+  cell.noted = draws != nullptr;
+  if (!draws) return;
+  std::size_t at = 0;
+  for (const ByteRange& r : ranges) {
+    auto d = std::lower_bound(
+        draws->begin(), draws->end(), r.from,
+        [](const TempIndex::Draw& draw, std::uint64_t from) { return draw.At() < from; });
+    for (; d != draws->end() && d->At() < r.to; ++d)
+      cell.draws.push_back({at + static_cast<std::size_t>(d->At() - r.from), d->Column(), d->Row()});
+    at += static_cast<std::size_t>(r.to - r.from);
+  }
+}
+
 // The cells in order, gathered by a thread of their own: the lines of each
 // out of TEMP.TMP (kRecordsFile), which another thread writes into TEMP$2.TMP
 // while one more thread indexes them and the caller splits those before.
@@ -47,7 +66,9 @@ class Gatherer {
   // Gathers when its thread can be started (Gathering); the cells are then
   // indexed by a thread of their own, or by the caller when that one
   // cannot be started.
-  Gatherer(RecordFiles& s, const BlockIndex& index) : s_(s), index_(index) {
+  // draws: the draw lines noted as TEMP.TMP was written, or null.
+  Gatherer(RecordFiles& s, const BlockIndex& index, const std::vector<TempIndex::Draw>* draws)
+      : s_(s), index_(index), draws_(draws) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
     if (s_.threads.Start(thread_, [this] { Run(); }))
       s_.threads.Start(indexer_, [this] { IndexCells(); });
@@ -236,6 +257,7 @@ class Gatherer {
     // The indexing appends the Cellv EQU line once more and an empty line.
     text.reserve(bytes + closing[2].size() + 4);
     for (const ByteRange& r : ranges) s_.files.ReadRange(kRecordsFile, r.from, r.to, text);
+    TakeNotedDraws(draws_, ranges, cell);
     const std::size_t blocks = text.size();
     for (const std::string& line : closing) {
       text.append(line);
@@ -246,6 +268,7 @@ class Gatherer {
 
   RecordFiles& s_;
   const BlockIndex& index_;
+  const std::vector<TempIndex::Draw>* draws_;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
   std::condition_variable cv_;
@@ -300,7 +323,7 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   s.files.OpenRead(kRecordsFile, kFirstTemp);
   {
     // The cells outlive the writing of their texts.
-    Gatherer cells(s, index);
+    Gatherer cells(s, index, s.TempMarks->draws_noted ? &s.TempMarks->draws : nullptr);
     if (!cells.Gathering()) {
       // Without a thread to gather, the cells go through TEMP$2.TMP in turn.
       s.files.Close(kRecordsFile);

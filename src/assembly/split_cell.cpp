@@ -19,6 +19,25 @@ namespace {
 constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons";
 constexpr std::size_t kDrawD = 11;
 
+// Whether a draw line of a record starts at offset q of blocks, as
+// NextDrawLine finds one.
+bool DrawLineAt(std::string_view blocks, std::size_t q) {
+  return q >= 2 && blocks.compare(q, kDrawStart.size(), kDrawStart) == 0 &&
+         blocks.compare(q - 2, 2, "\r\n") == 0 && (q == 2 || blocks.compare(q - 4, 2, "\r\n") == 0);
+}
+
+// Whether the noted draw lines of the cell stand where they were noted, in
+// order; then they are the draw lines a search finds: the notes hold every
+// line of TEMP.TMP that can hold the draw marker.
+bool NotedDrawsHold(const SplitCell& cell, std::string_view blocks) {
+  std::size_t after = 0;
+  for (const SplitCell::Draw& d : cell.draws) {
+    if (d.at < after || d.at >= blocks.size() || !DrawLineAt(blocks, d.at)) return false;
+    after = d.at + kDrawStart.size();
+  }
+  return true;
+}
+
 // The next draw line of a record in blocks from offset from on: a line that
 // starts as the record head writes it, right behind an empty line; npos
 // when there is none.
@@ -97,7 +116,16 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
   cell.area_y.clear();
   RecordIndexer indexer;
   const std::string_view blocks(text.data(), static_cast<std::size_t>(blocks_bytes));
-  for (std::size_t at = NextDrawLine(blocks, 0); at != std::string_view::npos;) {
+  const bool noted = cell.noted && NotedDrawsHold(cell, blocks);
+  if (noted) {
+    for (const SplitCell::Draw& d : cell.draws) {
+      cell.area_x.push_back(d.column);
+      cell.area_y.push_back(d.row);
+      indexer.TakeDraw(d.at, d.column, d.row);
+    }
+  }
+  for (std::size_t at = noted ? std::string_view::npos : NextDrawLine(blocks, 0);
+       at != std::string_view::npos;) {
     // A last line without its line end runs to the end of the text.
     const std::size_t line_end = std::min(blocks.find("\r\n", at), blocks.size());
     const std::string_view line = blocks.substr(at, line_end - at);

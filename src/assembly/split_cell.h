@@ -26,6 +26,14 @@ struct SplitCell {
   // The areas of its records in file order, and its Cellv EQU line.
   std::vector<std::int16_t> area_x, area_y;
   std::string equ_line;
+  // The draw lines of its block lines as they were noted while TEMP.TMP was
+  // written (lwm/temp_index.h), by their offset in text, when noted is set.
+  struct Draw {
+    std::size_t at = 0;
+    std::int16_t column = 0, row = 0;
+  };
+  std::vector<Draw> draws;
+  bool noted = false;
 };
 
 // For a cell whose lines are known to hold no marker word but the draw
@@ -35,7 +43,8 @@ struct SplitCell {
 // the head of each record writes right behind an empty line (no other line
 // of such a cell starts that way), notes their areas, and appends to the
 // text what TEMP$3.TMP gets more, the Cellv EQU line once more and an
-// empty line.
+// empty line. With draw lines noted, those are taken instead of a search,
+// once each is found where it was noted.
 void IndexHeldCell(SplitCell& cell, std::uint64_t blocks);
 
 // Makes the cell's areas the area list of s (AreaX/AreaY(1..iArea)) and

@@ -10,7 +10,7 @@
 
 #include "clip/clip_work.h"
 #include "clip/outline_finish.h"
-#include "lwm/templates_part.h"
+#include "lwm/record_writer.h"
 
 namespace kav {
 

@@ -21,7 +21,8 @@ struct ClipWork {
   int TraceLeft = 0;         // 1 once a point of the trace lies beyond that area
   std::string TraceKindCur;  // kind line of the block the outline is traced in
   // Whether the areas an outline encloses without touching them are filled;
-  // tests turn it off to compare with what the clipping alone writes.
+  // off only for a harness that compares with what the clipping alone
+  // writes (it is set for the run, never by a statement).
   bool FillEnclosed = true;
 };
 

@@ -30,8 +30,12 @@ void FlushOutline(OutlineClip& s, int kind_sel) {
 
 void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
   WriteTracedOutline(s, kind_sel, banded);
-  s.iStu2 = 0;
-  s.KindSel = 0;
+  LeaveFinished(s, s);
+}
+
+void LeaveFinished(RecordValues& r, BlockAttributes& b) {
+  r.iStu2 = 0;
+  b.KindSel = 0;
 }
 
 }  // namespace kav

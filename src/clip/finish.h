@@ -24,5 +24,8 @@ void FlushOutline(OutlineClip& s, int kind_sel);
 // The finish itself, in the calling thread, its bands as banded says when
 // given.
 void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded = nullptr);
+// What a finished outline leaves, wherever it was finished: no point
+// pending, and the kind line of the current block selected.
+void LeaveFinished(RecordValues& r, BlockAttributes& b);
 
 }  // namespace kav

@@ -7,6 +7,7 @@
 #include "clip/finish.h"
 #include "clip/outline_bands.h"
 #include "platform/system.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -74,8 +75,9 @@ FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finis
                        std::size_t band_lines)
     : files_(files),
       out_(out),
-      writer_files_(files.con, files.files),
-      writer_sink_(writer_files_),
+      writer_con_(files.con),
+      writer_files_(writer_con_, files.files),
+      writer_sink_(writer_files_, writer_temp_),
       finish_(std::move(finish)),
       threads_(std::max(threads, 1)),
       max_in_flight_(kQueuedPerThread * threads_),
@@ -132,6 +134,7 @@ void FinishPool::StopThreads() {
 
 FinishPool::~FinishPool() {
   StopThreads();
+  writer_temp_.GiveBack();
   // A run that failed leaves the loop without its log.
   if (out_.Sink == &loop_log_) out_.Sink = direct_;
 }
@@ -149,6 +152,7 @@ int FinishPool::ThreadsHere() {
 }
 
 void FinishPool::Begin() {
+  writer_temp_ = files_.files.Lend(kRecordsFile, kFirstTemp);
   SwapCellBooks(files_, writer_files_);
   direct_ = out_.Sink;
   out_.Sink = &loop_log_;
@@ -237,9 +241,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
     pending_.push_back(job);
   }
   if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
-  // What the finish leaves in the loop.
-  s.iStu2 = 0;
-  s.KindSel = 0;
+  LeaveFinished(s, s);
   return true;
 }
 
@@ -393,6 +395,7 @@ void FinishPool::WaitUntilWritten() {
     room_cv_.wait(lock, [&] { return (items_.empty() && !writing_) || failure_; });
   }
   ThrowFailure();
+  writer_temp_.GiveBack();
   SwapCellBooks(writer_files_, files_);
   out_.Sink = direct_;
   active_ = false;

@@ -106,8 +106,11 @@ class FinishPool {
   RecordFiles& files_;
   RecordOutput& out_;
   RecordSink* direct_ = nullptr;
-  // What the writing thread writes with: the console and files of the
-  // loop, the templates, and while active the cell book.
+  // What the writing thread writes with: the console (one call at a time)
+  // and files of the loop, the templates, and while active the cell book
+  // and TEMP.TMP, lent to it.
+  LockedConsole writer_con_;
+  LentFile writer_temp_;
   RecordFiles writer_files_;
   DirectSink writer_sink_;
   Finish finish_;

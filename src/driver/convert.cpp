@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/name_hint.h"
+#include "driver/run_phases.h"
 #include "platform/os_file.h"
 #include "platform/run_error.h"
 #include "lwm/templates.h"
@@ -99,15 +100,16 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
     if (err != 0 && err != ENOENT)
       throw RunError(name + ": cannot be used as the output: " + ErrorText(err));
   }
-  s.OutName = name;
+  s.settings.OutName = name;
 }
 
-// The run itself: the input check, the output name and the statement loop.
-// The work files are locked from before TEMP.TMP is emptied to the end of
-// the run, by lock.
-void ConvertLocked(State& s, const std::string& input, const ConvertOptions& options,
-                   WorkFolderLock& lock) {
-  SetStartingValues(s, s);
+// Everything before the first statement: the starting values and
+// templates, the work-folder lock (held from before TEMP.TMP is emptied to
+// the end of the run, by lock), the checks of the input, the output name
+// and the output file.
+void PrepareRun(State& s, const std::string& input, const ConvertOptions& options,
+                WorkFolderLock& lock) {
+  SetStartingValues(s.grid, s);
   InitTemplates(s);
   s.InFileName = input;
   if (s.InFileName.empty()) throw RunError("no SCASM file named");
@@ -127,7 +129,19 @@ void ConvertLocked(State& s, const std::string& input, const ConvertOptions& opt
   else if (!ChooseOutputName(s))
     throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
                    "move some of them away and run again");
-  StatementLoop(s, options.handlers);
+  s.files.Create(kOutputFile, s.settings.OutName);
+}
+
+// The run, phase by phase.
+void RunPhases(State& s, const std::string& input, const ConvertOptions& options,
+               WorkFolderLock& lock) {
+  PrepareRun(s, input, options, lock);
+  WithFinishers(s, [&] {
+    ReadStatements(s, options.handlers);
+    FinishOutlines(s);
+  });
+  const std::uint64_t output_bytes = AssembleFiles(s);
+  ReportRun(s, output_bytes);
 }
 
 }  // namespace
@@ -136,8 +150,9 @@ bool ChooseOutputName(State& s) {
   // A name is free only when no file of that name exists: an existing output
   // that merely cannot be read is never emptied.
   for (int counter = 0; counter <= 98; ++counter) {
-    s.OutName = "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
-    if (!Exists(s.files, s.OutName)) return true;
+    s.settings.OutName =
+        "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
+    if (!Exists(s.files, s.settings.OutName)) return true;
   }
   return false;
 }
@@ -153,12 +168,15 @@ int Convert(Console& con, FileTable& files, const std::string& input,
     s.Progress = &*progress;
     s.RecordTally = &progress->RecordTally();
   }
-  s.FinishThreads = options.finish_threads;
-  s.PauseAfterReport = options.pause && !options.quiet;
-  if (options.prepare) options.prepare(s);
+  s.settings.FinishThreads = options.finish_threads;
+  s.settings.PauseAfterReport = options.pause && !options.quiet;
+  s.OnOutlineFinished = options.hooks.outline_finished;
+  s.OnClipPoint = options.hooks.clip_point;
+  s.FillEnclosed = options.hooks.fill_enclosed;
+  s.threads.FailStart = options.hooks.fail_thread_start;
   WorkFolderLock lock;
   try {
-    ConvertLocked(s, input, options, lock);
+    RunPhases(s, input, options, lock);
     return 0;
   } catch (const RunError& e) {
     run_con.Diagnostic(std::string("kavelor: error: ") + e.what());

@@ -16,6 +16,23 @@
 
 namespace kav {
 
+// What a viewer, a test or the fuzz target sees of a run, and the switches
+// only they set; the tool itself leaves them as they are.
+struct RunHooks {
+  // Called in the statement loop for every outline that has vertices,
+  // before its records are written, with the kind selection they take.
+  std::function<void(const OutlineClip&, int kind_sel)> outline_finished;
+  // Called in the statement loop for every point the tracing hands to the
+  // clipping (a harness bounds its work there).
+  std::function<void(const OutlineClip&)> clip_point;
+  // Whether the areas an outline encloses without touching them are
+  // filled; off, the records are those the clipping alone writes.
+  bool fill_enclosed = true;
+  // Whether thread start n of the run (counted from 1) fails, as it does
+  // when the system has no thread left.
+  std::function<bool(int n)> fail_thread_start;
+};
+
 struct ConvertOptions {
   // The output file, taken in the folder; empty: the first free name of
   // OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM.
@@ -36,9 +53,7 @@ struct ConvertOptions {
   // outline in the statement loop itself.
   int finish_threads = 0;
   Handlers handlers = DefaultHandlers();
-  // Called on the run's State before anything else (a viewer or a test
-  // sets its hooks there).
-  std::function<void(State&)> prepare;
+  RunHooks hooks;
 };
 
 // Converts the SCASM file `input` (a relative name is taken in the folder of

@@ -23,7 +23,7 @@ bool IsPointsStatement(std::string_view line) {
 }  // namespace
 
 void NoteUnconvertedPointList(State& s) {
-  if (s.PointLists.first_unconverted != 0 || !IsPointsStatement(s.CurLine)) return;
+  if (s.PointLists.first_unconverted != 0 || !IsPointsStatement(s.lines.CurLine)) return;
   s.PointLists.first_unconverted = InputLine(s.files);
 }
 
@@ -34,7 +34,7 @@ void NoteIndentedKindComment(State& s, std::string_view line, std::size_t semico
 }
 
 void WarnWhenNoPointListConverted(State& s) {
-  if (s.RecordsWritten > 0 || s.PointLists.first_unconverted == 0) return;
+  if (s.assembly.RecordsWritten > 0 || s.PointLists.first_unconverted == 0) return;
   Warn(s, s.PointLists.first_unconverted,
        "no polygon record written: a point list is converted only behind a kind comment, and "
        "this one, the first, has none; a kind comment is a comment line that names poly, "

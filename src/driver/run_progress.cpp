@@ -141,17 +141,17 @@ void RunProgress::InputRead(State& s) {
   if (Now() - started_ < options_.first_after) return;
   Show("kavelor: input read, " + Counted(s.OutlineStarts, "outline", "outlines") + ", " +
        Counted(records_.load(std::memory_order_relaxed), "record", "records") + "; writing " +
-       s.OutName);
+       s.settings.OutName);
 }
 
 void RunProgress::Summary(const State& s, std::uint64_t output_bytes) {
   std::lock_guard<std::mutex> lock(m_);
   Release();
   terminal_.Diagnostic(
-      "kavelor: " + Counted(s.RecordsWritten, "polygon record", "polygon records") + " in " +
-      Counted(s.CellCount, "cell", "cells") + ", " +
-      Counted(s.AreasWritten, "area filled", "areas filled") + "; " + s.OutName + " " +
-      SizeText(output_bytes) + ", " + DurationText(Now() - started_));
+      "kavelor: " + Counted(s.assembly.RecordsWritten, "polygon record", "polygon records") +
+      " in " + Counted(s.CellCount, "cell", "cells") + ", " +
+      Counted(s.assembly.AreasWritten, "area filled", "areas filled") + "; " + s.settings.OutName +
+      " " + SizeText(output_bytes) + ", " + DurationText(Now() - started_));
 }
 
 void RunProgress::Show(std::string text) {

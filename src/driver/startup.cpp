@@ -61,10 +61,15 @@ int Dialogue(Console& con, FileTable& files, ConvertOptions options) {
 }  // namespace
 
 int RunTool(Console& con, FileTable& files, const Handlers& handlers,
-            const std::function<void(State&)>& prepare) {
+            const ConvertOptions& options) {
+  ConvertOptions run = options;
+  run.handlers = handlers;
+  return Dialogue(con, files, std::move(run));
+}
+
+int RunTool(Console& con, FileTable& files, const Handlers& handlers) {
   ConvertOptions options;
   options.handlers = handlers;
-  options.prepare = prepare;
   return Dialogue(con, files, std::move(options));
 }
 

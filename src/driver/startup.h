@@ -11,10 +11,10 @@ namespace kav {
 
 // The whole run; returns the exit status. Failures are reported on the
 // diagnostic channel.
-// prepare, when given, is called on the run's State before anything else
-// (a viewer sets its hooks there).
+// The conversion takes finish_threads and hooks from options.
 int RunTool(Console& con, FileTable& files, const Handlers& handlers,
-            const std::function<void(State&)>& prepare = {});
+            const ConvertOptions& options);
+int RunTool(Console& con, FileTable& files, const Handlers& handlers);
 // The tool as it ships: the default handlers, outlines finished on the
 // threads this machine offers.
 int RunTool(Console& con, FileTable& files);

@@ -15,7 +15,6 @@
 #include "lwm/cell_book.h"
 #include "lwm/record_sink.h"
 #include "outline/outline_parts.h"
-#include "outline/outline_trace.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -41,11 +40,11 @@ struct PointListNotes {
 };
 
 // The whole state of a run. The outline composition holds everything the
-// statement loop works on; the final assembly has parts of its own and
-// reads the record files of the loop. A finisher working on an outline of
+// statement loop works on; the final assembly has parts of its own
+// (assembly) and reads the record files of the loop. A finisher working on an outline of
 // its own (clip/finish_pool.h) takes over the parts its records are made
 // of, and the cell book belongs to whoever writes the records.
-struct State : OutlineParts, AssemblyWork, RunSettings {
+struct State : OutlineParts {
   State(Console& console, FileTable& file_table)
       : OutlineParts(console, file_table), direct_(*this) {
     Sink = &direct_;
@@ -56,6 +55,8 @@ struct State : OutlineParts, AssemblyWork, RunSettings {
   // The sink that writes into this state's files and console.
   DirectSink& Direct() { return direct_; }
 
+  AssemblyWork assembly;
+  RunSettings settings;
   PointListNotes PointLists;
   long OutlineStarts = 0;  // outlines started (by a start statement or a point list)
   // The progress line of a run from the command line on a terminal; null

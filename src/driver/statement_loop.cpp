@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <string>
 
-#include "assembly/assemble.h"
-#include "clip/finish.h"
 #include "clip/finish_pool.h"
 #include "driver/point_list_notes.h"
 #include "driver/run_progress.h"
 #include "platform/run_error.h"
 #include "platform/text.h"
-#include "lwm/cells.h"
-#include "lwm/number_text.h"
 #include "outline/continuation.h"
 #include "outline/points.h"
 #include "outline/road_line_to.h"
@@ -26,8 +21,8 @@
 namespace kav {
 
 Handlers DefaultHandlers() {
-  return Handlers{[](State& s) { CoastComment(s.CurLine, s); },
-                  [](State& s) { KindComment(s.CurLine, s); },
+  return Handlers{[](State& s) { CoastComment(s.lines.CurLine, s.context); },
+                  [](State& s) { KindComment(s.lines.CurLine, s.context); },
                   ReadRefPoint,
                   StartOutline,
                   PointsToOutline,
@@ -37,33 +32,33 @@ Handlers DefaultHandlers() {
 }
 
 void HandleLine(State& s, const Handlers& h) {
-  const std::size_t semicolon = Pos(s.CurLine, ";");
+  const std::size_t semicolon = Pos(s.lines.CurLine, ";");
   // The words are looked for in the line as it stands after each handler,
   // case aside, without a lower-case copy: a line may be very long.
   struct {
     const State& s;
-    bool Has(std::string_view word) const { return HasKeyword(s.CurLine, word); }
+    bool Has(std::string_view word) const { return HasKeyword(s.lines.CurLine, word); }
   } line{s};
   auto call = [&](const std::function<void(State&)>& handler) { handler(s); };
   auto start = [&](const std::function<void(State&)>& handler) {
     handler(s);
-    if (s.OutlineOpen == 1) ++s.OutlineStarts;
+    if (s.trace.OutlineOpen == 1) ++s.OutlineStarts;
   };
 
   if (line.Has("coastline")) call(h.coast_comment);
   if (semicolon == 1) {
-    if (NamesOutlineKind(s.CurLine)) call(h.kind_comment);
+    if (NamesOutlineKind(s.lines.CurLine)) call(h.kind_comment);
     if (line.Has("road") || line.Has("poly")) call(h.coast_comment);
     return;
   }
   if (semicolon > 1) {
-    NoteIndentedKindComment(s, s.CurLine, semicolon);
-    s.CurLine.resize(semicolon - 1);
+    NoteIndentedKindComment(s, s.lines.CurLine, semicolon);
+    s.lines.CurLine.resize(semicolon - 1);
   }
   if (line.Has("refpoint")) call(h.ref_point);
   if (line.Has("rrstart")) start(h.rr_start);
   if (line.Has("point")) {
-    if (s.PointsArmed == 1 && !line.Has("refpoint"))
+    if (s.context.PointsArmed == 1 && !line.Has("refpoint"))
       start(h.points);
     else
       NoteUnconvertedPointList(s);
@@ -77,42 +72,26 @@ void HandleLine(State& s, const Handlers& h) {
   if (line.Has("roadlineto")) call(h.road_line_to);
 }
 
-void StatementLoop(State& s, const Handlers& h) {
-  s.files.Create(kOutputFile, s.OutName);
-  // A harness that counts the clipped points counts them in one thread.
-  std::optional<FinishPool> finishers;
-  if (s.FinishThreads > 0 && !s.OnClipPoint) {
-    finishers.emplace(s, s, s.FinishThreads);
-    s.Finishers = &*finishers;
-  }
+void ReadStatements(State& s, const Handlers& h) {
+  LookAtInputStart(s);
   try {
-    LookAtInputStart(s);
-    try {
-      while (!s.files.AtEnd(kInputFile)) {
-        s.files.ReadLine(kInputFile, s.CurLine);
-        // Lines that end with CR alone make the whole input one line.
-        if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
-            s.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
-          Warn(s, 1,
-               "the input has no LF line end at all, so it is read as one line (a CR alone "
-               "ends no line); save it with LF or CR LF line ends");
-        HandleLine(s, h);
-        if (s.Finishers) s.Finishers->PassOnLargeLoopLog();
-        if (s.Progress) s.Progress->Tick(s);
-      }
-    } catch (const std::bad_alloc&) {
-      // The line, or the outline it belongs to, needs more memory than there is.
-      throw RunError(InputWhere(s.files, s.InFileName, InputLine(s.files)) +
-                     ": out of memory while reading and converting this line");
+    while (!s.files.AtEnd(kInputFile)) {
+      s.files.ReadLine(kInputFile, s.lines.CurLine);
+      // Lines that end with CR alone make the whole input one line.
+      if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
+          s.lines.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
+        Warn(s, 1,
+             "the input has no LF line end at all, so it is read as one line (a CR alone "
+             "ends no line); save it with LF or CR LF line ends");
+      HandleLine(s, h);
+      if (s.Finishers) s.Finishers->PassOnLargeLoopLog();
+      if (s.Progress) s.Progress->Tick(s);
     }
-    FinishRun(s);
-  } catch (...) {
-    // What came before the failure is written as it would have been.
-    if (s.Finishers) s.Finishers->WaitUntilWritten();
-    s.Finishers = nullptr;
-    throw;
+  } catch (const std::bad_alloc&) {
+    // The line, or the outline it belongs to, needs more memory than there is.
+    throw RunError(InputWhere(s.files, s.InFileName, InputLine(s.files)) +
+                   ": out of memory while reading and converting this line");
   }
-  s.Finishers = nullptr;
 }
 
 void LookAtInputStart(State& s) {
@@ -139,33 +118,6 @@ bool LooksLikeUtf16(std::string_view head) {
     text[i & 1] = text[i & 1] || head[i] != '\0';
   }
   return (nul[1] && text[0]) || (nul[0] && text[1]);
-}
-
-void FinishRun(State& s) {
-  if (s.Progress) s.Progress->InputRead(s);
-  if (s.Finishers) s.Finishers->EndOfInput();
-  FinishOutline(s, 0);
-  WaitForFinishers(s);
-  EndCell(s, s, s);
-  s.files.Close(kRecordsFile);
-  AssembleOutput(s, s);
-  WriteIndex(s);
-  WriteTrailer(s);
-  WarnWhenNoPointListConverted(s);
-  const std::uint64_t output_bytes = s.files.Written(kOutputFile);
-  // Every file is closed, and its last write checked, before success is reported.
-  s.files.CloseAll();
-
-  PrintLine(s.con, "");
-  PrintLine(s.con, "");
-  PrintLine(s.con, std::string(23, ' ') + ConsoleNumber(static_cast<float>(s.BlockCount)) +
-                       (s.BlockCount < 2 ? " block found " : " blocks found "));
-  PrintLine(s.con, "");
-  PrintLine(s.con, "                        Output is to: " + s.OutName);
-  PrintLine(s.con, "");
-  PrintLine(s.con, "");
-  if (s.Progress) s.Progress->Summary(s, output_bytes);
-  if (s.PauseAfterReport) Pause(s.con);
 }
 
 }  // namespace kav

@@ -1,6 +1,5 @@
 // The statement loop: reads the SCASM file line by line, cuts comments and
-// hands each line by keyword to the statement handlers; then the end of
-// the run with its report.
+// hands each line by keyword to the statement handlers.
 #pragma once
 
 #include <functional>
@@ -27,16 +26,13 @@ Handlers DefaultHandlers();
 
 // Runs the table of statements on CurLine, as read from the input.
 void HandleLine(State& s, const Handlers& h);
-// Creates the output file, handles every input line and finishes the run.
-void StatementLoop(State& s, const Handlers& h);
+// Handles every input line, from the first.
+void ReadStatements(State& s, const Handlers& h);
 // At the start of the input: skips a UTF-8 byte-order mark, and warns when
 // the input looks like UTF-16 text.
 void LookAtInputStart(State& s);
 // Whether the first bytes of a file look like UTF-16 text: a byte-order
 // mark of it, or a NUL in every second byte.
 bool LooksLikeUtf16(std::string_view head);
-// End of input: writes what is open, assembles the output, prints the report
-// (with its pause while PauseAfterReport is set).
-void FinishRun(State& s);
 
 }  // namespace kav

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "import/geojson_reader.h"
-#include "outline/outline_trace.h"
+#include "outline/outline_parts.h"
 
 namespace kav::import {
 

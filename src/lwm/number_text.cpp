@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace kav {
@@ -67,37 +68,44 @@ std::string NumberText(float v) {
   return sign + "." + StripTrailingZeros(frac);
 }
 
-void AppendNumberText(std::string& out, float v) {
+char* PutNumberText(char* p, float v) {
   const float mag = std::fabs(v);
   if (!(mag < 1e7f) || mag != std::floor(mag)) {
-    out += NumberText(v);
-    return;
+    const std::string text = NumberText(v);
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
   }
-  // Two digits at a time.
+  // Two digits at a time, from the last one back.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[9];
-  char* const end = digits + sizeof digits;
-  char* p = end;
   auto whole = static_cast<unsigned>(mag);
+  int count = 1;
+  for (unsigned rest = whole; rest >= 10; rest /= 10) ++count;
+  *p = v < 0 ? '-' : ' ';
+  char* const end = p + 1 + count;
+  char* q = end;
   while (whole >= 100) {
     const unsigned pair = whole % 100;
     whole /= 100;
-    p -= 2;
-    p[0] = kPairs[2 * pair];
-    p[1] = kPairs[2 * pair + 1];
+    q -= 2;
+    q[0] = kPairs[2 * pair];
+    q[1] = kPairs[2 * pair + 1];
   }
   if (whole >= 10) {
-    p -= 2;
-    p[0] = kPairs[2 * whole];
-    p[1] = kPairs[2 * whole + 1];
+    q -= 2;
+    q[0] = kPairs[2 * whole];
+    q[1] = kPairs[2 * whole + 1];
   } else {
-    *--p = static_cast<char>('0' + whole);
+    *--q = static_cast<char>('0' + whole);
   }
-  *--p = v < 0 ? '-' : ' ';
-  out.append(p, end);
+  return end;
+}
+
+void AppendNumberText(std::string& out, float v) {
+  char text[kNumberTextMax];
+  out.append(text, PutNumberText(text, v));
 }
 
 std::string TrimmedNumberText(float v) {

@@ -2,6 +2,7 @@
 // form of numbers printed on the console.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace kav {
@@ -10,8 +11,13 @@ namespace kav {
 // a negative value, then up to seven significant digits; no 0 before the
 // decimal point below 1, trailing fraction zeros dropped.
 std::string NumberText(float v);
-// Appends the number text of v to out, as out += NumberText(v) does; whole
-// values, the usual case, are written without building a string first.
+// The longest number text: a sign, a point, six zeros and seven digits.
+constexpr std::size_t kNumberTextMax = 15;
+// Writes the number text of v at p, which has room for kNumberTextMax
+// characters, and returns the end; whole values, the usual case, are
+// written without building a string first.
+char* PutNumberText(char* p, float v);
+// Appends the number text of v to out, as out += NumberText(v) does.
 void AppendNumberText(std::string& out, float v);
 // Number text without its leading blank (a minus sign stays).
 std::string TrimmedNumberText(float v);

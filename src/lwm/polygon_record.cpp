@@ -1,10 +1,13 @@
 #include "lwm/polygon_record.h"
 
-#include "lwm/temp_index.h"
+#include <cstring>
+#include <string_view>
 
-#include "platform/text.h"
+#include "lwm/grid_units.h"
 #include "lwm/number_text.h"
+#include "lwm/temp_index.h"
 #include "lwm/whole_number.h"
+#include "platform/text.h"
 
 namespace kav {
 
@@ -25,6 +28,80 @@ std::string& Scratch() {
 }
 
 bool TooFewToDraw(const RecordValues& r) { return r.iStu2 < 3; }
+
+// The land flag of the kind line text: land and grass are drawn as land.
+// The kind line changes once per block at most: the answer for the last
+// text is kept.
+const char* LandFlagOf(const std::string& kind_line) {
+  thread_local std::string last;
+  thread_local const char* last_flag = nullptr;
+  if (last_flag && kind_line == last) return last_flag;
+  last_flag = HasKeyword(kind_line, "land") || HasKeyword(kind_line, "gras") ? "1" : "0";
+  last = kind_line;
+  return last_flag;
+}
+
+// A vertex line: its fixed start, two numbers, the comma between them
+// and the line end, at most kPointLineMax characters.
+constexpr std::string_view kPointStart = "      LWMPoint ";
+constexpr std::size_t kPointLineMax = kPointStart.size() + 2 * kNumberTextMax + 4;
+
+// An empty line, the vertex lines of vertices 1..n and another empty line,
+// composed straight into text.
+void AppendVertexLines(std::string& text, PolygonList& p, int n) {
+  const std::size_t from = text.size();
+  text.resize(from + 4 + static_cast<std::size_t>(n) * kPointLineMax);
+  char* const start = text.data();
+  char* q = start + from;
+  *q++ = '\r';
+  *q++ = '\n';
+  const float* xs = p.PolyX.Reach(n);
+  const float* ys = p.PolyY.Reach(n);
+  for (int i = 1; i <= n; ++i) {
+    std::memcpy(q, kPointStart.data(), kPointStart.size());
+    q = PutNumberText(q + kPointStart.size(), xs[i]);
+    *q++ = ',';
+    *q++ = ' ';
+    q = PutNumberText(q, ys[i]);
+    *q++ = '\r';
+    *q++ = '\n';
+  }
+  *q++ = '\r';
+  *q++ = '\n';
+  text.resize(static_cast<std::size_t>(q - start));
+}
+
+// Whether vertices 1..n are the full square of an area as a fill record
+// writes it, the record most outlines that span many areas consist of.
+bool IsFullSquare(PolygonList& p, int n) {
+  if (n != 4) return false;
+  const float* xs = p.PolyX.Reach(n);
+  const float* ys = p.PolyY.Reach(n);
+  constexpr auto u = static_cast<float>(kAreaUnits);
+  return xs[1] == 0 && ys[1] == 0 && xs[2] == u && ys[2] == 0 && xs[3] == u && ys[3] == u &&
+         xs[4] == 0 && ys[4] == u;
+}
+
+// The lines behind a full square's kind line, as they were last written
+// for the attributes of its polygon line: its polygon line, and the plain
+// lines from there on (the polygon line among them when it is plain).
+struct PreparedSquare {
+  std::string attributes;
+  TempLine poly_kind = TempLine::kPlain;
+  std::string poly_line;
+  std::string plain;
+};
+
+PreparedSquare& Prepared() {
+  thread_local PreparedSquare prepared;
+  return prepared;
+}
+
+void WritePreparedBody(RecordWriter& s, const PreparedSquare& square) {
+  if (square.poly_kind != TempLine::kPlain) WriteTempLine(s, square.poly_line, square.poly_kind);
+  s.Sink->PlainText().append(square.plain);
+  s.Sink->PlainWritten();
+}
 
 // Whether no run of eight letters, as every marker word of the temporary
 // files is, stands in text. The polygon line holds no other run so long
@@ -83,16 +160,15 @@ void WritePolygonHead(RecordWriter& s) {
   if (TooFewToDraw(s)) return;
 
   Plain(s, "");
-  s.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons ");
-  AppendNumberText(s.TplDrawPolygons, 1);
-  s.TplDrawPolygons.append(", 3, 1, ");
+  // The draw line names one polygon, of three kinds of vertices, in the area.
+  s.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons  1, 3, 1, ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaX);
   s.TplDrawPolygons.append(", ");
   AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
-  WriteTempLine(s, s.TplDrawPolygons, TempLine::kDraw);
+  WriteDrawLine(s, s.TplDrawPolygons, s.CelAreaX, s.CelAreaY);
   s.KindLine = KindLineFor(s, s.KindSel);
   WriteTempLine(s, s.KindLine, TempLine::kKind);
-  s.LandFlag = HasKeyword(s.KindLine, "land") || HasKeyword(s.KindLine, "gras") ? "1" : "0";
+  s.LandFlag = LandFlagOf(s.KindLine);
 }
 
 void WritePolygonBody(RecordWriter& s) {
@@ -117,6 +193,14 @@ void WritePolygonBody(RecordWriter& s) {
   s.PolyAttr.append(", ");
   s.PolyAttr.append(s.Frakt);
 
+  // A full square's lines are the same for every one of its attributes.
+  PreparedSquare* square = IsFullSquare(s, n) ? &Prepared() : nullptr;
+  if (square && square->attributes == s.PolyAttr) {
+    WritePreparedBody(s, *square);
+    s.iStu2 = 0;
+    return;
+  }
+
   std::string& line = Scratch();
   if (n > kShortFormVertices) {
     line.assign("         LWMPoly2Ex 63, 0, ");
@@ -129,16 +213,22 @@ void WritePolygonBody(RecordWriter& s) {
     line.append(", 0, ");
     line.append(s.PolyAttr);
   }
-  WriteTempLine(s, line, WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone);
-  Plain(s, "");
-  for (int i = 1; i <= n; ++i) {
-    line.assign("      LWMPoint ");
-    AppendNumberText(line, s.PolyX[i]);
-    line.append(", ");
-    AppendNumberText(line, s.PolyY[i]);
-    Plain(s, line);
+  const TempLine poly_kind = WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone;
+  if (poly_kind != TempLine::kPlain) WriteTempLine(s, line, poly_kind);
+  std::string& text = s.Sink->PlainText();
+  const std::size_t from = text.size();
+  if (poly_kind == TempLine::kPlain) {
+    text.append(line);
+    text.append("\r\n");
   }
-  Plain(s, "");
+  AppendVertexLines(text, s, n);
+  if (square) {
+    square->attributes = s.PolyAttr;
+    square->poly_kind = poly_kind;
+    square->poly_line = line;
+    square->plain.assign(text, from);
+  }
+  s.Sink->PlainWritten();
 
   if (s.Rest > 0) {
     // The last vertex written starts the next record, so the pieces join.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "lwm/record_writer.h"
-#include "lwm/templates_part.h"
 
 namespace kav {
 

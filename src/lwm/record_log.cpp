@@ -14,21 +14,41 @@ void RecordLog::Add(Kind kind, std::string_view text, TempLine line_kind, float 
   if (full_ && text_.size() > limit_) full_();
 }
 
+void RecordLog::AddPlain(std::size_t from) {
+  const std::size_t bytes = text_.size() - from;
+  if (bytes > UINT32_MAX) throw std::length_error("line too long for the record log");
+  const auto length = static_cast<std::uint32_t>(bytes);
+  if (!events_.empty() && events_.back().kind == Kind::kLine &&
+      events_.back().line_kind == TempLine::kPlain && events_.back().length <= UINT32_MAX - length)
+    events_.back().length += length;
+  else
+    events_.push_back({Kind::kLine, TempLine::kPlain, length, 0, 0});
+  if (full_ && text_.size() > limit_) full_();
+}
+
 void RecordLog::Line(std::string_view line, TempLine kind) {
   if (kind != TempLine::kPlain) {
     Add(Kind::kLine, line, kind, 0, 0);
     return;
   }
   if (line.size() > UINT32_MAX - 2) throw std::length_error("line too long for the record log");
-  const auto length = static_cast<std::uint32_t>(line.size() + 2);
-  if (!events_.empty() && events_.back().kind == Kind::kLine &&
-      events_.back().line_kind == TempLine::kPlain && events_.back().length <= UINT32_MAX - length)
-    events_.back().length += length;
-  else
-    events_.push_back({Kind::kLine, TempLine::kPlain, length, 0, 0});
+  const std::size_t from = text_.size();
   text_.append(line);
   text_.append("\r\n");
-  if (full_ && text_.size() > limit_) full_();
+  AddPlain(from);
+}
+
+void RecordLog::DrawLine(std::string_view line, float column, float row) {
+  Add(Kind::kDrawLine, line, TempLine::kDraw, column, row);
+}
+
+std::string& RecordLog::PlainText() {
+  plain_from_ = text_.size();
+  return text_;
+}
+
+void RecordLog::PlainWritten() {
+  if (text_.size() > plain_from_) AddPlain(plain_from_);
 }
 
 void RecordLog::Cell(float x, float y) { Add(Kind::kCell, {}, TempLine::kNone, x, y); }
@@ -67,10 +87,11 @@ void RecordLog::Apply(DirectSink& direct) const {
     switch (e.kind) {
       case Kind::kLine:
         if (e.line_kind == TempLine::kPlain)
-          WritePlainTempLines(f.files, f, text);
+          WritePlainTempLines(direct.Temp(), f, text);
         else
           direct.Line(text, e.line_kind);
         break;
+      case Kind::kDrawLine: direct.DrawLine(text, e.x, e.y); break;
       case Kind::kCell: direct.Cell(e.x, e.y); break;
       case Kind::kStartCell: direct.StartCell(e.x, e.y); break;
       case Kind::kPrint: direct.Print(text); break;

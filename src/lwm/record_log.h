@@ -20,6 +20,9 @@ namespace kav {
 class RecordLog : public RecordSink {
  public:
   void Line(std::string_view line, TempLine kind) override;
+  void DrawLine(std::string_view line, float column, float row) override;
+  std::string& PlainText() override;
+  void PlainWritten() override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
@@ -39,7 +42,7 @@ class RecordLog : public RecordSink {
   void Apply(DirectSink& direct) const;
 
  private:
-  enum class Kind : std::uint8_t { kLine, kCell, kStartCell, kPrint, kDiagnostic };
+  enum class Kind : std::uint8_t { kLine, kDrawLine, kCell, kStartCell, kPrint, kDiagnostic };
   // A run of plain lines is one event: their text, each line with its
   // line end, written at once.
   struct Event {
@@ -49,9 +52,13 @@ class RecordLog : public RecordSink {
     float x, y;
   };
   void Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y);
+  // The text of plain lines from text_'s byte from on is in text_: joins
+  // the run of plain lines before it, or starts one.
+  void AddPlain(std::size_t from);
 
   std::vector<Event> events_;
   std::string text_;
+  std::size_t plain_from_ = 0;  // where the plain lines being composed start
   std::size_t limit_ = 0;
   std::function<void()> full_;
 };

@@ -3,6 +3,7 @@
 #include "lwm/cells.h"
 #include "lwm/record_files.h"
 #include "lwm/temp_index.h"
+#include "platform/work_files.h"
 
 namespace kav {
 
@@ -19,10 +20,31 @@ void SayLine(RecordOutput& out, std::string_view text) {
   Say(out, "\n");
 }
 
+DirectSink::DirectSink(RecordFiles& f)
+    : f_(f), table_temp_(f.files, kRecordsFile), temp_(table_temp_) {
+  self_.Sink = this;
+}
+
+DirectSink::DirectSink(RecordFiles& f, LineWriter& temp)
+    : f_(f), table_temp_(f.files, kRecordsFile), temp_(temp) {
+  self_.Sink = this;
+}
+
 void DirectSink::Line(std::string_view line, TempLine kind) {
-  WriteTempLineNow(f_.files, f_, line, kind);
+  WriteTempLineNow(temp_, f_, line, kind);
   if (kind == TempLine::kDraw && f_.RecordTally)
     f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
+}
+void DirectSink::DrawLine(std::string_view line, float column, float row) {
+  WriteDrawLineNow(temp_, f_, line, column, row);
+  if (f_.RecordTally) f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
+}
+std::string& DirectSink::PlainText() {
+  plain_.clear();
+  return plain_;
+}
+void DirectSink::PlainWritten() {
+  if (!plain_.empty()) WritePlainTempLines(temp_, f_, plain_);
 }
 void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_, f_, x, y); }
 void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(self_, f_, f_, x, y); }

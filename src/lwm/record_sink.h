@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lwm/temp_line.h"
+#include "platform/files.h"
 
 namespace kav {
 
@@ -19,6 +20,15 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // A line of TEMP.TMP.
   virtual void Line(std::string_view line, TempLine kind) = 0;
+  // A record head's draw line (TempLine::kDraw), naming area (column, row).
+  virtual void DrawLine(std::string_view line, float column, float row) = 0;
+  // Plain lines of TEMP.TMP (TempLine::kPlain), composed in place: the
+  // caller appends them, each with its line end, to the text PlainText
+  // gives, and then calls PlainWritten; nothing else goes to the sink in
+  // between. A record's lines need neither a string each nor a copy of
+  // their own on the way into a record log.
+  virtual std::string& PlainText() = 0;
+  virtual void PlainWritten() = 0;
   // (x, y) becomes the record cell (MoveRecordCell).
   virtual void Cell(float x, float y) = 0;
   // The record cell of an outline start (EnterRecordCell).
@@ -43,22 +53,32 @@ void Warn(RecordOutput& out, long line, const std::string& message);
 void Say(RecordOutput& out, std::string_view text);
 void SayLine(RecordOutput& out, std::string_view text);
 
-// Writes into the files, the cell list and the console of f.
+// Writes into the files, the cell list and the console of f: TEMP.TMP
+// through the table of f, or through temp (the file lent to a thread).
 class DirectSink : public RecordSink {
  public:
-  explicit DirectSink(RecordFiles& f) : f_(f) { self_.Sink = this; }
+  explicit DirectSink(RecordFiles& f);
+  DirectSink(RecordFiles& f, LineWriter& temp);
   DirectSink(const DirectSink&) = delete;
   DirectSink& operator=(const DirectSink&) = delete;
   void Line(std::string_view line, TempLine kind) override;
+  void DrawLine(std::string_view line, float column, float row) override;
+  std::string& PlainText() override;
+  void PlainWritten() override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;
   void Diagnostic(std::string_view line) override;
 
   RecordFiles& Files() { return f_; }
+  LineWriter& Temp() { return temp_; }
 
  private:
   RecordFiles& f_;
+  NumberedFile table_temp_;
+  LineWriter& temp_;
+  // Plain lines on their way into the file, written at once.
+  std::string plain_;
   // The lines that close and open cell blocks go through this sink itself.
   RecordOutput self_;
 };

@@ -8,9 +8,24 @@
 #include <string>
 
 #include "lwm/record_sink.h"
-#include "lwm/templates_part.h"
+#include "platform/grow_list.h"
 
 namespace kav {
+
+struct RecordValues {
+  // Points in the polygon list of a record; while an outline is traced,
+  // points in its trace (0: nothing open).
+  int iStu2 = 0;
+  std::string TplDrawPolygons;  // draw line of the record
+  std::string KindLine;  // kind line of the record
+  std::string LandFlag;  // "1" for land, "0" for water
+  std::string PolyAttr;  // land flag, altitude and fraction of its polygon line
+  int Rest = 0;          // vertices beyond its limit, carried into the next record
+};
+
+struct PolygonList {
+  GrowList<float> PolyX, PolyY;  // vertices 1..iStu2 of the record being written
+};
 
 struct RecordPlace {
   float XCellP = 0, YCellP = 0;      // point coordinates of the vertex being placed

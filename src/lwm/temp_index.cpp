@@ -1,9 +1,9 @@
 #include "lwm/temp_index.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "platform/work_files.h"
 
 namespace kav {
 
@@ -22,9 +22,9 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
-void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
-  const std::uint64_t before = files.Written(kRecordsFile);
-  files.WriteBytes(kRecordsFile, text);
+void WritePlainTempLines(LineWriter& temp, CellBook& book, std::string_view text) {
+  const std::uint64_t before = temp.Written();
+  temp.WriteBytes(text);
   if (before == 0 || !book.TempMarks) {
     book.TempMarks = std::make_shared<TempIndex>();
     book.TempMarks->complete = before == 0;
@@ -39,9 +39,18 @@ void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
   out.Sink->Line(line, kind);
 }
 
-void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
-  files.WriteLine(kRecordsFile, line);
-  const std::uint64_t written = files.Written(kRecordsFile);
+void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float row) {
+  out.Sink->DrawLine(line, column, row);
+}
+
+namespace {
+
+// Writes a line and notes it; a draw line with the area it names (column,
+// row), when area is given.
+void WriteNoted(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind,
+                const int* area) {
+  temp.WriteLine(line);
+  const std::uint64_t written = temp.Written();
   const std::uint64_t length = line.size() + 2;
   if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first
@@ -58,6 +67,15 @@ void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, T
     return;
   }
   if (kind == TempLine::kDraw) {
+    // A draw line noted without its area leaves the reading of the
+    // records to the assembly.
+    const std::uint64_t at = written - length;
+    if (area && at < TempIndex::Draw::kOffsets && ix.draws.size() < TempIndex::kMostDraws) {
+      ix.draws.emplace_back(at, area[0], area[1]);
+    } else if (ix.draws_noted) {
+      ix.draws_noted = false;
+      ix.draws = {};
+    }
     // Behind the head's empty line, never behind another draw line; a
     // draw line right behind one would be taken for a kind line.
     if (ix.reader.AfterDraw()) ix.regular = false;
@@ -76,6 +94,22 @@ void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, T
   if (m.cell_start)
     ix.blocks.CellStart(at, static_cast<std::uint32_t>(length),
                         ReadPairKey(CellStartColumn(line), CellStartRow(line)));
+}
+
+}  // namespace
+
+void WriteTempLineNow(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind) {
+  WriteNoted(temp, book, line, kind, nullptr);
+}
+
+void WriteDrawLineNow(LineWriter& temp, CellBook& book, std::string_view line, float column,
+                      float row) {
+  // The row is read from the four characters behind its comma: a sign and
+  // three digits. Other values are left to a reading of the text.
+  auto fits = [](float v) { return v >= -999 && v <= 999 && v == std::floor(v); };
+  const int area[2] = {fits(column) ? static_cast<int>(column) : 0,
+                       fits(row) ? static_cast<int>(row) : 0};
+  WriteNoted(temp, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
 }
 
 }  // namespace kav

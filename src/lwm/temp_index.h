@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/line_writer.h"
 #include "lwm/block_index.h"
 #include "lwm/cell_book.h"
 #include "lwm/markers.h"
@@ -33,6 +33,32 @@ struct TempIndex {
   // the cell start, datamark and Cellv EQU lines.
   bool regular = true;
   MarkerReader reader;
+  // The draw lines of the record heads in file order: where each starts
+  // and the area it names, so that the records of a cell are found without
+  // reading its lines again. Only while every draw line was noted with an
+  // area its text reads back exactly (draws_noted), and for at most
+  // kMostDraws of them, so that the notes of a huge file stay small.
+  // Eight bytes a line: the offset in 40 bits, the column and row in 12
+  // each.
+  class Draw {
+   public:
+    static constexpr std::uint64_t kOffsets = std::uint64_t{1} << 40;
+    // A draw line at offset at < kOffsets naming area column, row, each
+    // within -999 to 999.
+    Draw(std::uint64_t at, int column, int row)
+        : bits_(at << 24 | static_cast<std::uint64_t>(column + kBias) << 12 |
+                static_cast<std::uint64_t>(row + kBias)) {}
+    std::uint64_t At() const { return bits_ >> 24; }
+    std::int16_t Column() const { return static_cast<std::int16_t>((bits_ >> 12 & 0xfff) - kBias); }
+    std::int16_t Row() const { return static_cast<std::int16_t>((bits_ & 0xfff) - kBias); }
+
+   private:
+    static constexpr int kBias = 2048;
+    std::uint64_t bits_;
+  };
+  static constexpr std::size_t kMostDraws = std::size_t{1} << 21;
+  std::vector<Draw> draws;
+  bool draws_noted = true;
 
   // The notes describe a file of this many bytes exactly.
   bool Describes(std::uint64_t file_bytes) const { return complete && file_bytes == bytes; }
@@ -41,9 +67,16 @@ struct TempIndex {
 
 // A line of TEMP.TMP, through the record sink.
 void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind);
-// Writes a line to TEMP.TMP (kRecordsFile) and notes it in book.TempMarks.
-void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind);
+// A record head's draw line, naming area (column, row), through the sink.
+void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float row);
+// Writes a line to TEMP.TMP (kRecordsFile of the table, or the file lent
+// to the writing thread) and notes it in book.TempMarks.
+void WriteTempLineNow(LineWriter& temp, CellBook& book, std::string_view line, TempLine kind);
+// Writes a record head's draw line (TempLine::kDraw), which names area
+// (column, row) after its third and fourth comma, and notes where it stands.
+void WriteDrawLineNow(LineWriter& temp, CellBook& book, std::string_view line, float column,
+                      float row);
 // The same for plain lines at once, given with their line ends.
-void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
+void WritePlainTempLines(LineWriter& temp, CellBook& book, std::string_view text);
 
 }  // namespace kav

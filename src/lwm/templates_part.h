@@ -1,11 +1,9 @@
-// The parts of the conversion state that the LWM writers own: the fixed and
-// composed lines of the output file, the bounds its header covers, and the
-// polygon record being written.
+// The parts of the conversion state that hold the fixed and composed lines
+// of the output file and the bounds its header covers.
 #pragma once
 
 #include <string>
 
-#include "platform/grow_list.h"
 
 namespace kav {
 
@@ -33,21 +31,6 @@ struct HeaderValues {
   float MinCellX = 0, MinCellY = 0, MaxCellX = 0, MaxCellY = 0;
   // Edges of the BGLHeader line, from those bounds.
   float LatTop = 0, LatLow = 0, LonEast = 0, LonWest = 0;
-};
-
-struct RecordValues {
-  // Points in the polygon list of a record; while an outline is traced,
-  // points in its trace (0: nothing open).
-  int iStu2 = 0;
-  std::string TplDrawPolygons;  // draw line of the record
-  std::string KindLine;  // kind line of the record
-  std::string LandFlag;  // "1" for land, "0" for water
-  std::string PolyAttr;  // land flag, altitude and fraction of its polygon line
-  int Rest = 0;          // vertices beyond its limit, carried into the next record
-};
-
-struct PolygonList {
-  GrowList<float> PolyX, PolyY;  // vertices 1..iStu2 of the record being written
 };
 
 }  // namespace kav

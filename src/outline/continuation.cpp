@@ -12,16 +12,21 @@ namespace kav {
 
 namespace {
 
-// The x and y arguments (first and third) of a continuation statement.
-void ReadVertex(const std::string& line, ContinuationValues& c) {
+// The x and y arguments (first and third) of a continuation statement,
+// in metres before scaling.
+struct VertexFields {
+  float x = 0, y = 0;
+};
+
+VertexFields ReadVertex(const std::string& line) {
   const std::size_t open = Pos(line, "(");
   std::size_t b0 = Pos(line, " ", open + 1);
   if (b0 > open + 1) b0 = open;
   const std::size_t b1 = BlankAfter(line, b0);
   const std::size_t b2 = BlankAfter(line, b1);
   const std::size_t close = b2 == 0 ? 0 : Pos(line, ")", b2 + 1);
-  c.Xcont = static_cast<float>(ReadNumber(BetweenView(line, b0, b1)));
-  c.YCont = static_cast<float>(ReadNumber(BetweenView(line, b2, close)));
+  return {static_cast<float>(ReadNumber(BetweenView(line, b0, b1))),
+          static_cast<float>(ReadNumber(BetweenView(line, b2, close)))};
 }
 
 // The vertex position from its arguments Xcont, YCont.
@@ -47,39 +52,40 @@ void PlacePoint(OutlineClip& s, double lon, double lat, bool record_limit) {
 }
 
 // Whether there is an outline to continue; a warning when none was started.
-bool OutlineToContinue(OutlineParts& s, long line) {
-  if (s.OutlineOpen == 1) return true;
-  if (s.OutlineOpen == 0) Warn(s, line, "continuation before any outline start is ignored");
+bool OutlineToContinue(RecordOutput& out, const OutlineTrace& t, long line) {
+  if (t.OutlineOpen == 1) return true;
+  if (t.OutlineOpen == 0) Warn(out, line, "continuation before any outline start is ignored");
   return false;
 }
 
 // The outline to the vertex just read, from the input line `line`.
 void TraceToVertex(OutlineParts& s, long line);
 
+// The continuation of input line `line` to the vertex v.
+void ContinueFrom(OutlineParts& s, long line, VertexFields v) {
+  if (!OutlineToContinue(s, s.trace, line)) return;
+  s.cont.Xcont = v.x;
+  s.cont.YCont = v.y;
+  PlaceVertex(s.grid, s.ref, s.trace, s.cont);
+  TraceToVertex(s, line);
+}
+
 }  // namespace
 
 void ContinueOutline(OutlineParts& s) {
   const long line = InputLine(s.files);
   CompleteStatement(s);
-  if (!OutlineToContinue(s, line)) return;
-  ReadVertex(s.CurLine, s);
-  PlaceVertex(s, s, s, s);
-  TraceToVertex(s, line);
+  ContinueFrom(s, line, ReadVertex(s.lines.CurLine));
 }
 
 void ContinueWithVertex(OutlineParts& s, float x, float y) {
-  const long line = InputLine(s.files);
-  if (!OutlineToContinue(s, line)) return;
-  s.Xcont = x;
-  s.YCont = y;
-  PlaceVertex(s, s, s, s);
-  TraceToVertex(s, line);
+  ContinueFrom(s, InputLine(s.files), {x, y});
 }
 
 namespace {
 
 void TraceToVertex(OutlineParts& s, long line) {
-  if (!OnGlobe(s.XContPos, s.YContPos)) {
+  if (!OnGlobe(s.cont.XContPos, s.cont.YContPos)) {
     Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
     return;
   }
@@ -88,20 +94,20 @@ void TraceToVertex(OutlineParts& s, long line) {
   // from its last vertex, located afresh.
   if (s.iStu2 == 0) ResumeOutline(s);
 
-  Densify(s, s, s, s);
-  for (int k = 1; k <= s.jj; ++k) {
-    if (!StrictlyBetween(s.XStaPos1, s.XContPos, s.XPunkt[k]) ||
-        !StrictlyBetween(s.YStaPos1, s.YContPos, s.YPunkt[k]))
+  Densify(s.grid, s.trace, s.cont, s.points);
+  for (int k = 1; k <= s.cont.jj; ++k) {
+    if (!StrictlyBetween(s.trace.XStaPos1, s.cont.XContPos, s.points.XPunkt[k]) ||
+        !StrictlyBetween(s.trace.YStaPos1, s.cont.YContPos, s.points.YPunkt[k]))
       continue;
-    PlacePoint(s, s.XPunkt[k], s.YPunkt[k], true);
+    PlacePoint(s, s.points.XPunkt[k], s.points.YPunkt[k], true);
   }
   // The vertex itself is appended without the record limit.
-  PlacePoint(s, s.XContPos, s.YContPos, false);
+  PlacePoint(s, s.cont.XContPos, s.cont.YContPos, false);
 
-  s.XStaPos1 = s.XContPos;
-  s.YStaPos1 = s.YContPos;
-  s.OutlineLon.push_back(s.XContPos);
-  s.OutlineLat.push_back(s.YContPos);
+  s.trace.XStaPos1 = s.cont.XContPos;
+  s.trace.YStaPos1 = s.cont.YContPos;
+  s.OutlineLon.push_back(s.cont.XContPos);
+  s.OutlineLat.push_back(s.cont.YContPos);
 }
 
 }  // namespace

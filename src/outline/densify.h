@@ -3,7 +3,7 @@
 // lines of the direction (columns or rows) that it crosses more often.
 #pragma once
 
-#include "outline/outline_trace.h"
+#include "outline/outline_parts.h"
 
 namespace kav {
 

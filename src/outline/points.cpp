@@ -83,13 +83,14 @@ void ConvertClosedList(OutlineParts& s, const PointText& text, long began) {
     Warn(s, began, "point list without points is ignored");
     return;
   }
-  s.FirstPoint = Join(points, 0, 3);
-  s.CurLine = kStartHead + s.FirstPoint + " )";
+  s.context.FirstPoint = Join(points, 0, 3);
+  s.lines.CurLine = kStartHead + s.context.FirstPoint + " )";
   CompleteStatement(s);
   StartOutline(s);
   const std::string others = Join(points, 3, points.size());
-  s.CurLine = " RoadLineTo( " + others + (others.empty() ? "" : " ") + s.FirstPoint + " ) ";
-  s.FirstPoint.clear();
+  s.lines.CurLine =
+      " RoadLineTo( " + others + (others.empty() ? "" : " ") + s.context.FirstPoint + " ) ";
+  s.context.FirstPoint.clear();
   RoadLineToFrom(s, began);
 }
 
@@ -99,7 +100,7 @@ void PointsToOutline(OutlineParts& s) {
   const long began = InputLine(s.files);
   // The line is read as if two blanks closed it, which end the point
   // number, without appending them: a long line is not copied.
-  const std::string_view line = s.CurLine;
+  const std::string_view line = s.lines.CurLine;
   const std::size_t n = line.size();
   const std::size_t from = Pos(line, "(") + 2;
   // The blank that ends the point number.
@@ -114,24 +115,24 @@ void PointsToOutline(OutlineParts& s) {
   if (n + 2 < p + 6 && Pos(line, ")") == 0) {
     head.assign(text.first);
     head.append(text.second);
-    ReadStatementText(s.files, s.InFileName, began, s.NextLine);
-    text = {head, s.NextLine};
+    ReadStatementText(s.files, s.InFileName, began, s.lines.NextLine);
+    text = {head, s.lines.NextLine};
   }
 
   if (!text.HasClose()) {
     // The statements read the text in normal form, in which it is short
     // however many blanks the list holds.
-    s.FirstPoint = text.ClosedUp();
-    s.CurLine = kStartHead + s.FirstPoint + " )";
+    s.context.FirstPoint = text.ClosedUp();
+    s.lines.CurLine = kStartHead + s.context.FirstPoint + " )";
     CompleteStatement(s);
     StartOutline(s);
-    s.CurLine = " RoadLineTo( ";
+    s.lines.CurLine = " RoadLineTo( ";
     RoadLineToFrom(s, began);
   } else {
     ConvertClosedList(s, text, began);
   }
-  s.CurLine.clear();
-  s.PointsArmed = 0;
+  s.lines.CurLine.clear();
+  s.context.PointsArmed = 0;
 }
 
 }  // namespace kav

@@ -13,14 +13,14 @@ namespace {
 // closing text in front of the ")".
 void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
-    ReadStatementText(s.files, s.InFileName, began, s.NextLine);
-    AppendJoinedLine(s.CurLine, s.NextLine);
-  } while (Pos(s.NextLine, ")") == 0);
+    ReadStatementText(s.files, s.InFileName, began, s.lines.NextLine);
+    AppendJoinedLine(s.lines.CurLine, s.lines.NextLine);
+  } while (Pos(s.lines.NextLine, ")") == 0);
   CompleteStatement(s);
-  const std::size_t close = Pos(s.CurLine, ")");
-  s.CurLine.resize(close - 1);
-  s.CurLine += closing;
-  s.CurLine += " ) ";
+  const std::size_t close = Pos(s.lines.CurLine, ")");
+  s.lines.CurLine.resize(close - 1);
+  s.lines.CurLine += closing;
+  s.lines.CurLine += " ) ";
 }
 
 // Every vertex takes three blank-terminated fields; the middle one, the
@@ -68,19 +68,20 @@ bool PlainField(const std::string& field) {
   return true;
 }
 
-void Emit(OutlineParts& s, int k) {
-  const std::string& x = s.XLineTo[k];
-  const std::string& y = s.YLineTo[k];
+// Continues the outline to vertex k of the RoadLineTo.
+void ContinueToLineToVertex(OutlineParts& s, int k) {
+  const std::string& x = s.points.XLineTo[k];
+  const std::string& y = s.points.YLineTo[k];
   // The statement of the last vertex stays in CurLine, as it is written.
-  if (k != s.nLineTo && PlainField(x) && PlainField(y)) {
+  if (k != s.cont.nLineTo && PlainField(x) && PlainField(y)) {
     ContinueWithVertex(s, static_cast<float>(ReadNumber(x)), static_cast<float>(ReadNumber(y)));
     return;
   }
-  s.CurLine.assign("RoadCont( ");
-  s.CurLine += x;
-  s.CurLine += " 0 ";
-  s.CurLine += y;
-  s.CurLine += " ) ";
+  s.lines.CurLine.assign("RoadCont( ");
+  s.lines.CurLine += x;
+  s.lines.CurLine += " 0 ";
+  s.lines.CurLine += y;
+  s.lines.CurLine += " ) ";
   CompleteStatement(s);
   ContinueOutline(s);
 }
@@ -90,30 +91,30 @@ void Emit(OutlineParts& s, int k) {
 void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.files)); }
 
 void RoadLineToFrom(OutlineParts& s, long began) {
-  const std::string closing = s.FirstPoint;
-  s.FirstPoint.clear();
-  if (Pos(s.CurLine, ")") == 0) Collect(s, began, closing);
+  const std::string closing = s.context.FirstPoint;
+  s.context.FirstPoint.clear();
+  if (Pos(s.lines.CurLine, ")") == 0) Collect(s, began, closing);
   CompleteStatement(s);
-  s.NextLine = s.CurLine;
+  s.lines.NextLine = s.lines.CurLine;
 
-  if (s.OutlineOpen != 1 || WithoutVertex(s.NextLine)) {
-    if (s.OutlineOpen == 0) {
+  if (s.trace.OutlineOpen != 1 || WithoutVertex(s.lines.NextLine)) {
+    if (s.trace.OutlineOpen == 0) {
       Warn(s, began, "RoadLineTo before any outline start is ignored");
-    } else if (s.OutlineOpen == 1) {
+    } else if (s.trace.OutlineOpen == 1) {
       Warn(s, began, "RoadLineTo without vertices is ignored");
     }
-    s.InvertFlag = 0;
+    s.context.InvertFlag = 0;
     return;
   }
 
-  SplitVertices(s.NextLine, s, s);
-  if (s.InvertFlag == 1) {
-    for (int k = s.nLineTo - 1; k >= 1; --k) Emit(s, k);
-    Emit(s, s.nLineTo);
+  SplitVertices(s.lines.NextLine, s.cont, s.points);
+  if (s.context.InvertFlag == 1) {
+    for (int k = s.cont.nLineTo - 1; k >= 1; --k) ContinueToLineToVertex(s, k);
+    ContinueToLineToVertex(s, s.cont.nLineTo);
   } else {
-    for (int k = 1; k <= s.nLineTo; ++k) Emit(s, k);
+    for (int k = 1; k <= s.cont.nLineTo; ++k) ContinueToLineToVertex(s, k);
   }
-  s.InvertFlag = 0;
+  s.context.InvertFlag = 0;
 }
 
 }  // namespace kav

@@ -39,16 +39,16 @@ struct StartFields {
 // offset can be turned into a longitude.
 bool AtPole(double lat) { return std::fabs(lat) >= 90; }
 
-void RefuseOutline(OutlineParts& s, long line, const std::string& why) {
-  Warn(s, line, why + "; the outline is skipped");
-  s.OutlineOpen = -1;
+void RefuseOutline(RecordOutput& out, OutlineTrace& t, long line, const std::string& why) {
+  Warn(out, line, why + "; the outline is skipped");
+  t.OutlineOpen = -1;
 }
 
 // Places the vertex XStaPos1, YStaPos1 on the grid, makes its area the
 // record area and its cell the record cell, and opens a polygon list that
 // holds this one point.
 void PlaceFirstVertex(OutlineParts& s) {
-  LocateVertex(s.XStaPos1, s.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
+  LocateVertex(s.trace.XStaPos1, s.trace.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
                s.CelAreaY);
   s.CelAOldX = s.CelAreaX;
   s.CelAOldY = s.CelAreaY;
@@ -66,53 +66,53 @@ void ResumeOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
   if (s.OutlineLon.empty()) {
-    s.OutlineLon.push_back(s.XStaPos1);
-    s.OutlineLat.push_back(s.YStaPos1);
+    s.OutlineLon.push_back(s.trace.XStaPos1);
+    s.OutlineLat.push_back(s.trace.YStaPos1);
   }
 }
 
 void RewriteStart(OutlineParts& s) {
   CompleteStatement(s);
-  const std::size_t open = Pos(s.CurLine, "(");
-  const std::string kind = HasKeyword(s.CurLine, "riverstart") ? "5" : "3";
-  s.CurLine = "     RRStart( " + kind + Mid(s.CurLine, open + 1);
+  const std::size_t open = Pos(s.lines.CurLine, "(");
+  const std::string kind = HasKeyword(s.lines.CurLine, "riverstart") ? "5" : "3";
+  s.lines.CurLine = "     RRStart( " + kind + Mid(s.lines.CurLine, open + 1);
   StartOutline(s);
 }
 
 void StartOutline(OutlineParts& s) {
   const long line = InputLine(s.files);
   CompleteStatement(s);
-  const StartFields f(s.CurLine);
+  const StartFields f(s.lines.CurLine);
   if (!f.complete) {
-    RefuseOutline(s, line, "outline start with fewer than five arguments");
+    RefuseOutline(s, s.trace, line, "outline start with fewer than five arguments");
     return;
   }
-  const float x_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[2], f.b[3])));
-  const float y_sta = static_cast<float>(ReadNumber(Between(s.CurLine, f.b[4], f.close)));
-  if (AtPole(s.Lat)) {
-    RefuseOutline(s, line,
+  const float x_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[2], f.b[3])));
+  const float y_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[4], f.close)));
+  if (AtPole(s.ref.Lat)) {
+    RefuseOutline(s, s.trace, line,
                   "outline start with a reference latitude of 90 degrees or more north or south, "
                   "where an east offset has no longitude");
     return;
   }
-  const double met_per_deg_lon_ref = MetPerDegLonAt(s, s.Lat);
-  const double lon = static_cast<double>(x_sta) * s.SFaktor / met_per_deg_lon_ref + s.Lon;
-  const double lat = static_cast<double>(y_sta) * s.SFaktor / s.MetPerDegLat + s.Lat;
+  const double met_per_deg_lon_ref = MetPerDegLonAt(s.grid, s.ref.Lat);
+  const double lon = static_cast<double>(x_sta) * s.ref.SFaktor / met_per_deg_lon_ref + s.ref.Lon;
+  const double lat = static_cast<double>(y_sta) * s.ref.SFaktor / s.grid.MetPerDegLat + s.ref.Lat;
   if (!OnGlobe(lon, lat)) {
-    RefuseOutline(s, line, "outline start vertex lies beyond the globe");
+    RefuseOutline(s, s.trace, line, "outline start vertex lies beyond the globe");
     return;
   }
-  s.MetPerDegLonRef = met_per_deg_lon_ref;
-  s.XStaPos1 = lon;
-  s.YStaPos1 = lat;
+  s.trace.MetPerDegLonRef = met_per_deg_lon_ref;
+  s.trace.XStaPos1 = lon;
+  s.trace.YStaPos1 = lat;
 
   // The previous outline goes into the block of the record cell before that changes.
   FlushOutline(s, 0);
   PlaceFirstVertex(s);
-  s.OutlineOpen = 1;
+  s.trace.OutlineOpen = 1;
   s.OutlineLine = InputLine(s.files);
-  s.OutlineLon.push_back(s.XStaPos1);
-  s.OutlineLat.push_back(s.YStaPos1);
+  s.OutlineLon.push_back(s.trace.XStaPos1);
+  s.OutlineLat.push_back(s.trace.YStaPos1);
 }
 
 }  // namespace kav

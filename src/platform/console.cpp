@@ -50,4 +50,34 @@ std::string Prompt(Console& con, std::string_view text) {
 
 void Pause(Console& con) { Prompt(con, ""); }
 
+void LockedConsole::Clear() {
+  std::lock_guard<std::mutex> lock(m_);
+  con_.Clear();
+}
+
+void LockedConsole::Print(std::string_view text) {
+  std::lock_guard<std::mutex> lock(m_);
+  con_.Print(text);
+}
+
+std::string LockedConsole::ReadLine() {
+  std::lock_guard<std::mutex> lock(m_);
+  return con_.ReadLine();
+}
+
+void LockedConsole::Diagnostic(std::string_view line) {
+  std::lock_guard<std::mutex> lock(m_);
+  con_.Diagnostic(line);
+}
+
+bool LockedConsole::DiagnosticIsTerminal() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return con_.DiagnosticIsTerminal();
+}
+
+void LockedConsole::ProgressLine(std::string_view text) {
+  std::lock_guard<std::mutex> lock(m_);
+  con_.ProgressLine(text);
+}
+
 }  // namespace kav

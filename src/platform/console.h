@@ -3,6 +3,7 @@
 // the dialogue text on standard output stays exactly as the users know it.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,23 @@ class StdConsole : public Console {
 
  private:
   bool tty_;
+};
+
+// Another console for a thread beside the one that owns it: each call
+// reaches it whole, one at a time, with every byte as it was given.
+class LockedConsole : public Console {
+ public:
+  explicit LockedConsole(Console& con) : con_(con) {}
+  void Clear() override;
+  void Print(std::string_view text) override;
+  std::string ReadLine() override;
+  void Diagnostic(std::string_view line) override;
+  bool DiagnosticIsTerminal() const override;
+  void ProgressLine(std::string_view text) override;
+
+ private:
+  Console& con_;
+  mutable std::mutex m_;
 };
 
 void PrintLine(Console& con, std::string_view text);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "platform/os_file.h"
 #include "platform/run_error.h"
@@ -118,15 +119,84 @@ const FileTable::File* FileTable::Find(int n) const {
   return it == others_.end() ? nullptr : it->second.get();
 }
 
-bool FileTable::IsOpen(int n) const { return Find(n) != nullptr; }
+bool FileTable::IsOpen(int n) const {
+  RefuseLent(n);
+  return Find(n) != nullptr;
+}
 
 bool FileTable::IsWriting(int n) const {
+  RefuseLent(n);
   const File* f = Find(n);
   return f && f->writing;
 }
 
+void FileTable::FailLent(int n) const {
+  throw RunError(lent_names_[static_cast<std::size_t>(n)] + ": in use by another thread of the run");
+}
+
+LentFile FileTable::Lend(int n, const std::string& name) {
+  if (n < 0 || n >= kSlots) throw RunError("file number " + std::to_string(n) + " cannot be lent");
+  RefuseLent(n);
+  lent_names_[static_cast<std::size_t>(n)] = name;
+  lent_[static_cast<std::size_t>(n)].store(true, std::memory_order_release);
+  return LentFile(*this, n);
+}
+
+FileTable::File& FileTable::GetLent(int n) {
+  if (File* f = slots_[static_cast<std::size_t>(n)].get()) return *f;
+  throw RunError("file number " + std::to_string(n) + " is not open");
+}
+
+LentFile& LentFile::operator=(LentFile&& other) noexcept {
+  if (this != &other) {
+    GiveBack();
+    table_ = other.table_;
+    n_ = other.n_;
+    other.table_ = nullptr;
+  }
+  return *this;
+}
+
+void LentFile::GiveBack() noexcept {
+  if (!table_) return;
+  table_->lent_[static_cast<std::size_t>(n_)].store(false, std::memory_order_release);
+  table_ = nullptr;
+}
+
+void LentFile::CreateWorkFile(bool read_back) {
+  table_->Open(n_, table_->lent_names_[static_cast<std::size_t>(n_)], true, read_back);
+}
+
+void LentFile::Rewrite(bool read_back) { table_->Rewrite(table_->GetLent(n_), read_back); }
+
+void LentFile::Flush() {
+  FileTable::File& f = table_->GetLent(n_);
+  table_->Flush(f);
+  table_->CutStale(f);
+}
+
+bool LentFile::IsWriting() const {
+  const FileTable::File* f = table_->Find(n_);
+  return f && f->writing;
+}
+
+void LentFile::WriteLine(std::string_view line) { table_->WriteLine(table_->GetLent(n_), line); }
+
+void LentFile::WriteBytes(std::string_view bytes) {
+  table_->Put(table_->GetLent(n_), bytes.data(), bytes.size());
+}
+
+std::uint64_t LentFile::Written() { return table_->GetLent(n_).written; }
+
+void NumberedFile::WriteLine(std::string_view line) { files_.WriteLine(n_, line); }
+
+void NumberedFile::WriteBytes(std::string_view bytes) { files_.WriteBytes(n_, bytes); }
+
+std::uint64_t NumberedFile::Written() { return files_.Written(n_); }
+
 bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
-  if (IsOpen(n)) Close(n);
+  RefuseLent(n);
+  if (Find(n)) Close(n, true);
   if (on_open_read_) on_open_read_(name);
   auto f = std::make_unique<File>();
   f->name = name;
@@ -144,17 +214,22 @@ bool FileTable::TryOpenRead(int n, const std::string& name, std::string* err) {
     if (err) *err = ErrorText(e);
     return false;
   }
-  if (auto it = closed_.find(name); it != closed_.end()) {
+  std::optional<ClosedFile> closed;
+  {
+    std::lock_guard<std::mutex> lock(closed_m_);
+    if (auto it = closed_.find(name); it != closed_.end()) closed = it->second;
+  }
+  if (closed) {
     FileFacts now;
-    if (f->os.Facts(&now) != 0 || now != it->second.facts) {
+    if (f->os.Facts(&now) != 0 || now != closed->facts) {
       if (err) *err = "changed by another program since this run wrote it";
       return false;
     }
-    if (!it->second.read_back) {
+    if (!closed->read_back) {
       if (err) *err = "written by this run without the hashes that reading it back needs";
       return false;
     }
-    f->expected = it->second.text;
+    f->expected = closed->text;
     if (f->expected) f->checked.assign(f->expected->chunks.size(), false);
   }
   f->buf.Allocate(kBufferSize);
@@ -167,14 +242,18 @@ void FileTable::OpenRead(int n, const std::string& name) {
   if (!TryOpenRead(n, name, &err)) throw RunError(name + ": cannot open for reading: " + err);
 }
 
-void FileTable::Create(int n, const std::string& name) { Open(n, name, false, false); }
+void FileTable::Create(int n, const std::string& name) {
+  RefuseLent(n);
+  Open(n, name, false, false);
+}
 
 void FileTable::CreateWorkFile(int n, const std::string& name, bool read_back) {
+  RefuseLent(n);
   Open(n, name, true, read_back);
 }
 
 void FileTable::Open(int n, const std::string& name, bool overwrite, bool hashing) {
-  if (IsOpen(n)) Close(n);
+  if (Find(n)) Close(n, true);
   auto f = std::make_unique<File>();
   f->name = name;
   f->path = PathOf(name);
@@ -196,7 +275,10 @@ void FileTable::Open(int n, const std::string& name, bool overwrite, bool hashin
   Slot(n) = std::move(f);
 }
 
-void FileTable::Close(int n) { Close(n, true); }
+void FileTable::Close(int n) {
+  RefuseLent(n);
+  Close(n, true);
+}
 
 void FileTable::Close(int n, bool check) {
   std::unique_ptr<File>& slot = Slot(n);
@@ -224,7 +306,10 @@ void FileTable::Close(int n, bool check) {
     f->os.Close();
     return;
   }
-  closed_.erase(f->name);
+  {
+    std::lock_guard<std::mutex> lock(closed_m_);
+    closed_.erase(f->name);
+  }
   // Another program that wrote to a regular file meanwhile made it differ
   // from what was written here. A device or a pipe holds no size to check.
   FileFacts facts;
@@ -238,6 +323,7 @@ void FileTable::Close(int n, bool check) {
   // What the file holds is noted for reading it back. It is taken once the
   // file is closed, since Windows may set the time of the last change then.
   if (regular && FactsOfPath(f->path, true, &facts) == 0) {
+    std::lock_guard<std::mutex> lock(closed_m_);
     ClosedFile& closed = closed_[f->name];
     closed.facts = facts;
     closed.read_back = !f->work || f->hashing;
@@ -245,8 +331,9 @@ void FileTable::Close(int n, bool check) {
   }
 }
 
-void FileTable::Rewrite(int n, bool read_back) {
-  File& f = Get(n);
+void FileTable::Rewrite(int n, bool read_back) { Rewrite(Get(n), read_back); }
+
+void FileTable::Rewrite(File& f, bool read_back) {
   if (f.work) f.hashing = read_back;
   if (!f.writing) Fail(f, "cannot write", EBADF);
   // The new text overwrites the old one in place and the rest of the old
@@ -278,6 +365,8 @@ void FileTable::Flush(int n) {
 }
 
 void FileTable::CloseAll() {
+  // A lent file is its thread's to finish: nothing is closed while one is out.
+  for (int n = 0; n < kSlots; ++n) RefuseLent(n);
   for (int n = 0; n < kSlots; ++n)
     if (slots_[static_cast<std::size_t>(n)]) Close(n);
   while (!others_.empty()) Close(others_.begin()->first);
@@ -293,14 +382,22 @@ bool FileTable::CloseAllAfterFailure(std::string* err) {
       ok = false;
     }
   };
-  for (int n = 0; n < kSlots; ++n)
-    if (slots_[static_cast<std::size_t>(n)]) close(n);
+  for (int n = 0; n < kSlots; ++n) {
+    if (Lent(n)) {
+      // Its thread may still write it: left open, and reported.
+      if (ok && err) *err = lent_names_[static_cast<std::size_t>(n)] + ": in use by another thread of the run";
+      ok = false;
+    } else if (slots_[static_cast<std::size_t>(n)]) {
+      close(n);
+    }
+  }
   while (!others_.empty()) close(others_.begin()->first);
   return ok;
 }
 
 FileTable::File& FileTable::Get(int n) {
   if (n >= 0 && n < kSlots) {
+    RefuseLent(n);
     if (File* f = slots_[static_cast<std::size_t>(n)].get()) return *f;
   } else if (auto it = others_.find(n); it != others_.end()) {
     return *it->second;
@@ -561,8 +658,9 @@ std::string FileTable::ReadLine(int n) {
 
 bool FileTable::LastLineHadLf(int n) { return Get(n).last_lf; }
 
-void FileTable::WriteLine(int n, std::string_view line) {
-  File& f = Get(n);
+void FileTable::WriteLine(int n, std::string_view line) { WriteLine(Get(n), line); }
+
+void FileTable::WriteLine(File& f, std::string_view line) {
   if (f.writing && f.len + line.size() + 2 <= f.buf.size()) {
     char* at = f.buf.data() + f.len;
     std::memcpy(at, line.data(), line.size());

@@ -5,22 +5,75 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/chunk_hash.h"
+#include "platform/line_writer.h"
 #include "platform/os_file.h"
 
 namespace kav {
 
 class FileTable;
+
+// One file of a table lent to a thread of the run, which alone writes it
+// until the file is given back: meanwhile every use of its number through
+// the table fails at once. Given back by GiveBack, once the thread is done
+// with it, or else when the handle is destroyed; the file stays open in
+// the table either way, with every byte written through the handle. The
+// table outlives its handles.
+class LentFile : public LineWriter {
+ public:
+  LentFile() = default;
+  ~LentFile() override { GiveBack(); }
+  LentFile(LentFile&& other) noexcept { *this = std::move(other); }
+  LentFile& operator=(LentFile&& other) noexcept;
+  LentFile(const LentFile&) = delete;
+  LentFile& operator=(const LentFile&) = delete;
+
+  // Whether a file is held (a handle made empty, moved from or given back holds none).
+  bool Held() const { return table_ != nullptr; }
+  int Number() const { return n_; }
+  // As FileTable::CreateWorkFile, under the name the file was lent with.
+  void CreateWorkFile(bool read_back = true);
+  // As FileTable::Rewrite, Flush and IsWriting.
+  void Rewrite(bool read_back = true);
+  void Flush();
+  bool IsWriting() const;
+  void WriteLine(std::string_view line) override;
+  void WriteBytes(std::string_view bytes) override;
+  std::uint64_t Written() override;
+  // The table may use the number again.
+  void GiveBack() noexcept;
+
+ private:
+  friend class FileTable;
+  LentFile(FileTable& table, int n) : table_(&table), n_(n) {}
+  FileTable* table_ = nullptr;
+  int n_ = -1;
+};
+
+// A number of a table, written as a LineWriter.
+class NumberedFile : public LineWriter {
+ public:
+  NumberedFile(FileTable& files, int n) : files_(files), n_(n) {}
+  void WriteLine(std::string_view line) override;
+  void WriteBytes(std::string_view bytes) override;
+  std::uint64_t Written() override;
+
+ private:
+  FileTable& files_;
+  int n_;
+};
 
 // An exclusive lock on the work files of a folder, held from before they
 // are emptied to the end of the run, so that a second run in the same folder
@@ -126,12 +179,32 @@ class FileTable {
   long LineNumber(int n);
   bool IsOpen(int n) const;
 
- private:
-  struct File;
+  // Lends file n, named name, to a thread: open or not, it is written
+  // through the handle alone until it is given back, and every use of n
+  // through the table meanwhile throws RunError naming the file. Numbers
+  // below kSlots can be lent, each to one handle at a time. CloseAll
+  // refuses to run while a file is lent; CloseAllAfterFailure closes the
+  // others and reports the lent one.
+  LentFile Lend(int n, const std::string& name);
   // Numbers below kSlots (all the tool uses) are found without a search.
   static constexpr int kSlots = 8;
 
+ private:
+  friend class LentFile;
+  struct File;
+
   File& Get(int n);
+  // File n whether or not it is lent: for its handle.
+  File& GetLent(int n);
+  bool Lent(int n) const {
+    return n >= 0 && n < kSlots && lent_[static_cast<std::size_t>(n)].load(std::memory_order_acquire);
+  }
+  // Throws when file n is lent.
+  void RefuseLent(int n) const {
+    if (Lent(n)) FailLent(n);
+  }
+  [[noreturn]] void FailLent(int n) const;
+  void WriteLine(File& f, std::string_view line);
   std::unique_ptr<File>& Slot(int n);
   const File* Find(int n) const;
   // Reads the next piece of a reading file, at most at_most bytes.
@@ -139,6 +212,7 @@ class FileTable {
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
   void CutStale(File& f);
+  void Rewrite(File& f, bool read_back);
   void Open(int n, const std::string& name, bool overwrite, bool hashing);
   // Reads the rest of a line that runs over the end of the buffer into out
   // (which holds nothing yet), up to LF or the end of the file.
@@ -165,6 +239,8 @@ class FileTable {
     bool read_back = true;
   };
   std::map<std::string, ClosedFile> closed_;
+  // Over closed_: a lent file is closed, and may be made, on its thread.
+  std::mutex closed_m_;
   // Reads bytes [first, end) of a checked file into out, first on a chunk
   // border and end on one or at the end of what was written, and checks
   // every chunk against the hashes of what the run wrote.
@@ -180,6 +256,10 @@ class FileTable {
   std::filesystem::path dir_;
   std::array<std::unique_ptr<File>, kSlots> slots_;
   std::map<int, std::unique_ptr<File>> others_;
+  // Which slots are lent, and their names; a name is set before its slot
+  // is marked lent, and stays as it is until it is given back.
+  std::array<std::atomic<bool>, kSlots> lent_{};
+  std::array<std::string, kSlots> lent_names_;
 };
 
 }  // namespace kav

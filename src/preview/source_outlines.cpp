@@ -71,7 +71,7 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
   };
   ConvertOptions options;
   options.quiet = true;
-  options.prepare = [&collect](State& s) { s.OnOutlineFinished = collect; };
+  options.hooks.outline_finished = collect;
   const int status = Convert(con, Utf8FromPath(absolute), folder.path(), options);
 
   for (const std::string& d : con.diagnostics)

@@ -72,15 +72,15 @@ void AppendJoinedLine(std::string& line, std::string_view joined) {
 
 void CompleteStatement(StatementParts& s) {
   long began = 0;
-  for (int joined = 0; !HasClosing(s.CurLine) && joined < kMaxJoinedLines; ++joined) {
+  for (int joined = 0; !HasClosing(s.lines.CurLine) && joined < kMaxJoinedLines; ++joined) {
     if (joined == 0) began = InputLine(s.files);
-    AppendJoinedLine(s.CurLine, ReadStatementLine(s.files, s.InFileName, began));
+    AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.files, s.InFileName, began));
   }
-  if (!HasClosing(s.CurLine)) StopIncomplete(s, began);
+  if (!HasClosing(s.lines.CurLine)) StopIncomplete(s, began);
 
-  const std::size_t close = Pos(s.CurLine, ")");
-  if (s.CurLine[close - 2] != ' ') s.CurLine.insert(close - 1, " ");
-  NormaliseArguments(s.CurLine);
+  const std::size_t close = Pos(s.lines.CurLine, ")");
+  if (s.lines.CurLine[close - 2] != ' ') s.lines.CurLine.insert(close - 1, " ");
+  NormaliseArguments(s.lines.CurLine);
 }
 
 }  // namespace kav

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "statements/statement_context.h"
+#include "statements/statement_parts.h"
 
 namespace kav {
 

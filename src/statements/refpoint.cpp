@@ -46,15 +46,14 @@ void RotateKindLines(StatementContext& c, BlockAttributes& b) {
   c.KindPending.clear();
 }
 
-void ReadScale(const std::string& line, RefPointValues& ref) {
-  ref.SFaktor = 1.0f;
+float ReadScale(const std::string& line) {
   const std::size_t colon = Pos(line, ":");
-  if (colon == 0) return;
+  if (colon == 0) return 1.0f;
   const std::size_t label_end = Pos(line, " ", colon + 1);
-  if (label_end == 0) return;
+  if (label_end == 0) return 1.0f;
   const std::size_t scale_end = Pos(line, " ", label_end + 2);
-  if (scale_end > label_end)
-    ref.SFaktor = static_cast<float>(ReadNumber(Between(line, label_end + 1, scale_end)));
+  if (scale_end <= label_end) return 1.0f;
+  return static_cast<float>(ReadNumber(Between(line, label_end + 1, scale_end)));
 }
 
 // Whole numbers up to seven digits are written as such; beyond that number
@@ -80,15 +79,22 @@ std::string ValueText(const std::string& line, std::size_t from) {
 // How an altitude was read.
 enum class Altitude { kRead, kNoNumber, kTooLong };
 
+// The altitude of a RefPoint as its records carry it: the text of its
+// whole metres and of its fraction in 1/128 m.
+struct AltitudeText {
+  Altitude read = Altitude::kRead;
+  std::string Hoehe = "-9999";
+  std::string Frakt = "0";
+};
+
 // The altitude is the number behind "e=", with or without blanks between;
 // its fraction is kept in units of 1/128 m.
 // A text there that is no number is read as it always was, from the
 // second character behind the "=" on.
-Altitude ReadAltitude(const std::string& line, BlockAttributes& ref) {
-  ref.Hoehe = "-9999";
-  ref.Frakt = "0";
+AltitudeText ReadAltitude(const std::string& line) {
+  AltitudeText ref;
   const std::size_t e = Pos(Lower(line), "e=");
-  if (e == 0) return Altitude::kRead;
+  if (e == 0) return ref;
   std::size_t after = e + 2;
   while (after <= line.size() && line[after - 1] == ' ') ++after;
   std::string text = ValueText(line, after);
@@ -96,60 +102,87 @@ Altitude ReadAltitude(const std::string& line, BlockAttributes& ref) {
   if (!number) text = ValueText(line, e + 3);
   const float h = static_cast<float>(ReadNumber(text));
   const double whole = std::floor(static_cast<double>(h));
-  if (std::fabs(whole) >= kAltitudeLimit) return Altitude::kTooLong;
+  if (std::fabs(whole) >= kAltitudeLimit) {
+    ref.read = Altitude::kTooLong;
+    return ref;
+  }
   ref.Hoehe = NumberText(static_cast<float>(whole));
   const float f = static_cast<float>(h - whole);
   if (f > 0) ref.Frakt = NumberText(static_cast<float>(std::floor(f / 0.0078125)));
-  return number ? Altitude::kRead : Altitude::kNoNumber;
+  ref.read = number ? Altitude::kRead : Altitude::kNoNumber;
+  return ref;
 }
 
-void WarnMissingTokens(StatementParts& s, long line) {
-  const TokenBorders t(s.CurLine);
+// The tokens missing from a RefPoint statement, as a warning names them;
+// empty when none is.
+std::string MissingTokens(const TokenBorders& t) {
   static const char* const kNames[] = {"", "label", "scale", "latitude", "longitude"};
   std::vector<std::string> missing;
   for (int k = 1; k <= 4; ++k)
     if (!t.Has(k)) missing.emplace_back(kNames[k]);
-  if (missing.empty()) return;
   std::string list;
   for (std::size_t k = 0; k < missing.size(); ++k)
     list += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
-  Warn(s, line,
-       "RefPoint statement without " + list +
-           "; a missing latitude or longitude reads as 0, a missing scale as 1");
+  return list;
+}
+
+// What a RefPoint statement says, read from its complete text.
+struct RefPointFields {
+  float scale = 1.0f;
+  double lat = 0, lon = 0;
+  std::string missing;  // the tokens it lacks
+  AltitudeText altitude;
+};
+
+// line gets a closing blank when it has none, as the tokens are read.
+RefPointFields ParseRefPoint(std::string& line) {
+  RefPointFields f;
+  f.scale = ReadScale(line);
+  if (line.empty() || line.back() != ' ') line += ' ';
+  const TokenBorders t(line);
+  auto token = [&](int k) { return Between(line, t.blank[k - 1] + 1, t.blank[k] + 1); };
+  f.lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
+  f.lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
+  f.missing = MissingTokens(t);
+  f.altitude = ReadAltitude(line);
+  return f;
+}
+
+void WarnOfAltitude(RecordOutput& out, long line, const AltitudeText& a) {
+  switch (a.read) {
+    case Altitude::kRead: break;
+    case Altitude::kNoNumber: {
+      const std::string whole = a.Hoehe.substr(a.Hoehe.starts_with(' ') ? 1 : 0);
+      Warn(out, line, "RefPoint altitude behind \"e=\" is no number; it reads as " + whole + " m");
+      break;
+    }
+    case Altitude::kTooLong:
+      Warn(out, line, "altitude of more than seven digits is ignored; the block has no altitude");
+      break;
+  }
 }
 
 }  // namespace
 
 void ReadRefPoint(StatementParts& s) {
   const long line = InputLine(s.files);
-  RotateKindLines(s, s);
+  RotateKindLines(s.context, s);
   CompleteStatement(s);
-  ReadScale(s.CurLine, s);
-  ParsePosition(s);
-  WarnMissingTokens(s, line);
+  const RefPointFields f = ParseRefPoint(s.lines.CurLine);
+  s.ref.SFaktor = f.scale;
+  s.ref.Lat = f.lat;
+  s.ref.Lon = f.lon;
+  Say(s, ".");
+  s.context.BlockCount += 1;
+  if (!f.missing.empty())
+    Warn(s, line,
+         "RefPoint statement without " + f.missing +
+             "; a missing latitude or longitude reads as 0, a missing scale as 1");
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  switch (ReadAltitude(s.CurLine, s)) {
-    case Altitude::kRead: break;
-    case Altitude::kNoNumber: {
-      const std::string whole = s.Hoehe.substr(s.Hoehe.starts_with(' ') ? 1 : 0);
-      Warn(s, line, "RefPoint altitude behind \"e=\" is no number; it reads as " + whole + " m");
-      break;
-    }
-    case Altitude::kTooLong:
-      Warn(s, line, "altitude of more than seven digits is ignored; the block has no altitude");
-      break;
-  }
-}
-
-void ParsePosition(StatementParts& s) {
-  if (s.CurLine.empty() || s.CurLine.back() != ' ') s.CurLine += ' ';
-  const TokenBorders t(s.CurLine);
-  auto token = [&](int k) { return Between(s.CurLine, t.blank[k - 1] + 1, t.blank[k] + 1); };
-  s.Lat = t.Has(3) ? ReadPositionToken(token(3), 'n', 's') : 0;
-  s.Lon = t.Has(4) ? ReadPositionToken(token(4), 'e', 'w') : 0;
-  Say(s, ".");
-  s.BlockCount += 1;
+  s.Hoehe = f.altitude.Hoehe;
+  s.Frakt = f.altitude.Frakt;
+  WarnOfAltitude(s, line, f.altitude);
 }
 
 void FlushBlock(OutlineClip& s) { FlushOutline(s, 1); }

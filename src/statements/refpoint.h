@@ -6,8 +6,9 @@
 
 namespace kav {
 
+// Reads the statement whole, sets the block's scale, position and altitude,
+// and writes out the outline of the block it closes.
 void ReadRefPoint(StatementParts& s);
-void ParsePosition(StatementParts& s);
 // Writes out the outline still open when a block ends.
 void FlushBlock(OutlineClip& s);
 

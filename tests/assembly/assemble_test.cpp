@@ -53,7 +53,7 @@ struct Finished {
   test::StateFixture f;
   explicit Finished(const test::Scenario& sc) {
     test::Play(f.s, sc);
-    FinishRun(f.s);
+    test::FinishRun(f.s);
   }
   Lines File(const std::string& name) { return test::CrLfLines(f.dir.Read(name)); }
   Lines Output() { return File("OUTPUT.ASM"); }
@@ -118,7 +118,7 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
   f.s.iStu2 = 4;
   WritePolygonHead(f.s);
   WritePolygonBody(f.s);
-  FinishRun(f.s);
+  test::FinishRun(f.s);
 
   const Lines listing = {
       R,
@@ -292,7 +292,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
     test::Play(*s, sc);
     if (after) after(*s);
   }
-  FinishRun(tool.s);
+  test::FinishRun(tool.s);
   test::ReferenceFinish(ref.s);
   for (const char* name : test::kRunFiles) {
     const std::string a = tool.dir.Read(name), b = ref.dir.Read(name);
@@ -300,7 +300,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
     EXPECT_TRUE(a == b) << name << " differs";
   }
   EXPECT_EQ(tool.s.CellCount, ref.s.CellCount);
-  EXPECT_EQ(tool.s.iArea, ref.s.iArea);
+  EXPECT_EQ(tool.s.assembly.iArea, ref.s.assembly.iArea);
   if (!real_output) return;
   for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
     ADD_FAILURE() << fault;
@@ -347,7 +347,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
   test::StateFixture tool, ref;
   build(tool.s);
   build(ref.s);
-  FinishRun(tool.s);
+  test::FinishRun(tool.s);
   test::ReferenceFinish(ref.s);
   for (const char* name : {"OUTPUT.ASM", "TEMP$2.TMP", "TEMP$3.TMP"})
     EXPECT_EQ(test::CrLfLines(tool.dir.Read(name)), test::CrLfLines(ref.dir.Read(name))) << name;

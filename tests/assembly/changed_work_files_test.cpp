@@ -131,10 +131,10 @@ TEST(ChangedWorkFiles, StopTheRunWithAnErrorNamingTheFile) {
             const auto p = dir.path() / name;
             Rewrite(p, c.bytes(test::ReadFile(p)), c.keep_time);
           });
-          status = RunTool(con, files, DefaultHandlers(), [&](State& s) {
-            s.FinishThreads = threads;
-            if (!w.threads) s.threads.FailStart = [](int) { return true; };
-          });
+          ConvertOptions options;
+          options.finish_threads = threads;
+          if (!w.threads) options.hooks.fail_thread_start = [](int) { return true; };
+          status = RunTool(con, files, DefaultHandlers(), options);
         }
         ASSERT_TRUE(changed) << "the run never read the file back";
         for (const std::string& d : con.diagnostics)

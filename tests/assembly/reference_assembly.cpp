@@ -62,71 +62,73 @@ void RowsThenColumns(State& s, GrowList<std::int16_t>& xs, GrowList<std::int16_t
   int k = 0;
   for (float r = lo; r <= hi; r += 1)
     for (int j = 1; j <= n; ++j)
-      if (s.WorkY[j] == r) {
+      if (s.assembly.WorkY[j] == r) {
         ++k;
-        xs[k] = s.WorkX[j];
-        ys[k] = s.WorkY[j];
+        xs[k] = s.assembly.WorkX[j];
+        ys[k] = s.assembly.WorkY[j];
       }
-  for (int j = 1; j <= n; ++j) s.WorkX[j] = xs[j];
+  for (int j = 1; j <= n; ++j) s.assembly.WorkX[j] = xs[j];
   for (float r = lo; r <= hi; r += 1) {
     int c = 0;
     for (int j = 1; j <= n; ++j)
-      if (ys[j] == r) s.WorkY[++c] = xs[j];
+      if (ys[j] == r) s.assembly.WorkY[++c] = xs[j];
     for (int a = 1; a <= c; ++a) {
       int smallest = 1000, at = a;
       for (int b = a; b <= c; ++b)
-        if (s.WorkY[b] <= smallest) {
-          smallest = s.WorkY[b];
+        if (s.assembly.WorkY[b] <= smallest) {
+          smallest = s.assembly.WorkY[b];
           at = b;
         }
-      std::swap(s.WorkY[a], s.WorkY[at]);
+      std::swap(s.assembly.WorkY[a], s.assembly.WorkY[at]);
     }
     c = 0;
     for (int j = 1; j <= n; ++j)
-      if (ys[j] == r) xs[j] = s.WorkY[++c];
+      if (ys[j] == r) xs[j] = s.assembly.WorkY[++c];
   }
 }
 
 }  // namespace
 
 void ReferenceSortCells(State& s) {
-  s.MinCellX = 800;
-  s.MinCellY = 520;
-  s.MaxCellX = 0;
-  s.MaxCellY = 0;
+  s.assembly.MinCellX = 800;
+  s.assembly.MinCellY = 520;
+  s.assembly.MaxCellX = 0;
+  s.assembly.MaxCellY = 0;
   for (int j = 1; j <= s.CellCount; ++j) {
-    s.WorkX[j] = s.CellX[j];
-    s.WorkY[j] = s.CellY[j];
-    if (s.CellX[j] < s.MinCellX) s.MinCellX = s.CellX[j];
-    if (s.CellX[j] > s.MaxCellX) s.MaxCellX = s.CellX[j];
-    if (s.CellY[j] < s.MinCellY) s.MinCellY = s.CellY[j];
-    if (s.CellY[j] > s.MaxCellY) s.MaxCellY = s.CellY[j];
+    s.assembly.WorkX[j] = s.CellX[j];
+    s.assembly.WorkY[j] = s.CellY[j];
+    if (s.CellX[j] < s.assembly.MinCellX) s.assembly.MinCellX = s.CellX[j];
+    if (s.CellX[j] > s.assembly.MaxCellX) s.assembly.MaxCellX = s.CellX[j];
+    if (s.CellY[j] < s.assembly.MinCellY) s.assembly.MinCellY = s.CellY[j];
+    if (s.CellY[j] > s.assembly.MaxCellY) s.assembly.MaxCellY = s.CellY[j];
   }
-  RowsThenColumns(s, s.CellX, s.CellY, s.CellCount, s.MinCellY, s.MaxCellY);
+  RowsThenColumns(s, s.CellX, s.CellY, s.CellCount, s.assembly.MinCellY, s.assembly.MaxCellY);
 }
 
 void ReferenceSortArea(State& s) {
   float min_y = 32, max_y = 0;
-  for (int j = 1; j <= s.iArea; ++j) {
-    s.WorkX[j] = s.AreaX[j];
-    s.WorkY[j] = s.AreaY[j];
-    if (s.AreaY[j] < min_y) min_y = s.AreaY[j];
-    if (s.AreaY[j] > max_y) max_y = s.AreaY[j];
+  for (int j = 1; j <= s.assembly.iArea; ++j) {
+    s.assembly.WorkX[j] = s.assembly.AreaX[j];
+    s.assembly.WorkY[j] = s.assembly.AreaY[j];
+    if (s.assembly.AreaY[j] < min_y) min_y = s.assembly.AreaY[j];
+    if (s.assembly.AreaY[j] > max_y) max_y = s.assembly.AreaY[j];
   }
-  RowsThenColumns(s, s.AreaX, s.AreaY, s.iArea, min_y, max_y);
+  RowsThenColumns(s, s.assembly.AreaX, s.assembly.AreaY, s.assembly.iArea, min_y, max_y);
   int k = 0;
-  for (int j = 1; j <= s.iArea; ++j) {
-    if (k > 0 && s.AreaX[j] == s.AreaX[k] && s.AreaY[j] == s.AreaY[k]) continue;
+  for (int j = 1; j <= s.assembly.iArea; ++j) {
+    if (k > 0 && s.assembly.AreaX[j] == s.assembly.AreaX[k] &&
+        s.assembly.AreaY[j] == s.assembly.AreaY[k])
+      continue;
     ++k;
-    s.AreaX[k] = s.AreaX[j];
-    s.AreaY[k] = s.AreaY[j];
+    s.assembly.AreaX[k] = s.assembly.AreaX[j];
+    s.assembly.AreaY[k] = s.assembly.AreaY[j];
   }
-  s.iArea = k;
+  s.assembly.iArea = k;
 }
 
 void ReferenceSortout2(State& s) {
   ReferenceSortArea(s);
-  for (int j = 1; j <= s.iArea; ++j) {
+  for (int j = 1; j <= s.assembly.iArea; ++j) {
     s.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
     Reader in(s, kSplitCellFile);
     Line cur;
@@ -134,7 +136,8 @@ void ReferenceSortout2(State& s) {
       if (in.AtEnd() || Has(cur, "datamark")) break;
       if (!Has(cur, "lwmdataareadrawpolygons")) cur = in.Read();
       if (!Has(cur, "lwmdataareadrawpolygons")) continue;
-      if (Field(cur.text, 3) == s.AreaX[j] && Field(cur.text, 4, 4) == s.AreaY[j]) {
+      if (Field(cur.text, 3) == s.assembly.AreaX[j] &&
+          Field(cur.text, 4, 4) == s.assembly.AreaY[j]) {
         s.files.WriteLine(kOutputFile, cur.text);
         cur = Line{};
         for (;;) {
@@ -166,8 +169,8 @@ void ReferenceSortout2(State& s) {
 
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
-  SetHeaderValues(s);
-  WriteFileHeader(s, s);
+  SetHeaderValues(s.assembly);
+  WriteFileHeader(s, s.assembly);
   WriteLWMHeader(s);
 
   s.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
@@ -200,13 +203,13 @@ void ReferenceAssembleOutput(State& s) {
     Line cur = in.Read();
     if (!Has(cur, "vtpstartcellid") || in.AtEnd()) continue;
     s.files.Create(kSplitCellFile, "TEMP$3.TMP");
-    s.iArea = 0;
+    s.assembly.iArea = 0;
     do {
       cur = in.Read();
       if (Has(cur, "lwmdataareadrawpolygons")) {
-        ++s.iArea;
-        s.AreaX[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
-        s.AreaY[s.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
+        ++s.assembly.iArea;
+        s.assembly.AreaX[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
+        s.assembly.AreaY[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
       }
       s.files.WriteLine(kSplitCellFile, cur.text);
     } while (!Has(cur, "lwmcellid") && !in.AtEnd());

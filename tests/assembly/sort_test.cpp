@@ -26,10 +26,10 @@ void SetCells(State& s, const Pairs& cells) {
 }
 
 void SetAreas(State& s, const Pairs& areas) {
-  s.iArea = static_cast<int>(areas.size());
-  for (int j = 1; j <= s.iArea; ++j) {
-    s.AreaX[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].first);
-    s.AreaY[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].second);
+  s.assembly.iArea = static_cast<int>(areas.size());
+  for (int j = 1; j <= s.assembly.iArea; ++j) {
+    s.assembly.AreaX[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].first);
+    s.assembly.AreaY[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].second);
   }
 }
 
@@ -41,28 +41,29 @@ Pairs Cells(State& s) {
 
 Pairs Areas(State& s) {
   Pairs p;
-  for (int j = 1; j <= s.iArea; ++j) p.emplace_back(s.AreaX[j], s.AreaY[j]);
+  for (int j = 1; j <= s.assembly.iArea; ++j)
+    p.emplace_back(s.assembly.AreaX[j], s.assembly.AreaY[j]);
   return p;
 }
 
 TEST(SortCells, RowsFirstThenColumns) {
   test::StateFixture f;
   SetCells(f.s, {{24, 208}, {23, 209}, {23, 208}});
-  SortCells(f.s, f.s);
+  SortCells(f.s, f.s.assembly);
   EXPECT_EQ(Cells(f.s), (Pairs{{23, 208}, {24, 208}, {23, 209}}));
-  EXPECT_EQ(f.s.MinCellX, 23);
-  EXPECT_EQ(f.s.MaxCellX, 24);
-  EXPECT_EQ(f.s.MinCellY, 208);
-  EXPECT_EQ(f.s.MaxCellY, 209);
+  EXPECT_EQ(f.s.assembly.MinCellX, 23);
+  EXPECT_EQ(f.s.assembly.MaxCellX, 24);
+  EXPECT_EQ(f.s.assembly.MinCellY, 208);
+  EXPECT_EQ(f.s.assembly.MaxCellY, 209);
 }
 
 TEST(SortCells, EmptyListKeepsTheStartBounds) {
   test::StateFixture f;
-  SortCells(f.s, f.s);
-  EXPECT_EQ(f.s.MinCellX, 800);
-  EXPECT_EQ(f.s.MinCellY, 520);
-  EXPECT_EQ(f.s.MaxCellX, 0);
-  EXPECT_EQ(f.s.MaxCellY, 0);
+  SortCells(f.s, f.s.assembly);
+  EXPECT_EQ(f.s.assembly.MinCellX, 800);
+  EXPECT_EQ(f.s.assembly.MinCellY, 520);
+  EXPECT_EQ(f.s.assembly.MaxCellX, 0);
+  EXPECT_EQ(f.s.assembly.MaxCellY, 0);
 }
 
 TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
@@ -79,13 +80,13 @@ TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
     test::StateFixture a, b;
     SetCells(a.s, cells);
     SetCells(b.s, cells);
-    SortCells(a.s, a.s);
+    SortCells(a.s, a.s.assembly);
     test::ReferenceSortCells(b.s);
     EXPECT_EQ(Cells(a.s), Cells(b.s));
-    EXPECT_EQ(a.s.MinCellX, b.s.MinCellX);
-    EXPECT_EQ(a.s.MaxCellX, b.s.MaxCellX);
-    EXPECT_EQ(a.s.MinCellY, b.s.MinCellY);
-    EXPECT_EQ(a.s.MaxCellY, b.s.MaxCellY);
+    EXPECT_EQ(a.s.assembly.MinCellX, b.s.assembly.MinCellX);
+    EXPECT_EQ(a.s.assembly.MaxCellX, b.s.assembly.MaxCellX);
+    EXPECT_EQ(a.s.assembly.MinCellY, b.s.assembly.MinCellY);
+    EXPECT_EQ(a.s.assembly.MaxCellY, b.s.assembly.MaxCellY);
   }
 }
 
@@ -103,7 +104,7 @@ TEST(SortArea, SortsAndKeepsEachAreaOnce) {
   for (const Case& c : cases) {
     test::StateFixture f;
     SetAreas(f.s, c.in);
-    SortArea(f.s);
+    SortArea(f.s.assembly);
     EXPECT_EQ(Areas(f.s), c.out);
   }
 }
@@ -119,7 +120,7 @@ TEST(SortArea, SameAsRowRebuildSelectionSortAndCollapse) {
     test::StateFixture a, b;
     SetAreas(a.s, areas);
     SetAreas(b.s, areas);
-    SortArea(a.s);
+    SortArea(a.s.assembly);
     test::ReferenceSortArea(b.s);
     EXPECT_EQ(Areas(a.s), Areas(b.s));
   }

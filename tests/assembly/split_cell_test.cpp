@@ -35,5 +35,42 @@ TEST(SplitCell, DrawLinesAreFoundUpToTheEndOfTheText) {
   }
 }
 
+// Draw lines noted while TEMP.TMP was written are taken as they are, without
+// reading the lines again, once each stands where it was noted; a note that
+// does not leaves the cell to the search.
+TEST(SplitCell, NotedDrawLinesAreTakenWhereTheyHold) {
+  const std::string draw = "        LWMDataAreaDrawPolygons  1, 3, 1,  ";
+  const std::string first = "\r\n" + draw + "3,  28\r\n; kind\r\n1,2\r\n";
+  const std::string blocks = first + "\r\n" + draw + "4,  29\r\n; kind\r\n";
+  const std::size_t second = first.size() + 2;
+  using Draws = std::vector<SplitCell::Draw>;
+  struct Case {
+    const char* name;
+    Draws draws;
+    std::vector<std::int16_t> columns, rows;
+  };
+  const Case cases[] = {
+      {"as written", {{2, 3, 28}, {second, 4, 29}}, {3, 4}, {28, 29}},
+      // The areas come from the notes, not from the text.
+      {"taken from the notes", {{2, 7, 1}, {second, 8, 2}}, {7, 8}, {1, 2}},
+      {"no draw line where noted", {{2, 7, 1}, {second - 2, 8, 2}}, {3, 4}, {28, 29}},
+      {"out of order", {{second, 8, 2}, {2, 7, 1}}, {3, 4}, {28, 29}},
+      {"beyond the block lines", {{2, 7, 1}, {blocks.size() + 2, 8, 2}}, {3, 4}, {28, 29}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitCell cell;
+    cell.text = blocks + "Cellv EQU 1\r\n";
+    cell.draws = c.draws;
+    cell.noted = true;
+    IndexHeldCell(cell, blocks.size());
+    EXPECT_EQ(cell.area_x, c.columns);
+    EXPECT_EQ(cell.area_y, c.rows);
+    ASSERT_EQ(cell.records.records.size(), c.columns.size());
+    EXPECT_EQ(cell.records.records[0].from, 2u);
+    EXPECT_EQ(cell.records.placed.size(), c.columns.size());
+  }
+}
+
 }  // namespace
 }  // namespace kav

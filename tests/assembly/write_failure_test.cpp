@@ -51,7 +51,7 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
   {
     test::StateFixture free_run;
     test::Play(free_run.s, sc);
-    FinishRun(free_run.s);
+    test::FinishRun(free_run.s);
     work_size = std::max(free_run.dir.Read("TEMP.TMP").size(), free_run.dir.Read("TEMP$2.TMP").size());
     output_size = free_run.dir.Read("OUTPUT.ASM").size();
   }
@@ -62,7 +62,7 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
   const test::ChildResult r = test::InLimitedChild(limit, [&](std::string& report) {
     test::Play(f.s, sc);
     try {
-      FinishRun(f.s);
+      test::FinishRun(f.s);
     } catch (const RunError& e) {
       report = std::string("error: ") + e.what() + "\n--- console:\n" + f.con.out;
       return 1;
@@ -90,7 +90,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
     f.s.files.Close(kRecordsFile);
     test::LimitFileSize(100000);
     try {
-      AssembleOutput(f.s, f.s);
+      AssembleOutput(f.s, f.s.assembly);
       WriteIndex(f.s);
       WriteTrailer(f.s);
       f.s.files.CloseAll();

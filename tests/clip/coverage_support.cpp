@@ -38,7 +38,7 @@ bool InsidePolygon(const GPolygon& p, GPt q) {
 Converted ConvertWithOutlines(const std::string& sca) {
   StateFixture f;
   OpenInput(f, sca);
-  f.s.OutName = "OUTPUT.ASM";
+  f.s.settings.OutName = "OUTPUT.ASM";
   Converted c;
   f.s.OnOutlineFinished = [&c](const OutlineClip& s, int kind_sel) {
     GPolygon p;
@@ -51,7 +51,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
     c.traced.push_back(traced);
     c.kinds.push_back(KindLineFor(s, kind_sel));
   };
-  StatementLoop(f.s, DefaultHandlers());
+  test::RunStatements(f.s, DefaultHandlers());
   c.output = f.dir.Read("OUTPUT.ASM");
   c.records = OutputRecords(c.output);
   c.diagnostics = f.con.diagnostics;

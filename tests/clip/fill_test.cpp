@@ -114,7 +114,9 @@ bool FullSquare(const Record& rec) {
 
 std::vector<Record> Convert(const std::string& input, bool fill = true) {
   ScratchDir dir;
-  const RunResult r = RunConversion(dir, input, [fill](State& s) { s.FillEnclosed = fill; });
+  RunHooks hooks;
+  hooks.fill_enclosed = fill;
+  const RunResult r = RunConversion(dir, input, hooks);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.diagnostics.empty()) << r.diagnostics.front();
   const std::string out = dir.Read("OUTPUT.ASM");

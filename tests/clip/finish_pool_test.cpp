@@ -389,5 +389,24 @@ TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
       << f_.con.diagnostics[0];
 }
 
+// TEMP.TMP is lent to the writing thread while the pool writes: the loop
+// cannot write it past its log, and has it again once all is written.
+TEST_F(PoolOrder, TheTempFileIsLentToTheWritingWhileItWrites) {
+  {
+    FinishPool pool(f_.s, f_.s, 2, WriteOutline);
+    HandOver(pool, 1);
+    try {
+      f_.s.files.WriteLine(kRecordsFile, "stray");
+      ADD_FAILURE() << "a stray write went through";
+    } catch (const RunError& e) {
+      EXPECT_STREQ(e.what(), "TEMP.TMP: in use by another thread of the run");
+    }
+    LoopWrites("loop a");
+    pool.WaitUntilWritten();
+    f_.s.files.WriteLine(kRecordsFile, "loop b");
+  }
+  EXPECT_EQ(TempLines(), (std::vector<std::string>{"outline 1", "loop a", "loop b"}));
+}
+
 }  // namespace
 }  // namespace kav

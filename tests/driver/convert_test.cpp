@@ -159,7 +159,7 @@ TEST(Convert, NamedOutput) {
   }
 }
 
-TEST(Convert, FinishingThreadsAndPrepareHook) {
+TEST(Convert, TheOutlineHookSeesEveryOutlineWithAndWithoutFinishingThreads) {
   const std::string input = SampleLakeWithWarning();
   std::vector<int> seen;
   for (const int threads : {0, 3}) {
@@ -170,14 +170,12 @@ TEST(Convert, FinishingThreadsAndPrepareHook) {
     options.finish_threads = threads;
     // Outlines may be finished on the finishing threads.
     std::atomic<int> outlines{0};
-    options.prepare = [&seen, &outlines](State& s) {
-      seen.push_back(s.FinishThreads);
-      s.OnOutlineFinished = [&outlines](const OutlineClip&, int) { ++outlines; };
-    };
+    options.hooks.outline_finished = [&outlines](const OutlineClip&, int) { ++outlines; };
     EXPECT_EQ(Convert(con, "in.sca", dir.path(), options), 0);
-    EXPECT_GT(outlines, 0);
+    seen.push_back(outlines);
   }
-  EXPECT_EQ(seen, (std::vector<int>{0, 3}));
+  ASSERT_GT(seen[0], 0);
+  EXPECT_EQ(seen[1], seen[0]);
 }
 
 }  // namespace

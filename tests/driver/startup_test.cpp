@@ -124,7 +124,7 @@ class OutputNaming : public ::testing::Test {
     for (const auto& name : present) f.dir.Write(name, "old " + name);
     bool ok = ChooseOutputName(f.s);
     if (found) *found = ok;
-    return f.s.OutName;
+    return f.s.settings.OutName;
   }
   test::StateFixture f;
 };
@@ -175,7 +175,7 @@ TEST(RunReport, BlockWordFollowsTheCount) {
     for (int k = 0; k < c.refpoints; ++k) input += "RefPoint( rel :a 1 N47 E8 )\r\n";
     r.dir.Write("in.sca", input);
     Handlers h = DefaultHandlers();
-    h.ref_point = [](State& s) { ++s.BlockCount; };
+    h.ref_point = [](State& s) { ++s.context.BlockCount; };
     r.Go(h);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.con.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << r.con.out;
@@ -187,7 +187,7 @@ TEST(StatementLoop, ReadsEveryLineWithEitherLineEnd) {
   r.dir.Write("in.sca", "RoadCont( 1 )\r\nRoadCont( 2 )\nRoadCont( \xff\x01 3 )");
   std::vector<std::string> seen;
   Handlers h = DefaultHandlers();
-  h.cont = [&](State& s) { seen.push_back(s.CurLine); };
+  h.cont = [&](State& s) { seen.push_back(s.lines.CurLine); };
   r.Go(h);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"RoadCont( 1 )", "RoadCont( 2 )",

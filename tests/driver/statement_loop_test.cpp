@@ -28,13 +28,13 @@ struct Recorder {
   std::vector<Call> calls;
   Handlers Make() {
     auto rec = [this](const char* name) {
-      return [this, name](State& s) { calls.push_back({name, s.CurLine}); };
+      return [this, name](State& s) { calls.push_back({name, s.lines.CurLine}); };
     };
     Handlers h{rec("coast"), rec("kind"), rec("refpoint"), rec("rrstart"),
                nullptr,      rec("rewrite"), rec("cont"), rec("lineto")};
     h.points = [this](State& s) {
-      calls.push_back({"points", s.CurLine});
-      s.CurLine.clear();
+      calls.push_back({"points", s.lines.CurLine});
+      s.lines.CurLine.clear();
     };
     return h;
   }
@@ -53,8 +53,8 @@ class StatementTable : public ::testing::TestWithParam<TableCase> {};
 TEST_P(StatementTable, FiresRowsInTableOrder) {
   const TableCase& c = GetParam();
   test::StateFixture f;
-  f.s.CurLine = c.line;
-  f.s.PointsArmed = c.points_armed;
+  f.s.lines.CurLine = c.line;
+  f.s.context.PointsArmed = c.points_armed;
   Recorder r;
   HandleLine(f.s, r.Make());
   EXPECT_EQ(r.calls, c.expected) << "line: " << c.line;
@@ -112,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StatementTable, LaterRowsSeeWhatAHandlerLeft) {
   test::StateFixture f;
-  f.s.CurLine = "RefPoint( x )";
+  f.s.lines.CurLine = "RefPoint( x )";
   Recorder r;
   Handlers h = r.Make();
   h.ref_point = [&](State& s) {
-    r.calls.push_back({"refpoint", s.CurLine});
-    s.CurLine = " RoadCont( 1 0 2 ) ";
+    r.calls.push_back({"refpoint", s.lines.CurLine});
+    s.lines.CurLine = " RoadCont( 1 0 2 ) ";
   };
   HandleLine(f.s, h);
   std::vector<Call> expected{{"refpoint", "RefPoint( x )"}, {"cont", " RoadCont( 1 0 2 ) "}};
@@ -126,9 +126,10 @@ TEST(StatementTable, LaterRowsSeeWhatAHandlerLeft) {
 
 TEST(StatementTable, RowsThatFireTogetherKeepTheirOrder) {
   test::StateFixture f;
-  f.s.CurLine = "RRStart( 1 ) RoadStart( 2 ) RiverStart( 3 ) RoadMoveTo( 4 ) RoadCont( 5 ) "
-                "RiverCont( 6 ) RoadLineTo( 7 )";
-  f.s.PointsArmed = 0;
+  f.s.lines.CurLine =
+      "RRStart( 1 ) RoadStart( 2 ) RiverStart( 3 ) RoadMoveTo( 4 ) RoadCont( 5 ) "
+      "RiverCont( 6 ) RoadLineTo( 7 )";
+  f.s.context.PointsArmed = 0;
   Recorder r;
   HandleLine(f.s, r.Make());
   std::vector<std::string> order;

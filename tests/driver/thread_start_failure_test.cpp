@@ -26,10 +26,12 @@ struct Converted {
 };
 
 Converted Convert(const std::string& input, int finishers,
-                  const std::function<void(State&)>& prepare = {}) {
+                  const std::function<bool(int)>& fail_thread_start = {}) {
   test::ScratchDir dir;
   Converted c;
-  c.run = test::RunConversion(dir, input, finishers, prepare);
+  RunHooks hooks;
+  hooks.fail_thread_start = fail_thread_start;
+  c.run = test::RunConversion(dir, input, finishers, hooks);
   for (const char* name : test::kRunFiles)
     if (dir.Exists(name)) c.files[name] = dir.Read(name);
   return c;
@@ -54,11 +56,9 @@ TEST(ThreadStartFailure, EachFailedStartGivesTheFilesOfTheRunInTurn) {
   ASSERT_FALSE(in_turn.run.diagnostics.empty());
 
   std::atomic<int> starts = 0;
-  const Converted threaded = Convert(input, kFinishers, [&](State& s) {
-    s.threads.FailStart = [&](int n) {
-      starts = std::max(starts.load(), n);
-      return false;
-    };
+  const Converted threaded = Convert(input, kFinishers, [&](int n) {
+    starts = std::max(starts.load(), n);
+    return false;
   });
   ASSERT_EQ(threaded.run.diagnostics, in_turn.run.diagnostics);
   // The finishers and their writing thread, the gathering and indexing of
@@ -69,9 +69,8 @@ TEST(ThreadStartFailure, EachFailedStartGivesTheFilesOfTheRunInTurn) {
     for (const bool later_too : {false, true}) {
       SCOPED_TRACE("start " + std::to_string(n) + (later_too ? " and every later one" : "") +
                    " fails");
-      const Converted c = Convert(input, kFinishers, [&](State& s) {
-        s.threads.FailStart = [n, later_too](int k) { return k == n || (later_too && k > n); };
-      });
+      const Converted c = Convert(input, kFinishers,
+                                  [n, later_too](int k) { return k == n || (later_too && k > n); });
       EXPECT_EQ(c.run.status, 0);
       EXPECT_EQ(c.run.console, in_turn.run.console);
       std::vector<std::string> others;

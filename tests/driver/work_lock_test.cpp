@@ -41,7 +41,9 @@ struct FolderRun {
   explicit FolderRun(const std::string& input_name) : con({"y", input_name, ""}) {}
   void Go(const ScratchDir& dir, const Handlers& h, int threads) {
     FileTable files(dir.path());
-    status = RunTool(con, files, h, [threads](State& s) { s.FinishThreads = threads; });
+    ConvertOptions options;
+    options.finish_threads = threads;
+    status = RunTool(con, files, h, options);
   }
   // The output file the run reports, or "" when it reports none.
   std::string OutputName() const {

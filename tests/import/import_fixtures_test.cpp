@@ -13,7 +13,7 @@
 
 #include "import/import_coverage.h"
 #include "import/import_run.h"
-#include "outline/outline_trace.h"
+#include "outline/outline_parts.h"
 #include "test_support.h"
 
 namespace kav::test {

@@ -102,7 +102,7 @@ TEST(CellBlocks, CellsAreStillFoundAfterTheListWasSorted) {
   f.Enter(5, 9);
   f.Enter(3, 2);
   f.Enter(7, 1);
-  SortCells(f.s, f.s);
+  SortCells(f.s, f.s.assembly);
   f.Enter(5, 9);
   f.Enter(3, 2);
   f.Enter(8, 8);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace kav {
 namespace {
@@ -56,6 +59,40 @@ TEST(NumberText, TrimmedAndConsoleForms) {
   EXPECT_EQ(ConsoleNumber(0), " 0 ");
   EXPECT_EQ(ConsoleNumber(12), " 12 ");
   EXPECT_EQ(ConsoleNumber(-3), "-3 ");
+}
+
+TEST(NumberText, WrittenInPlaceAsTheStringForm) {
+  // Values where a fast path for whole numbers could part from the full
+  // rounding: zeros, the edges of the whole range, values next to powers
+  // of ten and to the seventh digit, and the ends of single precision.
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> values = {
+      0.0f,          -0.0f,          1,           -1,          9,           10,
+      99,            100,            999999,      1000000,     9999999,     -9999999,
+      1e7f,          -1e7f,          10000001.0f, 16777216.0f, 16777218.0f, 1e8f,
+      123456792.0f,  9999999.5f,     0.5f,        -0.5f,       0.1f,        1e-7f,
+      9.9999999e-8f, 1e-8f,          1.5e-45f,    -1.5e-45f,   1234566.5f,  -179.53125f,
+      0.99999994f,   99.99999f,      1.234567e-7f, 3.4028235e38f, -3.4028235e38f,
+      inf,           -inf,           std::nanf("")};
+  for (int e = -8; e <= 8; ++e) {
+    const float p = std::pow(10.0f, static_cast<float>(e));
+    for (const float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, inf)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (const float v : values) {
+    const std::string expected = NumberText(v);
+    ASSERT_LE(expected.size(), kNumberTextMax) << v;
+    char text[kNumberTextMax + 1];
+    text[kNumberTextMax] = '#';
+    char* end = PutNumberText(text, v);
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), expected) << v;
+    EXPECT_EQ(text[kNumberTextMax], '#') << v;
+    std::string appended = "x";
+    AppendNumberText(appended, v);
+    EXPECT_EQ(appended, "x" + expected) << v;
+  }
 }
 
 }  // namespace

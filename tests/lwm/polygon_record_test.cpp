@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "clip/finish.h"
+#include "lwm/record_log.h"
+#include "lwm/temp_index.h"
 #include "platform/run_error.h"
 #include "test_support.h"
 
@@ -231,6 +234,80 @@ TEST(PolygonRecord, RepeatedPairsWriteALongPieceAsJoinedRecords) {
   EXPECT_EQ(t[646 + 3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  5");
   EXPECT_EQ(t[646 + 5], Point(p[632].first, p[632].second));
   EXPECT_EQ(t[t.size() - 2], Point(p[699].first, p[699].second));
+}
+
+TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
+  // Full squares are written from lines prepared for the attributes of
+  // their polygon line; each must still be its own record, directly and
+  // through a record log, with another record and changes of kind line and
+  // altitude between them (one altitude text holds a long word, which puts
+  // the polygon line among the lines that are classified).
+  struct Step {
+    const char* kind;
+    const char* hoehe;
+    bool square;
+  };
+  const Step steps[] = {
+      {"; water", "", true},          {"; water", "", true},    {"; land", "", true},
+      {"; water", "12", true},        {"; water", "12", false}, {"; water", "12", true},
+      {"; water", "Seventeen", true}, {"; water", "", true},
+  };
+  Lines expected;
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    const Step& st = steps[k];
+    const std::string area = " " + std::to_string(k);
+    const std::string attr = std::string(st.kind == std::string("; land") ? "1" : "0") + ", " +
+                             (*st.hoehe ? st.hoehe : "-9999") + ", 0";
+    expected.push_back("");
+    expected.push_back("        LWMDataAreaDrawPolygons  1, 3, 1, " + area + ",  3");
+    expected.push_back(st.kind);
+    expected.push_back(std::string("         LWMPoly2 ") + (st.square ? " 4" : " 3") + ", 0, " + attr);
+    expected.push_back("");
+    if (st.square) {
+      for (const auto& [x, y] : Points{{0, 0}, {255, 0}, {255, 255}, {0, 255}})
+        expected.push_back(Point(x, y));
+    } else {
+      for (const auto& [x, y] : Points{{0, 0}, {255, 0}, {255, 255}}) expected.push_back(Point(x, y));
+    }
+    expected.push_back("");
+  }
+  for (const bool logged : {false, true}) {
+    SCOPED_TRACE(logged ? "through a record log" : "directly");
+    RecordFixture f;
+    RecordLog log;
+    if (logged) f.s.Sink = &log;
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+      f.s.KindCur = steps[k].kind;
+      f.s.Hoehe = steps[k].hoehe;
+      f.s.Frakt = "";
+      f.s.CelAreaX = static_cast<float>(k);
+      f.s.CelAreaY = 3;
+      if (steps[k].square)
+        f.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}});
+      else
+        f.Set({{0, 0}, {255, 0}, {255, 255}});
+      f.Pair();
+      EXPECT_EQ(f.s.iStu2, 0);
+    }
+    if (logged) log.Apply(f.s.Direct());
+    EXPECT_EQ(f.Temp(), expected);
+    ASSERT_TRUE(f.s.TempMarks);
+    const TempIndex& marks = *f.s.TempMarks;
+    EXPECT_TRUE(marks.complete);
+    EXPECT_TRUE(marks.regular);
+    // Every draw line is noted where it stands, with the area it names.
+    EXPECT_TRUE(marks.draws_noted);
+    const std::string temp = f.dir.Read("TEMP.TMP");
+    ASSERT_EQ(marks.draws.size(), std::size(steps));
+    for (std::size_t k = 0; k < marks.draws.size(); ++k) {
+      const TempIndex::Draw& d = marks.draws[k];
+      const std::string line =
+          "        LWMDataAreaDrawPolygons  1, 3, 1,  " + std::to_string(k) + ",  3\r\n";
+      EXPECT_EQ(temp.compare(d.At(), line.size(), line), 0) << k;
+      EXPECT_EQ(d.Column(), static_cast<int>(k));
+      EXPECT_EQ(d.Row(), 3);
+    }
+  }
 }
 
 }  // namespace

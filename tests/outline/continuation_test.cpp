@@ -52,30 +52,30 @@ TEST(Densify, AddsPointsOnTheDominantGridLines) {
     SCOPED_TRACE(c.name);
     StateFixture f;
     State& s = f.s;
-    s.XStaPos1 = ColumnLon(c.col_from);
-    s.YStaPos1 = RowLat(c.row_from);
-    s.XContPos = ColumnLon(c.col_to);
-    s.YContPos = RowLat(c.row_to);
-    Densify(s, s, s, s);
+    s.trace.XStaPos1 = ColumnLon(c.col_from);
+    s.trace.YStaPos1 = RowLat(c.row_from);
+    s.cont.XContPos = ColumnLon(c.col_to);
+    s.cont.YContPos = RowLat(c.row_to);
+    Densify(s.grid, s.trace, s.cont, s.points);
     const std::size_t n = c.columns.size() + c.rows.size();
-    ASSERT_EQ(s.jj, static_cast<int>(n));
+    ASSERT_EQ(s.cont.jj, static_cast<int>(n));
     for (std::size_t k = 0; k < c.columns.size(); ++k) {
-      const double lon = s.XPunkt[static_cast<long>(k + 1)];
-      const double lat = s.YPunkt[static_cast<long>(k + 1)];
+      const double lon = s.points.XPunkt[static_cast<long>(k + 1)];
+      const double lat = s.points.YPunkt[static_cast<long>(k + 1)];
       EXPECT_EQ(lon, ColumnLon(c.columns[k]));
       // On the segment's line.
-      const double t = (lon - s.XStaPos1) / (s.XContPos - s.XStaPos1);
-      EXPECT_NEAR(lat, s.YStaPos1 + t * (s.YContPos - s.YStaPos1), 1e-12);
+      const double t = (lon - s.trace.XStaPos1) / (s.cont.XContPos - s.trace.XStaPos1);
+      EXPECT_NEAR(lat, s.trace.YStaPos1 + t * (s.cont.YContPos - s.trace.YStaPos1), 1e-12);
     }
     for (std::size_t k = 0; k < c.rows.size(); ++k) {
-      const double lon = s.XPunkt[static_cast<long>(k + 1)];
-      const double lat = s.YPunkt[static_cast<long>(k + 1)];
+      const double lon = s.points.XPunkt[static_cast<long>(k + 1)];
+      const double lat = s.points.YPunkt[static_cast<long>(k + 1)];
       EXPECT_EQ(lat, RowLat(c.rows[k]));
-      if (s.XContPos == s.XStaPos1) {
-        EXPECT_EQ(lon, s.XStaPos1);
+      if (s.cont.XContPos == s.trace.XStaPos1) {
+        EXPECT_EQ(lon, s.trace.XStaPos1);
       } else {
-        const double t = (lat - s.YStaPos1) / (s.YContPos - s.YStaPos1);
-        EXPECT_NEAR(lon, s.XStaPos1 + t * (s.XContPos - s.XStaPos1), 1e-12);
+        const double t = (lat - s.trace.YStaPos1) / (s.cont.YContPos - s.trace.YStaPos1);
+        EXPECT_NEAR(lon, s.trace.XStaPos1 + t * (s.cont.XContPos - s.trace.XStaPos1), 1e-12);
       }
     }
   }
@@ -84,62 +84,62 @@ TEST(Densify, AddsPointsOnTheDominantGridLines) {
 TEST(OrderPoints, SelectionSortLetsTheLaterOfEqualKeysWin) {
   StateFixture f;
   State& s = f.s;
-  s.jj = 3;
+  s.cont.jj = 3;
   // Eastward, equal longitudes: position 1 takes the last of the three,
   // position 2 the later of the remaining two.
-  s.XStaPos1 = 0;
-  s.XContPos = 1;
-  for (int k = 1; k <= 3; ++k) s.XPunkt[k] = 0.5;
-  s.YPunkt[1] = 1;
-  s.YPunkt[2] = 2;
-  s.YPunkt[3] = 3;
-  OrderPoints(s, s, s);
-  EXPECT_EQ(s.YPunkt[1], 3);
-  EXPECT_EQ(s.YPunkt[2], 1);
-  EXPECT_EQ(s.YPunkt[3], 2);
+  s.trace.XStaPos1 = 0;
+  s.cont.XContPos = 1;
+  for (int k = 1; k <= 3; ++k) s.points.XPunkt[k] = 0.5;
+  s.points.YPunkt[1] = 1;
+  s.points.YPunkt[2] = 2;
+  s.points.YPunkt[3] = 3;
+  OrderPoints(s.trace, s.cont, s.points);
+  EXPECT_EQ(s.points.YPunkt[1], 3);
+  EXPECT_EQ(s.points.YPunkt[2], 1);
+  EXPECT_EQ(s.points.YPunkt[3], 2);
 }
 
 TEST(OrderPoints, SortsByTheKeyOfTheTravelDirection) {
   StateFixture f;
   State& s = f.s;
-  s.jj = 3;
+  s.cont.jj = 3;
   // Westward: largest longitude first, latitudes move along.
-  s.XStaPos1 = 1;
-  s.XContPos = 0;
+  s.trace.XStaPos1 = 1;
+  s.cont.XContPos = 0;
   const double lon[] = {0.2, 0.7, 0.5};
   for (int k = 1; k <= 3; ++k) {
-    s.XPunkt[k] = lon[k - 1];
-    s.YPunkt[k] = 10 * lon[k - 1];
+    s.points.XPunkt[k] = lon[k - 1];
+    s.points.YPunkt[k] = 10 * lon[k - 1];
   }
-  OrderPoints(s, s, s);
-  EXPECT_EQ(s.XPunkt[1], 0.7);
-  EXPECT_EQ(s.XPunkt[2], 0.5);
-  EXPECT_EQ(s.XPunkt[3], 0.2);
-  EXPECT_EQ(s.YPunkt[1], 7);
-  EXPECT_EQ(s.YPunkt[3], 2);
+  OrderPoints(s.trace, s.cont, s.points);
+  EXPECT_EQ(s.points.XPunkt[1], 0.7);
+  EXPECT_EQ(s.points.XPunkt[2], 0.5);
+  EXPECT_EQ(s.points.XPunkt[3], 0.2);
+  EXPECT_EQ(s.points.YPunkt[1], 7);
+  EXPECT_EQ(s.points.YPunkt[3], 2);
 
   // Along a meridian northward: the latitudes alone are sorted.
-  s.XStaPos1 = s.XContPos = 4;
-  s.YStaPos1 = 0;
-  s.YContPos = 1;
+  s.trace.XStaPos1 = s.cont.XContPos = 4;
+  s.trace.YStaPos1 = 0;
+  s.cont.YContPos = 1;
   const double lat[] = {0.6, 0.1, 0.3};
   for (int k = 1; k <= 3; ++k) {
-    s.XPunkt[k] = 20 + k;
-    s.YPunkt[k] = lat[k - 1];
+    s.points.XPunkt[k] = 20 + k;
+    s.points.YPunkt[k] = lat[k - 1];
   }
-  OrderPoints(s, s, s);
-  EXPECT_EQ(s.YPunkt[1], 0.1);
-  EXPECT_EQ(s.YPunkt[2], 0.3);
-  EXPECT_EQ(s.YPunkt[3], 0.6);
-  EXPECT_EQ(s.XPunkt[1], 21);
-  EXPECT_EQ(s.XPunkt[3], 23);
+  OrderPoints(s.trace, s.cont, s.points);
+  EXPECT_EQ(s.points.YPunkt[1], 0.1);
+  EXPECT_EQ(s.points.YPunkt[2], 0.3);
+  EXPECT_EQ(s.points.YPunkt[3], 0.6);
+  EXPECT_EQ(s.points.XPunkt[1], 21);
+  EXPECT_EQ(s.points.XPunkt[3], 23);
 
   // Southward: largest latitude first.
-  s.YStaPos1 = 1;
-  s.YContPos = 0;
-  OrderPoints(s, s, s);
-  EXPECT_EQ(s.YPunkt[1], 0.6);
-  EXPECT_EQ(s.YPunkt[3], 0.1);
+  s.trace.YStaPos1 = 1;
+  s.cont.YContPos = 0;
+  OrderPoints(s.trace, s.cont, s.points);
+  EXPECT_EQ(s.points.YPunkt[1], 0.6);
+  EXPECT_EQ(s.points.YPunkt[3], 0.1);
 }
 
 // A fixture with an outline started at the reference point.
@@ -165,16 +165,16 @@ TEST(ContinueOutline, ASegmentOfMoreThanOneDegreeGetsAllItsPoints) {
   t.Continue();
   State& s = t.s;
   const double u_from = 8 * 0.001 * 24576 / 360;
-  const double u_to = 8 * s.XContPos * 24576 / 360;
+  const double u_to = 8 * s.cont.XContPos * 24576 / 360;
   const long first = static_cast<long>(std::floor(u_from + 0.5)) + 1;
   const long last = static_cast<long>(std::floor(u_to)) - 1;
   ASSERT_GT(last - first + 1, 500);
-  ASSERT_EQ(s.jj, last - first + 1);
+  ASSERT_EQ(s.cont.jj, last - first + 1);
   for (long k = first; k <= last; ++k) {
-    ASSERT_EQ(s.XPunkt[k - first + 1], ColumnLon(static_cast<double>(k)));
-    ASSERT_EQ(s.YPunkt[k - first + 1], 0.0001);
+    ASSERT_EQ(s.points.XPunkt[k - first + 1], ColumnLon(static_cast<double>(k)));
+    ASSERT_EQ(s.points.YPunkt[k - first + 1], 0.0001);
   }
-  EXPECT_EQ(s.XStaPos1, s.XContPos);
+  EXPECT_EQ(s.trace.XStaPos1, s.cont.XContPos);
   EXPECT_EQ(s.OutlineLon.size(), 2u);
 }
 
@@ -204,8 +204,8 @@ TEST(ContinueOutline, ReadsTheFirstAndThirdArgument) {
   for (const Case& c : cases) {
     Traced t(std::string(c.line) + "\n");
     t.Continue();
-    EXPECT_EQ(t.s.Xcont, c.x) << c.line;
-    EXPECT_EQ(t.s.YCont, c.y) << c.line;
+    EXPECT_EQ(t.s.cont.Xcont, c.x) << c.line;
+    EXPECT_EQ(t.s.cont.YCont, c.y) << c.line;
     EXPECT_EQ(t.s.OutlineLon.size(), 2u) << c.line;
     EXPECT_TRUE(t.f.con.diagnostics.empty()) << c.line;
   }
@@ -220,15 +220,15 @@ TEST(ContinueOutline, UsesTheNewReferenceButTheStartsMetreScale) {
             "RoadCont( 10 0 5 )\n");
   test::HandleAll(f);
   const State& s = f.s;
-  const double ref = std::cos(static_cast<double>(3.1415927f) * 47.5 / 180) * s.MetPerDegLon;
-  EXPECT_EQ(s.MetPerDegLonRef, ref);
-  EXPECT_DOUBLE_EQ(s.XStaPos1, 20 / ref + 8.5002);
-  EXPECT_DOUBLE_EQ(s.YStaPos1, 10 / s.MetPerDegLat + 47.5001);
+  const double ref = std::cos(static_cast<double>(3.1415927f) * 47.5 / 180) * s.grid.MetPerDegLon;
+  EXPECT_EQ(s.trace.MetPerDegLonRef, ref);
+  EXPECT_DOUBLE_EQ(s.trace.XStaPos1, 20 / ref + 8.5002);
+  EXPECT_DOUBLE_EQ(s.trace.YStaPos1, 10 / s.grid.MetPerDegLat + 47.5001);
   // The flush at the second RefPoint ended the first piece; the next piece
   // begins at the vertex before it, the start.
   ASSERT_EQ(s.OutlineLon.size(), 2u);
   EXPECT_EQ(s.OutlineLon[0], 8.5);
-  EXPECT_EQ(s.OutlineLon[1], s.XStaPos1);
+  EXPECT_EQ(s.OutlineLon[1], s.trace.XStaPos1);
 }
 
 TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
@@ -239,7 +239,7 @@ TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
   ReadStatement(f);
   ContinueOutline(f.s);
   EXPECT_EQ(f.s.iStu2, 0);
-  EXPECT_EQ(f.s.XStaPos1, 0);
+  EXPECT_EQ(f.s.trace.XStaPos1, 0);
   EXPECT_TRUE(f.s.OutlineLon.empty());
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
   EXPECT_NE(f.con.diagnostics[0].find("in.sca:2:"), std::string::npos) << f.con.diagnostics[0];
@@ -247,7 +247,7 @@ TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
 
 TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
   Traced t("RoadCont( 3e38 0 3e38 )\nRoadCont( 1e30 0 0 )\nRoadCont( 10 0 10 )\n");
-  t.s.SFaktor = 10;  // 3e38 x 10 is beyond the single range
+  t.s.ref.SFaktor = 10;  // 3e38 x 10 is beyond the single range
   t.Continue();
   t.Continue();
   EXPECT_EQ(t.s.iStu2, 1);
@@ -255,7 +255,7 @@ TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
   // The trace goes on from the last vertex placed.
   t.Continue();
   EXPECT_EQ(t.s.OutlineLon.size(), 2u);
-  EXPECT_TRUE(std::isfinite(t.s.XStaPos1));
+  EXPECT_TRUE(std::isfinite(t.s.trace.XStaPos1));
 }
 
 // Gives the trace 318 points in its area, as if traced before.
@@ -286,14 +286,14 @@ TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
   State& s = t.s;
   TraceInTheArea(s);
   t.Continue();
-  ASSERT_GT(s.jj, 2);
+  ASSERT_GT(s.cont.jj, 2);
   EXPECT_LE(s.XCellP, 255);
   EXPECT_EQ(s.TraceLeft, 0);
   FinishOutline(s, 0);
   // A record of the first 317 points went out before the first intermediate
   // point; its last point and the one left over begin the next, then come
   // the intermediate points and the vertex.
-  EXPECT_EQ(RecordSizes(t), (std::vector<int>{317, 2 + s.jj + 1}));
+  EXPECT_EQ(RecordSizes(t), (std::vector<int>{317, 2 + s.cont.jj + 1}));
 }
 
 TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
@@ -301,7 +301,7 @@ TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
   State& s = t.s;
   TraceInTheArea(s);
   t.Continue();
-  EXPECT_EQ(s.jj, 0);
+  EXPECT_EQ(s.cont.jj, 0);
   EXPECT_EQ(s.iStu2, 319);
   ASSERT_EQ(s.TraceLimited.size(), 319u);
   EXPECT_EQ(s.TraceLimited.back(), 0);
@@ -343,20 +343,22 @@ TEST(OrderPoints, MatchesThePlainSelectionSortOnKeysWithManyTies) {
     const bool eastward = round % 2 == 0;
     StateFixture f;
     State& s = f.s;
-    s.XStaPos1 = eastward ? 0 : 1;
-    s.XContPos = eastward ? 1 : 0;
-    s.jj = 5 + round * 3;
+    s.trace.XStaPos1 = eastward ? 0 : 1;
+    s.cont.XContPos = eastward ? 1 : 0;
+    s.cont.jj = 5 + round * 3;
     std::vector<std::pair<double, double>> points;
-    for (int k = 1; k <= s.jj; ++k) {
-      s.XPunkt[k] = 0.1 * static_cast<double>(next());
-      s.YPunkt[k] = k;
-      points.emplace_back(s.XPunkt[k], s.YPunkt[k]);
+    for (int k = 1; k <= s.cont.jj; ++k) {
+      s.points.XPunkt[k] = 0.1 * static_cast<double>(next());
+      s.points.YPunkt[k] = k;
+      points.emplace_back(s.points.XPunkt[k], s.points.YPunkt[k]);
     }
-    OrderPoints(s, s, s);
+    OrderPoints(s.trace, s.cont, s.points);
     const auto want = PlainSelectionSort(points, eastward);
-    for (int k = 1; k <= s.jj; ++k) {
-      ASSERT_EQ(s.XPunkt[k], want[static_cast<std::size_t>(k - 1)].first) << round << " " << k;
-      ASSERT_EQ(s.YPunkt[k], want[static_cast<std::size_t>(k - 1)].second) << round << " " << k;
+    for (int k = 1; k <= s.cont.jj; ++k) {
+      ASSERT_EQ(s.points.XPunkt[k], want[static_cast<std::size_t>(k - 1)].first)
+          << round << " " << k;
+      ASSERT_EQ(s.points.YPunkt[k], want[static_cast<std::size_t>(k - 1)].second)
+          << round << " " << k;
     }
   }
 }
@@ -367,20 +369,21 @@ TEST(Densify, ALongNearlyNorthSouthSegmentStaysFast) {
   // or out of order and the sort has to move them.
   StateFixture f;
   State& s = f.s;
-  s.XStaPos1 = 100;
-  s.YStaPos1 = 90;
-  s.XContPos = 100 + 5e-11;
-  s.YContPos = -90;
-  Densify(s, s, s, s);
-  ASSERT_GT(s.jj, 100000);
+  s.trace.XStaPos1 = 100;
+  s.trace.YStaPos1 = 90;
+  s.cont.XContPos = 100 + 5e-11;
+  s.cont.YContPos = -90;
+  Densify(s.grid, s.trace, s.cont, s.points);
+  ASSERT_GT(s.cont.jj, 100000);
   // In travel order: eastward, so the longitudes never decrease.
-  for (int k = 1; k < s.jj; ++k) ASSERT_LE(s.XPunkt[k], s.XPunkt[k + 1]) << k;
+  for (int k = 1; k < s.cont.jj; ++k) ASSERT_LE(s.points.XPunkt[k], s.points.XPunkt[k + 1]) << k;
   // The exchanges lose no point: every row from 65535 down to -65535 is there once.
-  ASSERT_EQ(s.jj, 131071);
+  ASSERT_EQ(s.cont.jj, 131071);
   std::vector<double> lats;
-  for (int k = 1; k <= s.jj; ++k) lats.push_back(s.YPunkt[k]);
+  for (int k = 1; k <= s.cont.jj; ++k) lats.push_back(s.points.YPunkt[k]);
   std::sort(lats.begin(), lats.end());
-  for (int k = 0; k < s.jj; ++k) ASSERT_EQ(lats[static_cast<std::size_t>(k)], RowLat(k - 65535));
+  for (int k = 0; k < s.cont.jj; ++k)
+    ASSERT_EQ(lats[static_cast<std::size_t>(k)], RowLat(k - 65535));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Finished {
 TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
   StateFixture f;
   test::OpenInput(f, test::ReadFile(KAVELOR_FIXTURES "/one_area_poly.sca"));
-  f.s.OutName = "OUTPUT.ASM";
+  f.s.settings.OutName = "OUTPUT.ASM";
   std::vector<Finished> finished;
   f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
     Finished r;
@@ -38,7 +38,7 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
     r.frakt = s.Frakt;
     finished.push_back(r);
   };
-  StatementLoop(f.s, DefaultHandlers());
+  test::RunStatements(f.s, DefaultHandlers());
 
   ASSERT_EQ(finished.size(), 1u);
   const Finished& r = finished[0];
@@ -49,7 +49,7 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
   EXPECT_EQ(r.kind, "; poly water");
   EXPECT_EQ(r.hoehe, " 420");
   EXPECT_EQ(r.frakt, "0");
-  EXPECT_EQ(f.s.BlockCount, 1);
+  EXPECT_EQ(f.s.context.BlockCount, 1);
   // Worked out by hand from the grid formulas. The reference point lies at
   // 8.5034 E, 47.4990 N; a degree of longitude there is cos(47.499 deg) x
   // 111319.44 = 75207.76 m. The start vertex (-400, -300) is at 8.4980814 E,

@@ -24,8 +24,8 @@ std::vector<std::pair<long, long>> Traced(const std::string& body, StateFixture&
   HandleAll(f);
   std::vector<std::pair<long, long>> xy;
   for (std::size_t k = 0; k < f.s.OutlineLon.size(); ++k)
-    xy.emplace_back(std::lround(f.s.OutlineLon[k] * f.s.MetPerDegLon),
-                    std::lround(f.s.OutlineLat[k] * f.s.MetPerDegLat));
+    xy.emplace_back(std::lround(f.s.OutlineLon[k] * f.s.grid.MetPerDegLon),
+                    std::lround(f.s.OutlineLat[k] * f.s.grid.MetPerDegLat));
   return xy;
 }
 
@@ -53,13 +53,13 @@ TEST(PointsToOutline, EveryLayoutGivesTheSameClosedRing) {
     // The line after the list is a statement of its own.
     EXPECT_EQ(Traced(std::string("; poly water\n") + c.points + "RoadCont( 9 0 9 )\n", f),
               kWritten);
-    EXPECT_EQ(f.s.PointsArmed, 0);
+    EXPECT_EQ(f.s.context.PointsArmed, 0);
     EXPECT_TRUE(f.con.diagnostics.empty());
 
     StateFixture g;
     EXPECT_EQ(Traced(std::string("; poly water invert\n") + c.points + "RoadCont( 9 0 9 )\n", g),
               kInverted);
-    EXPECT_EQ(g.s.InvertFlag, 0);
+    EXPECT_EQ(g.s.context.InvertFlag, 0);
   }
 }
 
@@ -70,7 +70,7 @@ TEST(PointsToOutline, NeedsAKindCommentInFront) {
   // A coastline comment keeps the line but does not arm the list.
   StateFixture coast;
   EXPECT_TRUE(Traced(std::string("; coastline\n") + list, coast).empty());
-  EXPECT_EQ(coast.s.KindPending, "; coastline");
+  EXPECT_EQ(coast.s.context.KindPending, "; coastline");
   // One kind comment arms one list only.
   StateFixture second;
   EXPECT_EQ(Traced(std::string("; lake\n") + list + list, second).size(), 4u);
@@ -87,7 +87,7 @@ TEST(PointsToOutline, WithTwoBlanksAfterTheBracketTheNumberIsACoordinate) {
 TEST(PointsToOutline, AnEmptyListIsIgnoredWithAWarning) {
   StateFixture f;
   EXPECT_TRUE(Traced("; poly water\nPoints( 1\n)\n", f).empty());
-  EXPECT_EQ(f.s.PointsArmed, 0);
+  EXPECT_EQ(f.s.context.PointsArmed, 0);
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
   EXPECT_NE(f.con.diagnostics[0].find("in.sca:3:"), std::string::npos) << f.con.diagnostics[0];
 }

@@ -38,7 +38,7 @@ struct LineTo {
   std::vector<double> TracedX() const {
     std::vector<double> xs;
     for (std::size_t k = 1; k < s.OutlineLon.size(); ++k)
-      xs.push_back(s.OutlineLon[k] * s.MetPerDegLon);
+      xs.push_back(s.OutlineLon[k] * s.grid.MetPerDegLon);
     return xs;
   }
 };
@@ -66,21 +66,21 @@ TEST(RoadLineTo, EmitsInWrittenOrderOrInvertOrder) {
   };
   for (const Case& c : cases) {
     LineTo t(std::string(c.line) + "\n");
-    t.s.InvertFlag = c.invert;
+    t.s.context.InvertFlag = c.invert;
     t.Run();
     SCOPED_TRACE(c.line);
     ExpectTraced(t, c.want);
-    EXPECT_EQ(t.s.InvertFlag, 0);
+    EXPECT_EQ(t.s.context.InvertFlag, 0);
   }
 }
 
 TEST(RoadLineTo, GeneratesContinuationsWithAltitudeZero) {
   LineTo t("RoadLineTo( 10 5 1 20 7 2 )\n");
   t.Run();
-  EXPECT_EQ(t.s.CurLine, "RoadCont( 20 0 2 ) ");
-  EXPECT_EQ(t.s.nLineTo, 2);
-  EXPECT_EQ(t.s.XLineTo[1], "10 ");
-  EXPECT_EQ(t.s.YLineTo[1], "1 ");
+  EXPECT_EQ(t.s.lines.CurLine, "RoadCont( 20 0 2 ) ");
+  EXPECT_EQ(t.s.cont.nLineTo, 2);
+  EXPECT_EQ(t.s.points.XLineTo[1], "10 ");
+  EXPECT_EQ(t.s.points.YLineTo[1], "1 ");
 }
 
 TEST(RoadLineTo, ACompleteLineReadsNoFurtherLines) {
@@ -103,11 +103,11 @@ TEST(RoadLineTo, CollectsUpToTheClosingLineOutsideComments) {
 
 TEST(RoadLineTo, ThePointListsClosingTextGoesLast) {
   LineTo t(" 20 0 2\n 30 0 3 )\n RoadLineTo( 50 0 5\n 60 0 6 )\n");
-  t.s.CurLine = " RoadLineTo( ";
-  t.s.FirstPoint = " 10 0 1";
+  t.s.lines.CurLine = " RoadLineTo( ";
+  t.s.context.FirstPoint = " 10 0 1";
   RoadLineToFrom(t.s, 2);
   ExpectTraced(t, {20, 30, 10});
-  EXPECT_EQ(t.s.FirstPoint, "");
+  EXPECT_EQ(t.s.context.FirstPoint, "");
   // A statement of the source gets no closing text.
   t.Run();
   ExpectTraced(t, {20, 30, 10, 50, 60});
@@ -122,7 +122,7 @@ TEST(RoadLineTo, ListsGrowBeyond200Vertices) {
   }
   LineTo t(line + " )\n");
   t.Run();
-  EXPECT_EQ(t.s.nLineTo, 250);
+  EXPECT_EQ(t.s.cont.nLineTo, 250);
   ExpectTraced(t, want);
 }
 
@@ -139,12 +139,12 @@ TEST(RoadLineTo, EndOfInputWhileCollectingNamesTheStatementLine) {
 TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   StateFixture f;
   OpenInput(f, "RoadLineTo( 10 0 1 20 0 2 )\n");
-  f.s.InvertFlag = 1;
+  f.s.context.InvertFlag = 1;
   ReadStatement(f);
   RoadLineTo(f.s);
   EXPECT_TRUE(f.s.OutlineLon.empty());
   EXPECT_EQ(f.s.iStu2, 0);
-  EXPECT_EQ(f.s.InvertFlag, 0);
+  EXPECT_EQ(f.s.context.InvertFlag, 0);
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
   EXPECT_NE(f.con.diagnostics[0].find("in.sca:1:"), std::string::npos);
 

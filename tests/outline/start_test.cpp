@@ -36,45 +36,45 @@ TEST(RewriteStart, PutsTheArgumentsIntoTheRRStartPositions) {
   Started river("RiverStart(12 150 0 -80)", RewriteStart);
   Started move("RoadMoveTo( 12 150 0 -80 )", RewriteStart);
   Started rr("RRStart( 3 12 150 0 -80 )", StartOutline);
-  EXPECT_EQ(road.s.CurLine, "     RRStart( 3 12 150 0 -80 )");
-  EXPECT_EQ(river.s.CurLine, "     RRStart( 5 12 150 0 -80 )");
+  EXPECT_EQ(road.s.lines.CurLine, "     RRStart( 3 12 150 0 -80 )");
+  EXPECT_EQ(river.s.lines.CurLine, "     RRStart( 5 12 150 0 -80 )");
   for (const Started* st : {&road, &river, &move}) {
     EXPECT_EQ(st->s.OutlineLon, rr.s.OutlineLon);
     EXPECT_EQ(st->s.OutlineLat, rr.s.OutlineLat);
-    EXPECT_EQ(st->s.XStaPos1, rr.s.XStaPos1);
-    EXPECT_EQ(st->s.YStaPos1, rr.s.YStaPos1);
+    EXPECT_EQ(st->s.trace.XStaPos1, rr.s.trace.XStaPos1);
+    EXPECT_EQ(st->s.trace.YStaPos1, rr.s.trace.YStaPos1);
   }
 }
 
 TEST(StartOutline, ConvertsMetresIntoDegrees) {
   // On the equator one degree of longitude is MetPerDegLon metres.
   Started eq("RRStart( 6 32 111319.44 0 -111130.55 )", StartOutline, 0, 10);
-  EXPECT_EQ(eq.s.MetPerDegLonRef, eq.s.MetPerDegLon);
-  EXPECT_NEAR(eq.s.XStaPos1, 11, 1e-7);
-  EXPECT_NEAR(eq.s.YStaPos1, -1, 1e-7);
+  EXPECT_EQ(eq.s.trace.MetPerDegLonRef, eq.s.grid.MetPerDegLon);
+  EXPECT_NEAR(eq.s.trace.XStaPos1, 11, 1e-7);
+  EXPECT_NEAR(eq.s.trace.YStaPos1, -1, 1e-7);
 
   // At 60 degrees a degree of longitude is about half as long.
   Started north("RRStart( 6 32 1000 0 0 )", StartOutline, 60, 0);
-  EXPECT_NEAR(north.s.MetPerDegLonRef, eq.s.MetPerDegLon / 2, 1e-2);
-  EXPECT_NEAR(north.s.XStaPos1, 2000 / eq.s.MetPerDegLon, 1e-9);
+  EXPECT_NEAR(north.s.trace.MetPerDegLonRef, eq.s.grid.MetPerDegLon / 2, 1e-2);
+  EXPECT_NEAR(north.s.trace.XStaPos1, 2000 / eq.s.grid.MetPerDegLon, 1e-9);
 
   // Arguments 0 put the vertex on the reference point, whatever the scale.
   Started zero("RRStart( 6 32 0 9 0 )", StartOutline, 47.5, 8.5, 7);
-  EXPECT_EQ(zero.s.XStaPos1, 8.5);
-  EXPECT_EQ(zero.s.YStaPos1, 47.5);
+  EXPECT_EQ(zero.s.trace.XStaPos1, 8.5);
+  EXPECT_EQ(zero.s.trace.YStaPos1, 47.5);
 
   // The scale multiplies the offsets.
   Started scaled("RRStart( 6 32 100 0 -40 )", StartOutline, 47.5, 8.5, 2);
   Started plain("RRStart( 6 32 200 0 -80 )", StartOutline, 47.5, 8.5, 1);
-  EXPECT_EQ(scaled.s.XStaPos1, plain.s.XStaPos1);
-  EXPECT_EQ(scaled.s.YStaPos1, plain.s.YStaPos1);
+  EXPECT_EQ(scaled.s.trace.XStaPos1, plain.s.trace.XStaPos1);
+  EXPECT_EQ(scaled.s.trace.YStaPos1, plain.s.trace.YStaPos1);
 }
 
 TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   Started st("RRStart( 6 32 150 0 -80 )", StartOutline);
   const State& s = st.s;
   float xp, yp, xc, yc, ax, ay;
-  LocateVertex(s.XStaPos1, s.YStaPos1, xp, yp, xc, yc, ax, ay);
+  LocateVertex(s.trace.XStaPos1, s.trace.YStaPos1, xp, yp, xc, yc, ax, ay);
   EXPECT_EQ(s.XCell, xc);
   EXPECT_EQ(s.YCell, yc);
   EXPECT_EQ(s.CelAOldX, ax);
@@ -85,11 +85,11 @@ TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   EXPECT_EQ(s.YCelOld, yc);
   EXPECT_EQ(s.iStu2, 1);
   EXPECT_EQ(test::TracedPoints(s), (test::Pts{{xp, yp}}));
-  EXPECT_EQ(s.OutlineOpen, 1);
+  EXPECT_EQ(s.trace.OutlineOpen, 1);
   EXPECT_EQ(s.OutlineLine, 1);
   ASSERT_EQ(s.OutlineLon.size(), 1u);
-  EXPECT_EQ(s.OutlineLon[0], s.XStaPos1);
-  EXPECT_EQ(s.OutlineLat[0], s.YStaPos1);
+  EXPECT_EQ(s.OutlineLon[0], s.trace.XStaPos1);
+  EXPECT_EQ(s.OutlineLat[0], s.trace.YStaPos1);
 }
 
 TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
@@ -140,7 +140,7 @@ TEST(StartOutline, RefusesAStartWithTooFewArguments) {
     // Nothing is written for it; the outline before it stays pending, and
     // the continuation after it has no outline to extend.
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(s.OutlineOpen, -1);
+    EXPECT_EQ(s.trace.OutlineOpen, -1);
     EXPECT_EQ(s.OutlineLon.size(), 3u);
     ASSERT_EQ(f.con.diagnostics.size(), 1u);
     EXPECT_NE(f.con.diagnostics[0].find("in.sca:4:"), std::string::npos) << f.con.diagnostics[0];
@@ -158,11 +158,11 @@ TEST(StartOutline, SkipsOutlinesAtAPoleReference) {
     HandleAll(f);
     const State& s = f.s;
     SCOPED_TRACE(pole);
-    EXPECT_EQ(s.OutlineOpen, -1);
+    EXPECT_EQ(s.trace.OutlineOpen, -1);
     EXPECT_EQ(s.iStu2, 0);
     EXPECT_EQ(s.XCelOld, -1);
-    EXPECT_TRUE(std::isfinite(s.XStaPos1));
-    EXPECT_TRUE(std::isfinite(s.MetPerDegLonRef));
+    EXPECT_TRUE(std::isfinite(s.trace.XStaPos1));
+    EXPECT_TRUE(std::isfinite(s.trace.MetPerDegLonRef));
     EXPECT_TRUE(s.OutlineLon.empty());
     // One warning for the outline, none for its continuations.
     ASSERT_EQ(f.con.diagnostics.size(), 1u);
@@ -176,7 +176,7 @@ TEST(StartOutline, StartPointsStayWithin0To254) {
   SetReference(f.s, 47.4990, 8.5034);
   for (double x = -5000; x <= 5000; x += 137.3) {
     for (double y = -5000; y <= 5000; y += 151.9) {
-      f.s.CurLine = "RRStart( 6 32 " + std::to_string(x) + " 0 " + std::to_string(y) + " )";
+      f.s.lines.CurLine = "RRStart( 6 32 " + std::to_string(x) + " 0 " + std::to_string(y) + " )";
       StartOutline(f.s);
       ASSERT_GE(f.s.XCellP, 0);
       ASSERT_LE(f.s.XCellP, 254);
@@ -200,8 +200,8 @@ TEST(StartOutline, OpensACellBlockOnlyWhenTheCellChanges) {
             // 40 km further east: cell 403.
             "RRStart( 6 32 40000 0 0 )\nRoadCont( 40100 0 0 )\nRoadCont( 40100 0 100 )\n");
   SetReference(f.s, 47.4990, 8.5034);
-  f.s.OutName = "OUTPUT.ASM";
-  StatementLoop(f.s, DefaultHandlers());
+  f.s.settings.OutName = "OUTPUT.ASM";
+  test::RunStatements(f.s, DefaultHandlers());
   // Cell starts, cell ends and records in TEMP.TMP, in order.
   std::vector<std::string> order;
   for (const std::string& line : test::CrLfLines(f.dir.Read("TEMP.TMP"))) {

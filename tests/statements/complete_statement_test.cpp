@@ -37,12 +37,12 @@ TEST(CompleteStatement, BringsOneLineIntoNormalForm) {
   };
   for (const Case& c : cases) {
     StateFixture f;
-    f.s.CurLine = c.in;
+    f.s.lines.CurLine = c.in;
     CompleteStatement(f.s);
-    EXPECT_EQ(f.s.CurLine, c.out) << "from: " << c.in;
+    EXPECT_EQ(f.s.lines.CurLine, c.out) << "from: " << c.in;
     // The normal form is a fixed point: a second call changes nothing.
     CompleteStatement(f.s);
-    EXPECT_EQ(f.s.CurLine, c.out) << "second pass from: " << c.in;
+    EXPECT_EQ(f.s.lines.CurLine, c.out) << "second pass from: " << c.in;
   }
 }
 
@@ -52,7 +52,7 @@ TEST(CompleteStatement, JoinsFollowingLinesWithoutSeparator) {
   ReadStatement(f);
   CompleteStatement(f.s);
   // "0" sticks to the "1" before it; the comment stays in the statement.
-  EXPECT_EQ(f.s.CurLine, "RoadCont( 10 ; a comment stays 2 )");
+  EXPECT_EQ(f.s.lines.CurLine, "RoadCont( 10 ; a comment stays 2 )");
   EXPECT_EQ(NextInputLine(f), "next");
 }
 
@@ -72,13 +72,13 @@ TEST(CompleteStatement, JoinedLinesGiveTheNormalFormOfTheLineTheyMake) {
     std::string one_line(text);
     std::erase(one_line, '\n');
     StateFixture f;
-    f.s.CurLine = one_line;
+    f.s.lines.CurLine = one_line;
     CompleteStatement(f.s);
     StateFixture g;
     OpenInput(g, std::string(text) + "\nnext\n");
     ReadStatement(g);
     CompleteStatement(g.s);
-    EXPECT_EQ(g.s.CurLine, f.s.CurLine) << "joined from: " << text;
+    EXPECT_EQ(g.s.lines.CurLine, f.s.lines.CurLine) << "joined from: " << text;
   }
 }
 
@@ -87,7 +87,7 @@ TEST(CompleteStatement, ReadsNothingForACompleteLine) {
   OpenInput(f, "RoadCont( 1 0 2 )\nnext )\n");
   ReadStatement(f);
   CompleteStatement(f.s);
-  EXPECT_EQ(f.s.CurLine, "RoadCont( 1 0 2 )");
+  EXPECT_EQ(f.s.lines.CurLine, "RoadCont( 1 0 2 )");
   EXPECT_EQ(NextInputLine(f), "next )");
 }
 
@@ -96,7 +96,7 @@ TEST(CompleteStatement, AcceptsTheClosingOnTheFifthJoinedLine) {
   OpenInput(f, "P( 1\n 2\n 3\n 4\n 5\n 6 )\nnext\n");
   ReadStatement(f);
   CompleteStatement(f.s);
-  EXPECT_EQ(f.s.CurLine, "P( 1 2 3 4 5 6 )");
+  EXPECT_EQ(f.s.lines.CurLine, "P( 1 2 3 4 5 6 )");
   EXPECT_EQ(NextInputLine(f), "next");
   EXPECT_TRUE(f.con.out.empty());
 }

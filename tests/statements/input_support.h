@@ -23,7 +23,7 @@ inline void OpenInput(StateFixture& f, const std::string& text) {
 }
 
 // Reads the next input line into CurLine.
-inline void ReadStatement(StateFixture& f) { f.s.files.ReadLine(kInputFile, f.s.CurLine); }
+inline void ReadStatement(StateFixture& f) { f.s.files.ReadLine(kInputFile, f.s.lines.CurLine); }
 
 // The next input line, for checking what a handler left unread.
 inline std::string NextInputLine(StateFixture& f) { return f.s.files.ReadLine(kInputFile); }
@@ -39,9 +39,9 @@ inline void HandleAll(StateFixture& f) {
 
 // A reference point set directly, without a RefPoint statement.
 inline void SetReference(State& s, double lat, double lon, float scale = 1) {
-  s.Lat = lat;
-  s.Lon = lon;
-  s.SFaktor = scale;
+  s.ref.Lat = lat;
+  s.ref.Lon = lon;
+  s.ref.SFaktor = scale;
 }
 
 }  // namespace kav::test

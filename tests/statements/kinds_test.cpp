@@ -16,23 +16,23 @@ using test::StateFixture;
 TEST(KindComment, KeepsTheLineArmsThePointListAndNotesInvert) {
   StateFixture f;
   State& s = f.s;
-  s.CurLine = "; Poly Water INVERT";
-  KindComment(s.CurLine, s);
-  EXPECT_EQ(s.KindPending, "; Poly Water INVERT");
-  EXPECT_EQ(s.PointsArmed, 1);
-  EXPECT_EQ(s.InvertFlag, 1);
-  s.CurLine = "; poly land";
-  KindComment(s.CurLine, s);
-  EXPECT_EQ(s.InvertFlag, 0);
-  EXPECT_EQ(s.KindPending, "; poly land");
+  s.lines.CurLine = "; Poly Water INVERT";
+  KindComment(s.lines.CurLine, s.context);
+  EXPECT_EQ(s.context.KindPending, "; Poly Water INVERT");
+  EXPECT_EQ(s.context.PointsArmed, 1);
+  EXPECT_EQ(s.context.InvertFlag, 1);
+  s.lines.CurLine = "; poly land";
+  KindComment(s.lines.CurLine, s.context);
+  EXPECT_EQ(s.context.InvertFlag, 0);
+  EXPECT_EQ(s.context.KindPending, "; poly land");
 }
 
 TEST(CoastComment, KeepsTheWholeLineAsRead) {
   StateFixture f;
   OpenInput(f, "RoadStart( 1 0 0 0 ) ; coastline north\n");
   HandleAll(f);
-  EXPECT_EQ(f.s.KindPending, "RoadStart( 1 0 0 0 ) ; coastline north");
-  EXPECT_EQ(f.s.PointsArmed, 0);
+  EXPECT_EQ(f.s.context.KindPending, "RoadStart( 1 0 0 0 ) ; coastline north");
+  EXPECT_EQ(f.s.context.PointsArmed, 0);
 }
 
 }  // namespace

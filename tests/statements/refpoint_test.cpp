@@ -57,12 +57,12 @@ struct RefPointRun {
 TEST(ReadRefPoint, ReadsScalePositionAndAltitude) {
   RefPointRun r("RefPoint( rel :lake 2.5 N47:30:00 E8:30:00 e= 420 )\n");
   State& s = r.f.s;
-  EXPECT_EQ(s.SFaktor, 2.5f);
-  EXPECT_DOUBLE_EQ(s.Lat, 47.5);
-  EXPECT_DOUBLE_EQ(s.Lon, 8.5);
+  EXPECT_EQ(s.ref.SFaktor, 2.5f);
+  EXPECT_DOUBLE_EQ(s.ref.Lat, 47.5);
+  EXPECT_DOUBLE_EQ(s.ref.Lon, 8.5);
   EXPECT_EQ(s.Hoehe, " 420");
   EXPECT_EQ(s.Frakt, "0");
-  EXPECT_EQ(s.BlockCount, 1);
+  EXPECT_EQ(s.context.BlockCount, 1);
   EXPECT_EQ(r.f.con.out, ".");
   EXPECT_TRUE(r.f.con.diagnostics.empty());
 }
@@ -119,16 +119,16 @@ TEST(ReadRefPoint, WithoutScaleTheReadingShifts) {
   RefPointRun r("RefPoint( rel :lake N47:30:00 E8:30:00 e= 420 )\n");
   State& s = r.f.s;
   // The latitude token is taken as the scale, the longitude as the latitude.
-  EXPECT_EQ(s.SFaktor, 0.0f);
-  EXPECT_DOUBLE_EQ(s.Lat, 0.5);
-  EXPECT_DOUBLE_EQ(s.Lon, 0);
+  EXPECT_EQ(s.ref.SFaktor, 0.0f);
+  EXPECT_DOUBLE_EQ(s.ref.Lat, 0.5);
+  EXPECT_DOUBLE_EQ(s.ref.Lon, 0);
   EXPECT_EQ(s.Hoehe, " 420");
 }
 
 TEST(ReadRefPoint, JoinsAStatementOverSeveralLines) {
   RefPointRun r("RefPoint( rel :lake 1.0\n N47:30:36\n W8:30.5 e= 10 )\n");
-  EXPECT_NEAR(r.f.s.Lat, 47.51, 1e-12);
-  EXPECT_NEAR(r.f.s.Lon, -8.508333333333333, 1e-12);
+  EXPECT_NEAR(r.f.s.ref.Lat, 47.51, 1e-12);
+  EXPECT_NEAR(r.f.s.ref.Lon, -8.508333333333333, 1e-12);
   EXPECT_EQ(r.f.s.Hoehe, " 10");
 }
 
@@ -148,10 +148,10 @@ TEST(ReadRefPoint, MissingTokensReadAsZeroWithAWarning) {
     // A ")" has to come within five lines; the last line gives it.
     RefPointRun r(std::string(c.line) + "\n)\n");
     const State& s = r.f.s;
-    EXPECT_EQ(s.SFaktor, c.scale) << c.line;
-    EXPECT_DOUBLE_EQ(s.Lat, c.lat) << c.line;
-    EXPECT_DOUBLE_EQ(s.Lon, c.lon) << c.line;
-    EXPECT_EQ(s.BlockCount, 1) << c.line;
+    EXPECT_EQ(s.ref.SFaktor, c.scale) << c.line;
+    EXPECT_DOUBLE_EQ(s.ref.Lat, c.lat) << c.line;
+    EXPECT_DOUBLE_EQ(s.ref.Lon, c.lon) << c.line;
+    EXPECT_EQ(s.context.BlockCount, 1) << c.line;
     ASSERT_EQ(r.f.con.diagnostics.size(), 1u) << c.line;
     const std::string& w = r.f.con.diagnostics[0];
     EXPECT_NE(w.find("in.sca:2:"), std::string::npos) << w;
@@ -166,15 +166,15 @@ TEST(ReadRefPoint, RotatesTheKindLines) {
             "RefPoint( rel :a 1 N1 E1 )\n"
             "RefPoint( rel :a 1 N1 E1 )\n");
   State& s = f.s;
-  s.KindPending = "; poly water";
+  s.context.KindPending = "; poly water";
   ReadStatement(f);
   ReadRefPoint(s);
   // At the first RefPoint both take the pending comment.
   EXPECT_EQ(s.KindCur, "; poly water");
   EXPECT_EQ(s.KindPrev, "; poly water");
-  EXPECT_EQ(s.KindPending, "");
+  EXPECT_EQ(s.context.KindPending, "");
 
-  s.KindPending = "; poly land";
+  s.context.KindPending = "; poly land";
   ReadStatement(f);
   ReadRefPoint(s);
   EXPECT_EQ(s.KindCur, "; poly land");
@@ -184,7 +184,7 @@ TEST(ReadRefPoint, RotatesTheKindLines) {
   ReadRefPoint(s);
   EXPECT_EQ(s.KindCur, "");
   EXPECT_EQ(s.KindPrev, "; poly land");
-  EXPECT_EQ(s.BlockCount, 3);
+  EXPECT_EQ(s.context.BlockCount, 3);
   EXPECT_EQ(f.con.out, "...");
 }
 
@@ -232,7 +232,7 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
   };
   std::vector<Seen> seen;
   f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
-    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, f.s.Lat, s.OutlineLon.size()});
+    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, f.s.ref.Lat, s.OutlineLon.size()});
   };
   test::HandleAll(f);
   ASSERT_EQ(seen.size(), 1u);

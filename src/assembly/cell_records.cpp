@@ -1,3 +1,5 @@
+#include "assembly/cell_records.h"
+
 #include <algorithm>
 #include <string>
 

@@ -1,0 +1,70 @@
+#include "driver/run_phases.h"
+
+#include <optional>
+
+#include "assembly/assemble.h"
+#include "clip/finish.h"
+#include "clip/finish_pool.h"
+#include "driver/point_list_notes.h"
+#include "driver/run_progress.h"
+#include "lwm/cells.h"
+#include "lwm/number_text.h"
+#include "platform/work_files.h"
+
+namespace kav {
+
+void WithFinishers(State& s, const std::function<void()>& phases) {
+  std::optional<FinishPool> finishers;
+  if (s.settings.FinishThreads > 0) {
+    finishers.emplace(s, s, s.settings.FinishThreads);
+    s.Finishers = &*finishers;
+  }
+  try {
+    phases();
+  } catch (...) {
+    if (s.Finishers) s.Finishers->WaitUntilWritten();
+    s.Finishers = nullptr;
+    throw;
+  }
+  s.Finishers = nullptr;
+}
+
+void FinishOutlines(State& s) {
+  if (s.Progress) s.Progress->InputRead(s);
+  if (s.Finishers) s.Finishers->EndOfInput();
+  FinishOutline(s, 0);
+  WaitForFinishers(s);
+  EndCell(s, s, s);
+}
+
+std::uint64_t AssembleFiles(State& s) {
+  s.files.Close(kRecordsFile);
+  AssembleOutput(s, s.assembly);
+  WriteIndex(s);
+  WriteTrailer(s);
+  WarnWhenNoPointListConverted(s);
+  const std::uint64_t output_bytes = s.files.Written(kOutputFile);
+  // Every file is closed, and its last write checked, before success is reported.
+  s.files.CloseAll();
+  return output_bytes;
+}
+
+std::vector<std::string> ReportLines(long blocks, const std::string& out_name) {
+  return {"",
+          "",
+          std::string(23, ' ') + ConsoleNumber(static_cast<float>(blocks)) +
+              (blocks < 2 ? " block found " : " blocks found "),
+          "",
+          "                        Output is to: " + out_name,
+          "",
+          ""};
+}
+
+void ReportRun(State& s, std::uint64_t output_bytes) {
+  for (const std::string& line : ReportLines(s.context.BlockCount, s.settings.OutName))
+    PrintLine(s.con, line);
+  if (s.Progress) s.Progress->Summary(s, output_bytes);
+  if (s.settings.PauseAfterReport) Pause(s.con);
+}
+
+}  // namespace kav
