@@ -262,7 +262,9 @@ void FinishPool::Work(int band_threads) {
       if (finish_) {
         finish_(job->outline, job->kind_sel);
       } else {
-        const BandedWriting banded{writers, band_lines_,
+        // Half as long as the loop's, a band's log is about a piece: a
+        // job holds no more of them than of its other pieces.
+        const BandedWriting banded{writers, std::max<std::size_t>(1, band_lines_ / 2),
                                    [this, job](RecordLog& log) { PublishBand(*job, log); }};
         CompleteOutline(job->outline, job->kind_sel, &banded);
       }
