@@ -194,7 +194,7 @@ void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
   // done through a sink of its files. Two logs per thread keep every
   // thread busy while the loop does one.
   DirectSink here(files_);
-  BandWriters writers(files_.threads, threads_, 2 * threads_);
+  BandWriters writers(files_.threads, threads_, threads_ + 1);
   const BandedWriting banded{writers, band_lines_, [&here](RecordLog& log) { log.Apply(here); }};
   CompleteOutline(s, kind_sel, &banded);
 }

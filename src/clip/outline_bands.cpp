@@ -21,6 +21,10 @@ constexpr long kMaxFillAreas = 1000000;
 constexpr std::size_t kRecordLines = 6;
 constexpr std::size_t kFullSquareLines = kRecordLines + 4;
 
+// Fewer bands than this are written in turn: starting threads and doing
+// their logs would cost more than the threads save.
+constexpr std::size_t kFewestBandsBeside = 8;
+
 // Writes the points in area (col, row) as one record.
 void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
                      int kind_sel) {
@@ -128,7 +132,10 @@ void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int 
                   const BandedWriting& banded) {
   const OutlineCut cut = CutOutline(c, p);
   const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
-  if (bands.empty()) return;
+  if (bands.size() < kFewestBandsBeside) {
+    for (const RecordBand& band : bands) WriteBand(w, cut, band, c.OutlineLine, kind_sel);
+    return;
+  }
   // Every band starts from the values the outline starts from; a record
   // sets all it is made of.
   const RecordWriter start = w;

@@ -64,8 +64,9 @@ struct BandedWriting {
 // Writes the records of the outline traced in c and p, which reaches beyond
 // its first area, as WriteTracedOutline writes them through w: every band
 // but the last as banded says, then the last through w, so that w ends as
-// writing the outline whole leaves it. A failure of a band comes after
-// what was written before it, as it would in turn.
+// writing the outline whole leaves it; an outline of only a few bands is
+// written through w alone. A failure of a band comes after what was
+// written before it, as it would in turn.
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
                   const BandedWriting& banded);
 

@@ -81,18 +81,22 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnGeneratedSceneries) {
   }
 }
 
-// Lakes of one outline, the last of the input, are finished in the loop
-// in bands on threads; a lake this large writes several bands.
+// Lakes of one outline, the last of the input, are finished in the loop:
+// one of a few bands in turn, a larger one in bands on threads.
 TEST(FinishPool, SameRunAsFinishingInTurnOnSingleLakes) {
-  for (const double km : {70.0, 150.0}) {
+  struct Lake {
+    double km;
+    std::size_t bands;  // at least this many bands of the loop's length
+  };
+  for (const Lake& l : {Lake{70, 1}, Lake{200, 12}}) {
     kavbench::LakeOptions lake;
     lake.vertices = 3000;
-    lake.extent_km = km;
+    lake.extent_km = l.km;
     std::ostringstream input;
     kavbench::GenerateLake(lake, input);
     const Converted in_turn = Convert(input.str(), 0);
-    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(), FinishPool::kBandLines);
-    ExpectSameAsInTurn(input.str(), std::to_string(km) + " km lake");
+    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(), l.bands * FinishPool::kBandLines);
+    ExpectSameAsInTurn(input.str(), std::to_string(l.km) + " km lake");
   }
 }
 
@@ -226,7 +230,7 @@ TEST(FinishPoolBands, OneOutlineInBandsWritesWhatItWritesInTurn) {
     std::size_t band_lines;
     bool fill;
   };
-  const Case cases[] = {{3, 1, true}, {3, 40, true}, {2, 400, true}, {8, 25, false}, {1, 1, false}};
+  const Case cases[] = {{3, 1, true}, {3, 40, true}, {2, 100, true}, {8, 25, false}, {1, 1, false}};
   for (const Case& c : cases) {
     const FinishedLake in_turn = FinishLake(0, 0, c.fill);
     EXPECT_GT(RecordsIn(in_turn.temp), c.fill ? 35u : 25u);
