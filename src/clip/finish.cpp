@@ -4,7 +4,6 @@
 
 #include "clip/area_clip.h"
 #include "clip/finish_pool.h"
-#include "clip/outline_bands.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {

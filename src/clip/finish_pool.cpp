@@ -191,8 +191,8 @@ void FinishPool::ThrowFailure() {
 
 void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
   // The loop holds the cell book and writes directly: the bands' logs are
-  // done through a sink of its files. Two logs per thread keep every
-  // thread busy while the loop does one.
+  // done through a sink of its files. A log per thread and one more keep
+  // every thread busy while the loop does one.
   DirectSink here(files_);
   BandWriters writers(files_.threads, threads_, threads_ + 1);
   const BandedWriting banded{writers, band_lines_, [&here](RecordLog& log) { log.Apply(here); }};

@@ -1,6 +1,7 @@
 #include "clip/outline_bands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -114,8 +115,8 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
     Warn(w, line,
          "the outline encloses more than " + std::to_string(kMaxFillAreas) +
              " areas; only the first of them are filled");
-  const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
   if (band.fill_begin >= band.fill_end) return;
+  const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
   // The run that holds the band's first area, and its column.
   std::size_t run = static_cast<std::size_t>(
       std::upper_bound(cut.run_starts.begin(), cut.run_starts.end(), band.fill_begin) -

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "clip/band_writers.h"
 #include "clip/clip_work.h"
 #include "clip/grid_ring.h"
-#include "clip/band_writers.h"
 #include "lwm/record_writer.h"
 
 namespace kav {
