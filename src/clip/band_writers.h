@@ -38,6 +38,8 @@ class BandWriters {
   using Write = std::function<void(std::size_t band, RecordLog& log)>;
   using Done = std::function<void(RecordLog& log)>;
   void Run(std::size_t count, const Write& write, const Done& done);
+  // The most threads beside the caller.
+  int Threads() const { return threads_; }
 
  private:
   struct Slot {

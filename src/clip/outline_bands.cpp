@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -21,6 +22,10 @@ constexpr long kMaxFillAreas = 1000000;
 // kind and polygon lines and the empty lines around the vertices.
 constexpr std::size_t kRecordLines = 6;
 constexpr std::size_t kFullSquareLines = kRecordLines + 4;
+
+// A cut ring of fewer points than this has its parts made in turn: the
+// threads would cost more than they save.
+constexpr std::size_t kFewestPointsBeside = 20000;
 
 // Fewer bands than this are written in turn: starting threads and doing
 // their logs would cost more than the threads save.
@@ -52,16 +57,59 @@ void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const 
   s.iStu2 = 0;
 }
 
+// The parts of the cut ring, made in ranges of columns by writers (their
+// logs unused) as PartsInAreas makes them, and the areas each range
+// touches.
+struct PartsOfRanges {
+  std::vector<AreaPart> parts;
+  std::vector<std::int64_t> first_columns;  // of every range but the first
+  std::vector<std::unordered_set<std::uint64_t>> touched;
+  bool Touched(std::int64_t col, std::int64_t row) const {
+    const std::size_t k = static_cast<std::size_t>(
+        std::upper_bound(first_columns.begin(), first_columns.end(), col) - first_columns.begin());
+    return touched[k].count(AreaKey(col, row)) != 0;
+  }
+};
+
+PartsOfRanges PartsSideBySide(const GridRing& cut, BandWriters& writers) {
+  const RingColumns columns = ColumnsOf(cut);
+  // A few ranges per thread even out ranges of more work.
+  const std::vector<ColumnRange> ranges =
+      SplitColumns(columns, 4 * static_cast<std::size_t>(writers.Threads() + 1));
+  std::vector<std::vector<AreaPart>> parts(ranges.size());
+  PartsOfRanges out;
+  out.touched.resize(ranges.size());
+  writers.Run(
+      ranges.size(),
+      [&](std::size_t k, RecordLog&) {
+        parts[k] = PartsInColumns(cut, columns, ranges[k], &out.touched[k]);
+      },
+      [](RecordLog&) {});
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    if (k > 0) out.first_columns.push_back(columns.points[ranges[k].from].first);
+    out.parts.insert(out.parts.end(), std::make_move_iterator(parts[k].begin()),
+                     std::make_move_iterator(parts[k].end()));
+  }
+  return out;
+}
+
 }  // namespace
 
-OutlineCut CutOutline(const ClipWork& c, const TracePoints& p) {
+OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writers) {
   GridRing ring(p.TraceX.size());
   for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {p.TraceX[k], p.TraceY[k]};
   const GridRing cut = CutAtAreaBorders(ring);
   ring = GridRing();
-  std::unordered_set<std::uint64_t> touched;
   OutlineCut out;
-  out.parts = PartsInAreas(cut, &touched);
+  std::unordered_set<std::uint64_t> touched;
+  PartsOfRanges ranges;
+  const bool side_by_side = writers && cut.size() >= kFewestPointsBeside;
+  if (side_by_side) {
+    ranges = PartsSideBySide(cut, *writers);
+    out.parts = std::move(ranges.parts);
+  } else {
+    out.parts = PartsInAreas(cut, &touched);
+  }
 
   // The area of the first vertex first, then the others as the outline
   // reaches them.
@@ -72,7 +120,12 @@ OutlineCut CutOutline(const ClipWork& c, const TracePoints& p) {
     if (a.first != b.first) return a.first < b.first;
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
-  if (c.FillEnclosed) out.filled = EnclosedUntouchedRuns(cut, touched, kMaxFillAreas, &out.capped);
+  if (c.FillEnclosed && side_by_side)
+    out.filled = EnclosedUntouchedRuns(
+        cut, [&ranges](std::int64_t col, std::int64_t row) { return ranges.Touched(col, row); },
+        kMaxFillAreas, &out.capped);
+  else if (c.FillEnclosed)
+    out.filled = EnclosedUntouchedRuns(cut, touched, kMaxFillAreas, &out.capped);
   for (const FilledRun& run : out.filled) {
     out.run_starts.push_back(out.filled_areas);
     out.filled_areas += static_cast<std::size_t>(run.col_end - run.col_begin);
@@ -131,7 +184,7 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
 
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
                   const BandedWriting& banded) {
-  const OutlineCut cut = CutOutline(c, p);
+  const OutlineCut cut = CutOutline(c, p, &banded.writers);
   const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
   if (bands.size() < kFewestBandsBeside) {
     for (const RecordBand& band : bands) WriteBand(w, cut, band, c.OutlineLine, kind_sel);

@@ -33,8 +33,9 @@ struct OutlineCut {
 };
 
 // Cuts the traced outline of p, begun in the area of c; fills nothing
-// unless c.FillEnclosed.
-OutlineCut CutOutline(const ClipWork& c, const TracePoints& p);
+// unless c.FillEnclosed. A long outline has the parts of its columns made
+// side by side by writers, when given.
+OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writers = nullptr);
 
 // The records of parts part_begin to part_end - 1, then of filled areas
 // fill_begin to fill_end - 1.

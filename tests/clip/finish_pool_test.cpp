@@ -95,7 +95,8 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnSingleLakes) {
     std::ostringstream input;
     kavbench::GenerateLake(lake, input);
     const Converted in_turn = Convert(input.str(), 0);
-    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(), l.bands * FinishPool::kBandLines);
+    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(),
+              l.bands * FinishPool::kBandLines);
     ExpectSameAsInTurn(input.str(), std::to_string(l.km) + " km lake");
   }
 }

@@ -144,6 +144,46 @@ TEST(PartsInAreas, PartsAndFillsAddUpToTheOutline) {
   }
 }
 
+// The ragged star of many areas made in ranges of columns: the ranges'
+// parts one after the other, and the areas they touch, are those of
+// PartsInAreas, however many ranges.
+TEST(PartsInColumns, RangesOfColumnsGiveThePartsOfTheWholeRing) {
+  GridRing star;
+  for (int k = 0; k < 900; ++k) {
+    const double a = 2 * std::numbers::pi * k / 900;
+    const double r = 2500 + 900 * std::sin(7 * a) + 400 * std::sin(23 * a + 1);
+    star.push_back({static_cast<std::int64_t>(std::floor(20000 + r * std::cos(a))),
+                    static_cast<std::int64_t>(std::floor(30000 + r * std::sin(a)))});
+  }
+  const GridRing cut = CutAtAreaBorders(star);
+  std::unordered_set<std::uint64_t> touched;
+  const std::vector<AreaPart> whole = PartsInAreas(cut, &touched);
+  const RingColumns columns = ColumnsOf(cut);
+  for (const std::size_t n : {1u, 2u, 3u, 7u, 50u, 100000u}) {
+    const std::vector<ColumnRange> ranges = SplitColumns(columns, n);
+    EXPECT_LE(ranges.size(), n + 1);
+    std::vector<AreaPart> parts;
+    std::unordered_set<std::uint64_t> touched_by_ranges;
+    std::size_t next = 0;
+    for (const ColumnRange& range : ranges) {
+      EXPECT_EQ(range.from, next);
+      EXPECT_LT(range.from, range.to);
+      next = range.to;
+      for (AreaPart& p : PartsInColumns(cut, columns, range, &touched_by_ranges))
+        parts.push_back(std::move(p));
+    }
+    EXPECT_EQ(next, columns.points.size());
+    ASSERT_EQ(parts.size(), whole.size()) << n << " ranges";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      EXPECT_EQ(parts[k].col, whole[k].col);
+      EXPECT_EQ(parts[k].row, whole[k].row);
+      EXPECT_EQ(parts[k].first, whole[k].first);
+      EXPECT_EQ(parts[k].points, whole[k].points) << n << " ranges, part " << k;
+    }
+    EXPECT_EQ(touched_by_ranges, touched) << n << " ranges";
+  }
+}
+
 // Two fingers of land reaching into area (1, 0) from the west: one part,
 // whose walk back along the west border runs over the walk between the
 // fingers. The part touches itself there and still covers just the fingers.
