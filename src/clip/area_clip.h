@@ -14,6 +14,8 @@
 
 namespace kav {
 
+struct BandedWriting;  // clip/outline_bands.h
+
 // A point of the grid: point units x, y in area (area_x, area_y) of cell
 // (cell_x, cell_y).
 struct GridPlace {
@@ -31,7 +33,8 @@ void TracePoint(OutlineClip& s, bool record_limit);
 // Empties the trace: no point, and within its first area.
 void ClearTrace(ClipWork& c, TracePoints& p);
 // Writes the records of the traced outline, of the kind kind_sel selects,
-// and empties the trace.
-void WriteTracedOutline(OutlineFinish& s, int kind_sel);
+// and empties the trace; one that reaches beyond its first area in bands
+// as banded says (clip/outline_bands.h), when given.
+void WriteTracedOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded = nullptr);
 
 }  // namespace kav

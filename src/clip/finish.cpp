@@ -27,8 +27,8 @@ void FlushOutline(OutlineClip& s, int kind_sel) {
   s.OutlineLat.clear();
 }
 
-void CompleteOutline(OutlineFinish& s, int kind_sel) {
-  WriteTracedOutline(s, kind_sel);
+void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
+  WriteTracedOutline(s, kind_sel, banded);
   LeaveFinished(s, s);
 }
 

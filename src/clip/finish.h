@@ -5,6 +5,8 @@
 
 namespace kav {
 
+struct BandedWriting;  // clip/outline_bands.h
+
 // Writes the polygon list as records while more than one vertex is pending.
 void WriteOpenPolygon(RecordWriter& s);
 // The finisher shared by the next outline start, a RefPoint and the end of
@@ -19,8 +21,9 @@ void FinishOutline(OutlineClip& s, int kind_sel);
 // or a RefPoint (1): its records written, its trace and source points
 // dropped.
 void FlushOutline(OutlineClip& s, int kind_sel);
-// The finish itself, in the calling thread.
-void CompleteOutline(OutlineFinish& s, int kind_sel);
+// The finish itself, in the calling thread, its bands as banded says when
+// given.
+void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded = nullptr);
 // What a finished outline leaves, wherever it was finished: no point
 // pending, and the kind line of the current block selected.
 void LeaveFinished(RecordValues& r, BlockAttributes& b);

@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "clip/area_clip.h"
+#include "clip/finish.h"
+#include "clip/outline_bands.h"
 #include "platform/system.h"
 #include "platform/work_files.h"
-#include "clip/finish.h"
 
 namespace kav {
 
@@ -26,6 +27,9 @@ constexpr int kQueuedPerThread = 16;
 // outlines handed over: waking a waiting thread costs the loop more than
 // handing over a small outline.
 constexpr int kOutlinesPerWake = 8;
+
+// The most finishing threads a run starts.
+constexpr unsigned kMostThreads = 8;
 
 // Unwinds a finisher, or the writing, when the run stops before the
 // outline is written.
@@ -67,12 +71,14 @@ struct FinishPool::Job {
   std::exception_ptr error;
 };
 
-FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish)
+FinishPool::FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish,
+                       std::size_t band_lines)
     : files_(files),
       out_(out),
-      finish_(finish ? std::move(finish) : Finish(CompleteOutline)),
+      finish_(std::move(finish)),
       threads_(std::max(threads, 1)),
-      max_in_flight_(kQueuedPerThread * threads_) {}
+      max_in_flight_(kQueuedPerThread * threads_),
+      band_lines_(band_lines) {}
 
 void FinishPool::StartThreads() {
   // Started with the first outline handed over: a scenery of small
@@ -82,8 +88,14 @@ void FinishPool::StartThreads() {
   started_ = true;
   finishers_.reserve(static_cast<std::size_t>(threads_));
   if (!files_.threads.Start(writer_, [this] { WriteItems(); })) return;
+  // A large outline is written in bands on threads of its finisher's own,
+  // their logs handed on as pieces of its job. Other finishers may be
+  // doing the same: half as many threads as finishers, a log each, keep
+  // the cores busy without holding many logs.
+  const int band_threads = std::max(1, threads_ / 2);
   for (int k = 0; k < threads_; ++k) {
-    if (!files_.threads.Start(finishers_.emplace_back(), [this] { Work(); })) {
+    if (!files_.threads.Start(finishers_.emplace_back(),
+                              [this, band_threads] { Work(band_threads); })) {
       finishers_.pop_back();
       break;
     }
@@ -122,12 +134,14 @@ FinishPool::~FinishPool() {
 
 int FinishPool::ThreadsHere() {
   // The cores this process may run on, which a container or taskset may
-  // hold below those of the machine. The loop and the writing wait for one
-  // another often enough that a finisher per core pays even on two cores;
-  // beyond four the loop is the bottleneck and more only cost memory.
+  // hold below those of the machine: one for the loop, the others for the
+  // finishers, which share them with the writing thread. The loop and the
+  // writing wait for one another often enough that two finishers pay even
+  // on two cores; beyond kMostThreads the loop and the writing are the
+  // bottleneck and more only cost memory.
   const unsigned cores = UsableCores();
   if (cores <= 1) return 0;
-  return static_cast<int>(std::min(cores, 4u));
+  return static_cast<int>(std::clamp(cores - 1, 2u, kMostThreads));
 }
 
 void FinishPool::Begin() {
@@ -182,9 +196,23 @@ void FinishPool::GiveBackRecordsFile() {
   records_file_.GiveBack();
 }
 
+void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
+  // The loop holds the cell book and writes directly: the bands' logs are
+  // done through a sink of its files. A log per thread and one more keep
+  // every thread busy while the loop does one.
+  DirectSink here(files_);
+  BandWriters writers(files_.threads, threads_, threads_ + 1);
+  const BandedWriting banded{writers, band_lines_, [&here](RecordLog& log) { log.Apply(here); }};
+  CompleteOutline(s, kind_sel, &banded);
+}
+
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
-  if (failed_ || !s.TraceLeft || (at_end_ && !started_)) return false;
+  if (failed_ || !s.TraceLeft) return false;
+  if (at_end_ && !started_) {
+    FinishInBands(s, kind_sel);
+    return true;
+  }
   if (!started_) StartThreads();
   if (finishers_.empty()) return false;
   if (!active_) Begin();
@@ -224,7 +252,8 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   return true;
 }
 
-void FinishPool::Work() {
+void FinishPool::Work(int band_threads) {
+  BandWriters writers(files_.threads, band_threads, band_threads);
   for (;;) {
     Job* job = nullptr;
     {
@@ -237,7 +266,15 @@ void FinishPool::Work() {
     std::exception_ptr error;
     bool stopped = false;
     try {
-      finish_(job->outline, job->kind_sel);
+      if (finish_) {
+        finish_(job->outline, job->kind_sel);
+      } else {
+        // Half as long as the loop's, a band's log is about a piece: a
+        // job holds no more of them than of its other pieces.
+        const BandedWriting banded{writers, std::max<std::size_t>(1, band_lines_ / 2),
+                                   [this, job](RecordLog& log) { PublishBand(*job, log); }};
+        CompleteOutline(job->outline, job->kind_sel, &banded);
+      }
     } catch (const Stopped&) {
       stopped = true;
     } catch (...) {
@@ -251,8 +288,14 @@ void FinishPool::Work() {
   }
 }
 
-void FinishPool::Publish(Job& job) {
-  RecordLog piece = job.current.TakeRecords();
+void FinishPool::Publish(Job& job) { PushPiece(job, job.current.TakeRecords()); }
+
+void FinishPool::PublishBand(Job& job, RecordLog& log) {
+  if (!job.current.Empty()) Publish(job);
+  PushPiece(job, log.TakeRecords());
+}
+
+void FinishPool::PushPiece(Job& job, RecordLog piece) {
   std::unique_lock<std::mutex> lock(job.m);
   job.cv.wait(lock, [&] { return job.pieces.size() < kPiecesAhead || stopping_; });
   if (stopping_) throw Stopped{};

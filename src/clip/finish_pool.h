@@ -32,14 +32,20 @@ class FinishPool {
   // Finishes the outlines of a statement loop, which writes its records
   // into files through out, on threads of their own (at least one, fewer
   // when no more can be started, started through files.threads), each
-  // with finish (CompleteOutline; tests put others in its place). From
-  // the first outline handed over until WaitUntilWritten the loop writes
-  // through a log, and the cell book (lwm/cell_book.h) and TEMP.TMP, lent
-  // to it (platform/files.h), belong to the writing thread, which prints
-  // through a queue the loop passes on to its console. A finisher gets an
-  // OutlineFinish of its own: it writes only into its log.
+  // with finish (CompleteOutline when empty; tests put others in its
+  // place). From the first outline handed over until WaitUntilWritten the
+  // loop writes through a log, and the cell book (lwm/cell_book.h) and
+  // TEMP.TMP, lent to it (platform/files.h), belong to the writing thread,
+  // which prints through a queue the loop passes on to its console. A
+  // finisher gets an OutlineFinish of its own: it writes only into its log.
+  // The records of an outline are written in bands of about band_lines
+  // lines of TEMP.TMP on as many threads again (clip/outline_bands.h), by
+  // its finisher, or by the loop for the last outline of the input when no
+  // outline before it went to the threads.
   using Finish = std::function<void(OutlineFinish&, int)>;
-  FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {});
+  static constexpr std::size_t kBandLines = 16384;
+  FinishPool(RecordFiles& files, RecordOutput& out, int threads, Finish finish = {},
+             std::size_t band_lines = kBandLines);
   ~FinishPool();
   FinishPool(const FinishPool&) = delete;
   FinishPool& operator=(const FinishPool&) = delete;
@@ -47,9 +53,10 @@ class FinishPool {
   // Takes over the finishing of the outline in s, as FinishOutline(s,
   // kind_sel) would finish it, and leaves the trace of s empty; false
   // when the outline stays in one area, cheap enough to finish in the loop,
-  // and for the last outline of the input when none went to the threads:
-  // the loop has nothing else to do, and the threads are never started;
-  // and always when none of them could be started.
+  // and always when none of the threads could be started. The last
+  // outline of the input, when none went to the threads, the loop
+  // finishes in bands: it has nothing else to do, and the finishers are
+  // never started.
   bool Take(OutlineClip& s, int kind_sel);
   // The input has ended: the next outline is the last.
   void EndOfInput() { at_end_ = true; }
@@ -73,14 +80,22 @@ class FinishPool {
     RecordLog log;
   };
 
+  // Finishes the outline in s in the loop, its bands on threads of their own.
+  void FinishInBands(OutlineClip& s, int kind_sel);
   void StartThreads();
   // Stops and joins every thread started.
   void StopThreads();
   void Begin();
-  void Work();
+  // A finisher: its large outlines' bands on band_threads threads.
+  void Work(int band_threads);
   void WriteItems();
   void WriteJob(Job& job);
+  // Hands what the job's finisher has written on as a piece; a band's log
+  // after it.
   void Publish(Job& job);
+  void PublishBand(Job& job, RecordLog& log);
+  // Waits while the job has too many pieces not yet written.
+  void PushPiece(Job& job, RecordLog piece);
   Job& FreeJob();
   // Hands the loop's log to the writing thread, waiting while too much of
   // it is still unwritten.
@@ -117,6 +132,7 @@ class FinishPool {
   RecordLog loop_log_;
   int threads_;
   int max_in_flight_;
+  std::size_t band_lines_;
   int unwoken_ = 0;  // outlines handed over since the last wake
 
   std::mutex m_;

@@ -303,11 +303,33 @@ void KeepParts(ColumnWork& w, std::unordered_set<std::uint64_t>* touched,
 
 std::vector<AreaPart> PartsInAreas(const GridRing& cut,
                                    std::unordered_set<std::uint64_t>* touched) {
+  const RingColumns columns = ColumnsOf(cut);
+  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched);
+}
+
+RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
+
+std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges) {
+  std::vector<ColumnRange> out;
+  const std::vector<std::pair<std::int64_t, std::uint32_t>>& points = columns.points;
+  const std::size_t share = points.size() / std::max<std::size_t>(ranges, 1) + 1;
+  for (std::size_t from = 0; from < points.size();) {
+    std::size_t to = std::min(points.size(), from + share);
+    // A column stays whole.
+    while (to < points.size() && points[to].first == points[to - 1].first) ++to;
+    out.push_back({from, to});
+    from = to;
+  }
+  return out;
+}
+
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range,
+                                     std::unordered_set<std::uint64_t>* touched) {
   std::vector<AreaPart> parts;
-  const std::vector<std::pair<std::int64_t, std::uint32_t>> by_column = ByColumn(cut);
   ColumnWork w;
-  for (std::size_t g = 0; g < by_column.size();) {
-    g = TakeColumn(by_column, g, w);
+  for (std::size_t g = range.from; g < range.to;) {
+    g = TakeColumn(columns.points, g, w);
     FindRows(cut, w);
     ClampIntoRows(cut, w);
     KeepParts(w, touched, parts);
@@ -315,10 +337,19 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut,
   return parts;
 }
 
-std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
-                                               const std::unordered_set<std::uint64_t>& touched,
-                                               long max_areas, bool* capped) {
-  std::vector<FilledArea> areas;
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped) {
+  const TouchedArea in_set = [&touched](std::int64_t col, std::int64_t row) {
+    return touched.count(AreaKey(col, row)) != 0;
+  };
+  return EnclosedUntouchedRuns(cut, in_set, max_areas, capped);
+}
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped) {
+  std::vector<FilledRun> runs;
+  long areas = 0;
   if (capped) *capped = false;
   // Crossings of the rows' centre lines y = 255r + 127.5 with the ring, as
   // (row, x, direction). No point lies on such a line: they are whole.
@@ -366,14 +397,27 @@ std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
     std::int64_t c = static_cast<std::int64_t>(std::floor((xa - 127.5) / kAreaUnits));
     for (; static_cast<double>(c * kAreaUnits) + 127.5 < xb; ++c) {
       const double xc = static_cast<double>(c * kAreaUnits) + 127.5;
-      if (xc <= xa || touched.count(AreaKey(c, row))) continue;
-      if (static_cast<long>(areas.size()) >= max_areas) {
+      if (xc <= xa || touched(c, row)) continue;
+      if (areas >= max_areas) {
         if (capped) *capped = true;
-        return areas;
+        return runs;
       }
-      areas.push_back({c, row});
+      ++areas;
+      if (!runs.empty() && runs.back().row == row && runs.back().col_end == c)
+        ++runs.back().col_end;
+      else
+        runs.push_back({row, c, c + 1});
     }
   }
+  return runs;
+}
+
+std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
+                                               const std::unordered_set<std::uint64_t>& touched,
+                                               long max_areas, bool* capped) {
+  std::vector<FilledArea> areas;
+  for (const FilledRun& run : EnclosedUntouchedRuns(cut, touched, max_areas, capped))
+    for (std::int64_t c = run.col_begin; c < run.col_end; ++c) areas.push_back({c, run.row});
   return areas;
 }
 

@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lwm/grid_units.h"
@@ -82,6 +84,23 @@ struct AreaPart {
 std::vector<AreaPart> PartsInAreas(const GridRing& cut,
                                    std::unordered_set<std::uint64_t>* touched);
 
+// The same in pieces that can be made side by side: the points of the cut
+// ring by the columns they lie in, split into ranges of whole columns of
+// about equal points. The parts of the ranges, one after the other, are
+// those of PartsInAreas, and so are the keys of the areas they touch.
+struct RingColumns {
+  std::vector<std::pair<std::int64_t, std::uint32_t>> points;  // (column, position in the ring)
+};
+struct ColumnRange {
+  std::size_t from = 0, to = 0;  // entries of RingColumns::points
+};
+RingColumns ColumnsOf(const GridRing& cut);
+// At most about `ranges` ranges, in column order.
+std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges);
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range,
+                                     std::unordered_set<std::uint64_t>* touched);
+
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;
 // at most max_areas of them, *capped telling whether there were more.
@@ -95,6 +114,19 @@ struct FilledArea {
 std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,
                                                const std::unordered_set<std::uint64_t>& touched,
                                                long max_areas, bool* capped);
+// The same areas as runs of neighbours in a row, columns col_begin to
+// col_end - 1, in the same order: a few per row however wide the outline.
+struct FilledRun {
+  std::int64_t row = 0, col_begin = 0, col_end = 0;
+};
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped);
+// The same, with whether a point of the ring reaches area (col, row) told
+// by touched.
+using TouchedArea = std::function<bool(std::int64_t col, std::int64_t row)>;
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped);
 
 // A box of point units, borders included.
 struct GridBox {

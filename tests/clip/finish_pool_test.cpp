@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "clip/clip_support.h"
+#include "clip/finish.h"
+#include "lwm/cells.h"
 #include "lwm/templates.h"
 #include "lwm/temp_index.h"
 #include "platform/run_error.h"
@@ -80,6 +85,40 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnGeneratedSceneries) {
   }
 }
 
+// Lakes of one outline, the last of the input, are finished in the loop:
+// one of a few bands in turn, a larger one in bands on threads.
+TEST(FinishPool, SameRunAsFinishingInTurnOnSingleLakes) {
+  struct Lake {
+    double km;
+    std::size_t bands;  // at least this many bands of the loop's length
+  };
+  for (const Lake& l : {Lake{70, 1}, Lake{200, 12}}) {
+    kavbench::LakeOptions lake;
+    lake.vertices = 3000;
+    lake.extent_km = l.km;
+    std::ostringstream input;
+    kavbench::GenerateLake(lake, input);
+    const Converted in_turn = Convert(input.str(), 0);
+    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(),
+              l.bands * FinishPool::kBandLines);
+    ExpectSameAsInTurn(input.str(), std::to_string(l.km) + " km lake");
+  }
+}
+
+// Lakes one after another: each is finished by a finisher, in bands.
+TEST(FinishPool, SameRunAsFinishingInTurnOnLakesOneAfterAnother) {
+  std::ostringstream input;
+  for (int k = 0; k < 3; ++k) {
+    kavbench::LakeOptions lake;
+    lake.seed = static_cast<std::uint64_t>(k + 1);
+    lake.vertices = 2000;
+    lake.extent_km = 120;
+    lake.centre_lon = 8.5 + 0.8 * k;
+    kavbench::GenerateLake(lake, input);
+  }
+  ExpectSameAsInTurn(input.str(), "three lakes");
+}
+
 TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
   KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   kavbench::GenOptions opt;
@@ -110,6 +149,124 @@ TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
     EXPECT_EQ(statuses[1], statuses[0]);
     EXPECT_EQ(reports[1], reports[0]);
     EXPECT_TRUE(temps[1] == temps[0]) << "TEMP.TMP differs under a limit of " << limit;
+  }
+}
+
+// One outline across areas of two cells, finished in bands of band_lines
+// lines on threads (threads 0: in turn, without a pool): by the loop, as
+// the last outline of the input, or by a finisher.
+struct FinishedLake {
+  std::string temp;
+  std::string report;  // failure and messages
+  std::vector<std::pair<int, int>> cells;
+};
+
+test::Pts LakeRing() {
+  // A wobbly circle 1400 units across, counter-clockwise on the screen.
+  test::Pts ring;
+  for (int k = 0; k < 600; ++k) {
+    const double a = -2 * 3.14159265358979 * k / 600;
+    const double r = 700 + 60 * std::sin(5 * a) + 25 * std::cos(17 * a);
+    ring.push_back({std::round(static_cast<float>(128 + r * std::cos(a))),
+                    std::round(static_cast<float>(128 + r * std::sin(a)))});
+  }
+  return ring;
+}
+
+enum class FinishedBy { kLoop, kFinisher };
+
+FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
+                        FinishedBy by = FinishedBy::kLoop,
+                        test::FileSizeLimit limit = test::kNoFileLimit) {
+  FinishedLake lake;
+  test::StateFixture f;
+  // The messages and the failure, if any, in the report.
+  auto body = [&](std::string& report) {
+    int status = 0;
+    f.s.KindCur = "; poly lake water";
+    f.s.FillEnclosed = fill;
+    f.s.OutlineLine = 7;
+    // Area (30, 30) of cell (2, 2): the lake reaches into cell (3, 3).
+    test::PlaceRecordArea(f.s, 2, 2, 30, 30);
+    test::OpenTemp(f.s);
+    std::optional<FinishPool> pool;
+    if (threads > 0) {
+      pool.emplace(f.s, f.s, threads, FinishPool::Finish{}, band_lines);
+      if (by == FinishedBy::kLoop) pool->EndOfInput();
+      f.s.Finishers = &*pool;
+    }
+    try {
+      test::Trace(f.s, LakeRing());
+      FinishOutline(f.s, 0);
+      if (pool) pool->WaitUntilWritten();
+      EndCell(f.s, f.s, f.s);
+      f.s.files.Close(kRecordsFile);
+    } catch (const std::exception& e) {
+      report = std::string("failed: ") + e.what() + "\n";
+      status = 1;
+    }
+    f.s.Finishers = nullptr;
+    for (const std::string& d : f.con.diagnostics) report += d + "\n";
+    return status;
+  };
+  if (limit == test::kNoFileLimit) {
+    std::string report;
+    EXPECT_EQ(body(report), 0) << report;
+    lake.report = report;
+    for (int k = 1; k <= f.s.CellCount; ++k) lake.cells.emplace_back(f.s.CellX[k], f.s.CellY[k]);
+  } else {
+    const test::ChildResult r = test::InLimitedChild(limit, body);
+    lake.report = "status " + std::to_string(r.status) + "\n" + r.report;
+  }
+  lake.temp = f.dir.Read("TEMP.TMP");
+  return lake;
+}
+
+std::size_t RecordsIn(const std::string& temp) {
+  std::size_t n = 0;
+  const std::string draw = "LWMDataAreaDrawPolygons";
+  for (std::size_t at = temp.find(draw); at != std::string::npos; at = temp.find(draw, at + 1)) ++n;
+  return n;
+}
+
+TEST(FinishPoolBands, OneOutlineInBandsWritesWhatItWritesInTurn) {
+  struct Case {
+    int threads;
+    std::size_t band_lines;
+    bool fill;
+  };
+  const Case cases[] = {{3, 1, true}, {3, 40, true}, {2, 100, true}, {8, 25, false}, {1, 1, false}};
+  for (const Case& c : cases) {
+    const FinishedLake in_turn = FinishLake(0, 0, c.fill);
+    EXPECT_GT(RecordsIn(in_turn.temp), c.fill ? 35u : 25u);
+    EXPECT_EQ(in_turn.cells.size(), 4u);
+    for (const FinishedBy by : {FinishedBy::kLoop, FinishedBy::kFinisher}) {
+      const FinishedLake banded = FinishLake(c.threads, c.band_lines, c.fill, by);
+      const std::string what = std::to_string(c.threads) + " threads, bands of " +
+                               std::to_string(c.band_lines) +
+                               (c.fill ? " lines, filled" : " lines") +
+                               (by == FinishedBy::kLoop ? ", in the loop" : ", by a finisher");
+      EXPECT_TRUE(banded.temp == in_turn.temp) << what;
+      EXPECT_EQ(banded.report, in_turn.report) << what;
+      EXPECT_EQ(banded.cells, in_turn.cells) << what;
+    }
+  }
+}
+
+TEST(FinishPoolBands, FullDiskInABandStopsAtTheSameByteAsInTurn) {
+  KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
+  const std::size_t whole = FinishLake(0, 0, true).temp.size();
+  for (const std::size_t cut : {whole / 3, whole * 4 / 5}) {
+    const test::FileSizeLimit limit{cut};
+    const FinishedLake in_turn = FinishLake(0, 0, true, FinishedBy::kLoop, limit);
+    EXPECT_EQ(in_turn.report.rfind("status 1\nfailed: ", 0), 0u) << in_turn.report;
+    EXPECT_NE(in_turn.report.find("File too large"), std::string::npos) << in_turn.report;
+    EXPECT_LT(in_turn.temp.size(), whole);
+    for (const FinishedBy by : {FinishedBy::kLoop, FinishedBy::kFinisher}) {
+      const FinishedLake banded = FinishLake(3, 30, true, by, limit);
+      EXPECT_EQ(banded.report, in_turn.report);
+      EXPECT_TRUE(banded.temp == in_turn.temp) << "TEMP.TMP differs under a limit of " << cut;
+    }
   }
 }
 

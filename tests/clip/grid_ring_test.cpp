@@ -144,6 +144,46 @@ TEST(PartsInAreas, PartsAndFillsAddUpToTheOutline) {
   }
 }
 
+// The ragged star of many areas made in ranges of columns: the ranges'
+// parts one after the other, and the areas they touch, are those of
+// PartsInAreas, however many ranges.
+TEST(PartsInColumns, RangesOfColumnsGiveThePartsOfTheWholeRing) {
+  GridRing star;
+  for (int k = 0; k < 900; ++k) {
+    const double a = 2 * std::numbers::pi * k / 900;
+    const double r = 2500 + 900 * std::sin(7 * a) + 400 * std::sin(23 * a + 1);
+    star.push_back({static_cast<std::int64_t>(std::floor(20000 + r * std::cos(a))),
+                    static_cast<std::int64_t>(std::floor(30000 + r * std::sin(a)))});
+  }
+  const GridRing cut = CutAtAreaBorders(star);
+  std::unordered_set<std::uint64_t> touched;
+  const std::vector<AreaPart> whole = PartsInAreas(cut, &touched);
+  const RingColumns columns = ColumnsOf(cut);
+  for (const std::size_t n : {1u, 2u, 3u, 7u, 50u, 100000u}) {
+    const std::vector<ColumnRange> ranges = SplitColumns(columns, n);
+    EXPECT_LE(ranges.size(), n + 1);
+    std::vector<AreaPart> parts;
+    std::unordered_set<std::uint64_t> touched_by_ranges;
+    std::size_t next = 0;
+    for (const ColumnRange& range : ranges) {
+      EXPECT_EQ(range.from, next);
+      EXPECT_LT(range.from, range.to);
+      next = range.to;
+      for (AreaPart& p : PartsInColumns(cut, columns, range, &touched_by_ranges))
+        parts.push_back(std::move(p));
+    }
+    EXPECT_EQ(next, columns.points.size());
+    ASSERT_EQ(parts.size(), whole.size()) << n << " ranges";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      EXPECT_EQ(parts[k].col, whole[k].col);
+      EXPECT_EQ(parts[k].row, whole[k].row);
+      EXPECT_EQ(parts[k].first, whole[k].first);
+      EXPECT_EQ(parts[k].points, whole[k].points) << n << " ranges, part " << k;
+    }
+    EXPECT_EQ(touched_by_ranges, touched) << n << " ranges";
+  }
+}
+
 // Two fingers of land reaching into area (1, 0) from the west: one part,
 // whose walk back along the west border runs over the walk between the
 // fingers. The part touches itself there and still covers just the fingers.
@@ -229,6 +269,38 @@ TEST(EnclosedUntouchedAreas, LargeOutlineIsFast) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(Enclosed(o, 1000000).size(), 299u * 299u);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+}
+
+TEST(EnclosedUntouchedRuns, AreTheEnclosedAreasWithTheirNeighboursJoined) {
+  // 10 x 6 areas with a notch two areas wide reaching down from the north
+  // side into the middle: the rows the notch reaches hold two runs.
+  const GridRing o = InAreaUnits({{100.5, 200.5}, {104.5, 200.5}, {104.5, 203.5}, {106.5, 203.5},
+                                  {106.5, 200.5}, {110.5, 200.5}, {110.5, 206.5}, {100.5, 206.5}});
+  const GridRing cut = CutAtAreaBorders(o);
+  std::unordered_set<std::uint64_t> touched;
+  PartsInAreas(cut, &touched);
+  for (const long cap : {100000L, 7L}) {
+    bool capped = false;
+    const std::vector<FilledRun> runs = EnclosedUntouchedRuns(cut, touched, cap, &capped);
+    std::vector<std::pair<std::int64_t, std::int64_t>> areas;
+    int split_rows = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      EXPECT_LT(runs[k].col_begin, runs[k].col_end);
+      if (k > 0 && runs[k - 1].row == runs[k].row) {
+        EXPECT_GT(runs[k].col_begin, runs[k - 1].col_end) << "neighbours not joined";
+        ++split_rows;
+      }
+      for (std::int64_t c = runs[k].col_begin; c < runs[k].col_end; ++c)
+        areas.push_back({c, runs[k].row});
+    }
+    bool capped_areas = false;
+    EXPECT_EQ(areas, Enclosed(o, cap, &capped_areas)) << cap;
+    EXPECT_EQ(capped, capped_areas);
+    EXPECT_EQ(capped, cap == 7);
+    if (cap > 7) {
+      EXPECT_EQ(split_rows, 3);  // rows 201 to 203, beside the notch
+    }
+  }
 }
 
 TEST(DropBorderRuns, DropsRunsAlongTheBorderAndKeepsTheRest) {

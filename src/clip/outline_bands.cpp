@@ -1,0 +1,207 @@
+#include "clip/outline_bands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <unordered_set>
+
+#include "lwm/cells.h"
+#include "lwm/polygon_record.h"
+
+namespace kav {
+
+namespace {
+
+// More fill records than this for one outline would only come from an
+// outline spanning a large part of the globe; the rest is left out with a
+// warning rather than writing gigabytes.
+constexpr long kMaxFillAreas = 1000000;
+
+// Lines of TEMP.TMP a record takes besides its vertices: the empty, draw,
+// kind and polygon lines and the empty lines around the vertices.
+constexpr std::size_t kRecordLines = 6;
+constexpr std::size_t kFullSquareLines = kRecordLines + 4;
+
+// A cut ring of fewer points than this has its parts made in turn: the
+// threads would cost more than they save.
+constexpr std::size_t kFewestPointsBeside = 20000;
+
+// Fewer bands than this are written in turn: starting threads and doing
+// their logs would cost more than the threads save.
+constexpr std::size_t kFewestBandsBeside = 8;
+
+// Writes the points in area (col, row) as one record.
+void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
+                     int kind_sel) {
+  const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
+  const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
+  s.XCell = static_cast<float>(cell_x);
+  s.YCell = static_cast<float>(cell_y);
+  s.CelAreaX = static_cast<float>(col - kAreasPerCellSide * cell_x);
+  s.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
+  s.CelAOldX = s.CelAreaX;
+  s.CelAOldY = s.CelAreaY;
+  MoveRecordCell(s, s.XCell, s.YCell);
+  const int n = static_cast<int>(points.size());
+  float* xs = s.PolyX.Reach(n);
+  float* ys = s.PolyY.Reach(n);
+  for (int k = 0; k < n; ++k) {
+    xs[k + 1] = static_cast<float>(points[k].x);
+    ys[k + 1] = static_cast<float>(points[k].y);
+  }
+  s.iStu2 = n;
+  s.KindSel = kind_sel;
+  WritePolygonHead(s);
+  WritePolygonBody(s);
+  s.iStu2 = 0;
+}
+
+// The parts of the cut ring, made in ranges of columns by writers (their
+// logs unused) as PartsInAreas makes them, and the areas each range
+// touches.
+struct PartsOfRanges {
+  std::vector<AreaPart> parts;
+  std::vector<std::int64_t> first_columns;  // of every range but the first
+  std::vector<std::unordered_set<std::uint64_t>> touched;
+  bool Touched(std::int64_t col, std::int64_t row) const {
+    const std::size_t k = static_cast<std::size_t>(
+        std::upper_bound(first_columns.begin(), first_columns.end(), col) - first_columns.begin());
+    return touched[k].count(AreaKey(col, row)) != 0;
+  }
+};
+
+PartsOfRanges PartsSideBySide(const GridRing& cut, BandWriters& writers) {
+  const RingColumns columns = ColumnsOf(cut);
+  // A few ranges per thread even out ranges of more work.
+  const std::vector<ColumnRange> ranges =
+      SplitColumns(columns, 4 * static_cast<std::size_t>(writers.Threads() + 1));
+  std::vector<std::vector<AreaPart>> parts(ranges.size());
+  PartsOfRanges out;
+  out.touched.resize(ranges.size());
+  writers.Run(
+      ranges.size(),
+      [&](std::size_t k, RecordLog&) {
+        parts[k] = PartsInColumns(cut, columns, ranges[k], &out.touched[k]);
+      },
+      [](RecordLog&) {});
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    if (k > 0) out.first_columns.push_back(columns.points[ranges[k].from].first);
+    out.parts.insert(out.parts.end(), std::make_move_iterator(parts[k].begin()),
+                     std::make_move_iterator(parts[k].end()));
+  }
+  return out;
+}
+
+}  // namespace
+
+OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writers) {
+  GridRing ring(p.TraceX.size());
+  for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {p.TraceX[k], p.TraceY[k]};
+  const GridRing cut = CutAtAreaBorders(ring);
+  ring = GridRing();
+  OutlineCut out;
+  std::unordered_set<std::uint64_t> touched;
+  PartsOfRanges ranges;
+  const bool side_by_side = writers && cut.size() >= kFewestPointsBeside;
+  if (side_by_side) {
+    ranges = PartsSideBySide(cut, *writers);
+    out.parts = std::move(ranges.parts);
+  } else {
+    out.parts = PartsInAreas(cut, &touched);
+  }
+
+  // The area of the first vertex first, then the others as the outline
+  // reaches them.
+  const std::uint64_t start = AreaKey(c.TraceCol, c.TraceRow);
+  std::sort(out.parts.begin(), out.parts.end(), [start](const AreaPart& a, const AreaPart& b) {
+    const bool sa = AreaKey(a.col, a.row) == start, sb = AreaKey(b.col, b.row) == start;
+    if (sa != sb) return sa;
+    if (a.first != b.first) return a.first < b.first;
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+  });
+  if (c.FillEnclosed && side_by_side)
+    out.filled = EnclosedUntouchedRuns(
+        cut, [&ranges](std::int64_t col, std::int64_t row) { return ranges.Touched(col, row); },
+        kMaxFillAreas, &out.capped);
+  else if (c.FillEnclosed)
+    out.filled = EnclosedUntouchedRuns(cut, touched, kMaxFillAreas, &out.capped);
+  for (const FilledRun& run : out.filled) {
+    out.run_starts.push_back(out.filled_areas);
+    out.filled_areas += static_cast<std::size_t>(run.col_end - run.col_begin);
+  }
+  return out;
+}
+
+std::vector<RecordBand> SplitIntoBands(const OutlineCut& cut, std::size_t band_lines) {
+  std::vector<RecordBand> bands;
+  RecordBand band;
+  std::size_t lines = 0;
+  auto close = [&] {
+    bands.push_back(band);
+    band = {band.part_end, band.part_end, band.fill_end, band.fill_end};
+    lines = 0;
+  };
+  for (const AreaPart& part : cut.parts) {
+    lines += part.points.size() + kRecordLines;
+    ++band.part_end;
+    if (lines >= band_lines) close();
+  }
+  for (std::size_t k = 0; k < cut.filled_areas; ++k) {
+    lines += kFullSquareLines;
+    ++band.fill_end;
+    if (lines >= band_lines) close();
+  }
+  if (band.part_end > band.part_begin || band.fill_end > band.fill_begin) bands.push_back(band);
+  return bands;
+}
+
+void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, long line,
+               int kind_sel) {
+  const GridBox square{0, 0, kAreaUnits, kAreaUnits};
+  for (std::size_t k = band.part_begin; k < band.part_end; ++k) {
+    const AreaPart& part = cut.parts[k];
+    for (const GridRing& piece : SplitToLimit(part.points, square, kMaxRecordVertices))
+      WriteAreaRecord(w, part.col, part.row, piece, kind_sel);
+  }
+  if (band.fill_begin == 0 && band.fill_end > 0 && cut.capped)
+    Warn(w, line,
+         "the outline encloses more than " + std::to_string(kMaxFillAreas) +
+             " areas; only the first of them are filled");
+  if (band.fill_begin >= band.fill_end) return;
+  const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
+  // The run that holds the band's first area, and its column.
+  std::size_t run = static_cast<std::size_t>(
+      std::upper_bound(cut.run_starts.begin(), cut.run_starts.end(), band.fill_begin) -
+      cut.run_starts.begin() - 1);
+  std::int64_t col = cut.filled[run].col_begin +
+                     static_cast<std::int64_t>(band.fill_begin - cut.run_starts[run]);
+  for (std::size_t k = band.fill_begin; k < band.fill_end; ++k) {
+    if (col == cut.filled[run].col_end) col = cut.filled[++run].col_begin;
+    WriteAreaRecord(w, col++, cut.filled[run].row, full, kind_sel);
+  }
+}
+
+void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
+                  const BandedWriting& banded) {
+  const OutlineCut cut = CutOutline(c, p, &banded.writers);
+  const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
+  if (bands.size() < kFewestBandsBeside) {
+    for (const RecordBand& band : bands) WriteBand(w, cut, band, c.OutlineLine, kind_sel);
+    return;
+  }
+  // Every band starts from the values the outline starts from; a record
+  // sets all it is made of.
+  const RecordWriter start = w;
+  banded.writers.Run(
+      bands.size() - 1,
+      [&](std::size_t k, RecordLog& log) {
+        RecordWriter band_writer = start;
+        band_writer.Sink = &log;
+        WriteBand(band_writer, cut, bands[k], c.OutlineLine, kind_sel);
+      },
+      banded.done);
+  WriteBand(w, cut, bands.back(), c.OutlineLine, kind_sel);
+}
+
+}  // namespace kav
