@@ -28,32 +28,32 @@ bool OutsideFirstArea(float x, float y) {
 void WriteInOneArea(OutlineFinish& s, int kind_sel) {
   const std::int64_t x0 = s.TraceCol * kAreaUnits, y0 = s.TraceRow * kAreaUnits;
   auto put = [&](std::size_t k) {
-    ++s.iStu2;
-    s.PolyX[s.iStu2] = static_cast<float>(s.TraceX[k] - x0);
-    s.PolyY[s.iStu2] = static_cast<float>(s.TraceY[k] - y0);
+    ++s.record.iStu2;
+    s.poly.PolyX[s.record.iStu2] = static_cast<float>(s.TraceX[k] - x0);
+    s.poly.PolyY[s.record.iStu2] = static_cast<float>(s.TraceY[k] - y0);
   };
-  s.iStu2 = 0;
+  s.record.iStu2 = 0;
   put(0);
   for (std::size_t k = 1; k < s.TraceX.size(); ++k) {
-    if (s.TraceLimited[k] && s.iStu2 > kMaxRecordVertices) {
-      const float last_x = s.PolyX[s.iStu2], last_y = s.PolyY[s.iStu2];
-      std::swap(s.KindCur, s.TraceKindCur);
-      s.KindSel = 0;
+    if (s.TraceLimited[k] && s.record.iStu2 > kMaxRecordVertices) {
+      const float last_x = s.poly.PolyX[s.record.iStu2], last_y = s.poly.PolyY[s.record.iStu2];
+      std::swap(s.block.KindCur, s.TraceKindCur);
+      s.block.KindSel = 0;
       WritePolygonHead(s);
       WritePolygonBody(s);
-      std::swap(s.KindCur, s.TraceKindCur);
+      std::swap(s.block.KindCur, s.TraceKindCur);
       // Points that collapse to too few distinct vertices for a record
       // leave nothing pending; the piece goes on from the last of them.
-      if (s.iStu2 == 0) {
-        s.iStu2 = 1;
-        s.PolyX[1] = last_x;
-        s.PolyY[1] = last_y;
+      if (s.record.iStu2 == 0) {
+        s.record.iStu2 = 1;
+        s.poly.PolyX[1] = last_x;
+        s.poly.PolyY[1] = last_y;
       }
     }
     put(k);
   }
-  s.KindSel = kind_sel;
-  if (s.iStu2 > 2) WriteOpenPolygon(s);
+  s.block.KindSel = kind_sel;
+  if (s.record.iStu2 > 2) WriteOpenPolygon(s);
 }
 
 void WriteAcrossAreas(OutlineFinish& s, int kind_sel) {
@@ -90,7 +90,7 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 
 void TracePoint(OutlineClip& s, bool record_limit) {
   if (s.OnClipPoint) s.OnClipPoint(s);
-  Append(s.XCellP, s.YCellP, s, s, s, record_limit);
+  Append(s.place.XCellP, s.place.YCellP, s, s, s.record, record_limit);
 }
 
 void WriteTracedOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {

@@ -9,7 +9,7 @@
 namespace kav {
 
 void WriteOpenPolygon(RecordWriter& s) {
-  while (s.iStu2 > 1) {
+  while (s.record.iStu2 > 1) {
     WritePolygonHead(s);
     WritePolygonBody(s);
   }
@@ -29,7 +29,7 @@ void FlushOutline(OutlineClip& s, int kind_sel) {
 
 void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
   WriteTracedOutline(s, kind_sel, banded);
-  LeaveFinished(s, s);
+  LeaveFinished(s.record, s.block);
 }
 
 void LeaveFinished(RecordValues& r, BlockAttributes& b) {

@@ -46,12 +46,12 @@ void SwapCellBooks(CellBook& a, CellBook& b) { std::swap(a, b); }
 // places, and from is left without a trace. The outline's source
 // vertices and the hooks of the run stay behind.
 void HandOffOutline(OutlineClip& from, OutlineFinish& to) {
-  static_cast<RecordPlace&>(to) = from;
-  static_cast<BlockAttributes&>(to) = from;
+  to.place = from.place;
+  to.block = from.block;
   static_cast<ClipWork&>(to) = from;
-  static_cast<RecordValues&>(to) = from;
-  to.InFileName = from.InFileName;
-  std::swap(static_cast<PolygonList&>(to), static_cast<PolygonList&>(from));
+  to.record = from.record;
+  to.out.InFileName = from.out.InFileName;
+  std::swap(to.poly, from.poly);
   std::swap(static_cast<TracePoints&>(to), static_cast<TracePoints&>(from));
   ClearTrace(from, from);
 }
@@ -235,7 +235,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
 
   OutlineFinish& outline = job->outline;
   HandOffOutline(s, outline);
-  outline.Sink = &job->current;
+  outline.out.Sink = &job->current;
   job->kind_sel = kind_sel;
 
   {
@@ -248,7 +248,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
     pending_.push_back(job);
   }
   if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
-  LeaveFinished(s, s);
+  LeaveFinished(s.record, s.block);
   return true;
 }
 

@@ -36,25 +36,25 @@ void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const 
                      int kind_sel) {
   const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
   const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
-  s.XCell = static_cast<float>(cell_x);
-  s.YCell = static_cast<float>(cell_y);
-  s.CelAreaX = static_cast<float>(col - kAreasPerCellSide * cell_x);
-  s.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
-  s.CelAOldX = s.CelAreaX;
-  s.CelAOldY = s.CelAreaY;
-  MoveRecordCell(s, s.XCell, s.YCell);
+  s.place.XCell = static_cast<float>(cell_x);
+  s.place.YCell = static_cast<float>(cell_y);
+  s.place.CelAreaX = static_cast<float>(col - kAreasPerCellSide * cell_x);
+  s.place.CelAreaY = static_cast<float>(row - kAreasPerCellSide * cell_y);
+  s.place.CelAOldX = s.place.CelAreaX;
+  s.place.CelAOldY = s.place.CelAreaY;
+  MoveRecordCell(s.out, s.place.XCell, s.place.YCell);
   const int n = static_cast<int>(points.size());
-  float* xs = s.PolyX.Reach(n);
-  float* ys = s.PolyY.Reach(n);
+  float* xs = s.poly.PolyX.Reach(n);
+  float* ys = s.poly.PolyY.Reach(n);
   for (int k = 0; k < n; ++k) {
     xs[k + 1] = static_cast<float>(points[k].x);
     ys[k + 1] = static_cast<float>(points[k].y);
   }
-  s.iStu2 = n;
-  s.KindSel = kind_sel;
+  s.record.iStu2 = n;
+  s.block.KindSel = kind_sel;
   WritePolygonHead(s);
   WritePolygonBody(s);
-  s.iStu2 = 0;
+  s.record.iStu2 = 0;
 }
 
 // The parts of the cut ring, made in ranges of columns by writers (their
@@ -165,7 +165,7 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
       WriteAreaRecord(w, part.col, part.row, piece, kind_sel);
   }
   if (band.fill_begin == 0 && band.fill_end > 0 && cut.capped)
-    Warn(w, line,
+    Warn(w.out, line,
          "the outline encloses more than " + std::to_string(kMaxFillAreas) +
              " areas; only the first of them are filled");
   if (band.fill_begin >= band.fill_end) return;
@@ -197,7 +197,7 @@ void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int 
       bands.size() - 1,
       [&](std::size_t k, RecordLog& log) {
         RecordWriter band_writer = start;
-        band_writer.Sink = &log;
+        band_writer.out.Sink = &log;
         WriteBand(band_writer, cut, bands[k], c.OutlineLine, kind_sel);
       },
       banded.done);

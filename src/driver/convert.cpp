@@ -87,7 +87,7 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
   for (const char* work : {kFirstTemp, kSecondTemp, kThirdTemp})
     if (SameFile(s.files, name, work))
       throw RunError(name + ": is a work file of the run; name another output file");
-  if (SameFile(s.files, name, s.InFileName))
+  if (SameFile(s.files, name, s.out.InFileName))
     throw RunError(name + ": is the input file; name another output file");
   if (!options.overwrite) {
     const int err = Existence(s.files, name);
@@ -112,19 +112,19 @@ void PrepareRun(State& s, const std::string& input, const ConvertOptions& option
                 WorkFolderLock& lock) {
   SetStartingValues(s.grid, s);
   InitTemplates(s);
-  s.InFileName = input;
-  if (s.InFileName.empty()) throw RunError("no SCASM file named");
+  s.out.InFileName = input;
+  if (s.out.InFileName.empty()) throw RunError("no SCASM file named");
   lock.Take(s.files, kFirstTemp);
-  RefuseInputAsWorkFile(s.files, s.InFileName);
+  RefuseInputAsWorkFile(s.files, s.out.InFileName);
   s.files.CreateWorkFile(kRecordsFile, kFirstTemp);
-  RefusePipeInput(s.files, s.InFileName);
+  RefusePipeInput(s.files, s.out.InFileName);
   std::string err;
-  if (!s.files.TryOpenRead(kInputFile, s.InFileName, &err))
-    throw RunError(s.InFileName + ": cannot open for reading: " + err +
-                   DidYouMean(s.files.Dir(), s.InFileName));
+  if (!s.files.TryOpenRead(kInputFile, s.out.InFileName, &err))
+    throw RunError(s.out.InFileName + ": cannot open for reading: " + err +
+                   DidYouMean(s.files.Dir(), s.out.InFileName));
   s.files.Close(kInputFile);
   PrintLine(s.con, "");
-  s.files.OpenRead(kInputFile, s.InFileName);
+  s.files.OpenRead(kInputFile, s.out.InFileName);
   if (!options.output_name.empty())
     TakeOutputName(s, options);
   else if (!ChooseOutputName(s))

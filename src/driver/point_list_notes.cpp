@@ -35,12 +35,12 @@ void NoteIndentedKindComment(State& s, std::string_view line, std::size_t semico
 
 void WarnWhenNoPointListConverted(State& s) {
   if (s.assembly.RecordsWritten > 0 || s.PointLists.first_unconverted == 0) return;
-  Warn(s, s.PointLists.first_unconverted,
+  Warn(s.out, s.PointLists.first_unconverted,
        "no polygon record written: a point list is converted only behind a kind comment, and "
        "this one, the first, has none; a kind comment is a comment line that names poly, "
        "water, lake or island, such as \"; poly water\", with its \";\" in the first column");
   if (s.PointLists.indented_kind != 0)
-    Warn(s, s.PointLists.indented_kind,
+    Warn(s.out, s.PointLists.indented_kind,
          "this comment names a kind but is indented: a kind comment counts only in the first "
          "column");
 }

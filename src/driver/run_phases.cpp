@@ -16,7 +16,7 @@ namespace kav {
 void WithFinishers(State& s, const std::function<void()>& phases) {
   std::optional<FinishPool> finishers;
   if (s.settings.FinishThreads > 0) {
-    finishers.emplace(s, s, s.settings.FinishThreads);
+    finishers.emplace(s, s.out, s.settings.FinishThreads);
     s.Finishers = &*finishers;
   }
   try {
@@ -34,7 +34,7 @@ void FinishOutlines(State& s) {
   if (s.Finishers) s.Finishers->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s);
-  EndCell(s, s, s);
+  EndCell(s.out, s, s);
 }
 
 std::uint64_t AssembleFiles(State& s) {

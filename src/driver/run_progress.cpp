@@ -111,7 +111,7 @@ void RunProgress::Tick(State& s) {
   if (!input_size_known_) {
     input_size_known_ = true;
     std::error_code ec;
-    const std::filesystem::path input = s.files.Dir() / PathFromUtf8(s.InFileName);
+    const std::filesystem::path input = s.files.Dir() / PathFromUtf8(s.out.InFileName);
     if (std::filesystem::is_regular_file(input, ec)) {
       const std::uintmax_t size = std::filesystem::file_size(input, ec);
       if (!ec) input_bytes_ = size;

@@ -47,7 +47,7 @@ struct PointListNotes {
 struct State : OutlineParts {
   State(Console& console, FileTable& file_table)
       : OutlineParts(console, file_table), direct_(*this) {
-    Sink = &direct_;
+    out.Sink = &direct_;
   }
   State(const State&) = delete;
   State& operator=(const State&) = delete;

@@ -80,7 +80,7 @@ void ReadStatements(State& s, const Handlers& h) {
       // Lines that end with CR alone make the whole input one line.
       if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
           s.lines.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
-        Warn(s, 1,
+        Warn(s.out, 1,
              "the input has no LF line end at all, so it is read as one line (a CR alone "
              "ends no line); save it with LF or CR LF line ends");
       HandleLine(s, h);
@@ -89,7 +89,7 @@ void ReadStatements(State& s, const Handlers& h) {
     }
   } catch (const std::bad_alloc&) {
     // The line, or the outline it belongs to, needs more memory than there is.
-    throw RunError(InputWhere(s.files, s.InFileName, InputLine(s.files)) +
+    throw RunError(InputWhere(s.files, s.out.InFileName, InputLine(s.files)) +
                    ": out of memory while reading and converting this line");
   }
 }
@@ -102,7 +102,7 @@ void LookAtInputStart(State& s) {
     head = s.files.Buffered(kInputFile);
   }
   if (LooksLikeUtf16(head))
-    Warn(s, 1,
+    Warn(s.out, 1,
          "the input looks like UTF-16 text (a NUL in every second byte), in which no statement "
          "is found; save it as 8-bit text (UTF-8 or ANSI)");
 }

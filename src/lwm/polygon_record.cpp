@@ -98,9 +98,10 @@ PreparedSquare& Prepared() {
 }
 
 void WritePreparedBody(RecordWriter& s, const PreparedSquare& square) {
-  if (square.poly_kind != TempLine::kPlain) WriteTempLine(s, square.poly_line, square.poly_kind);
-  s.Sink->PlainText().append(square.plain);
-  s.Sink->PlainWritten();
+  if (square.poly_kind != TempLine::kPlain)
+    WriteTempLine(s.out, square.poly_line, square.poly_kind);
+  s.out.Sink->PlainText().append(square.plain);
+  s.out.Sink->PlainWritten();
 }
 
 // Whether no run of eight letters, as every marker word of the temporary
@@ -155,90 +156,91 @@ void DropClosingVertex(RecordValues& r, const PolygonList& p) {
 }
 
 void WritePolygonHead(RecordWriter& s) {
-  Strip(s, s);
-  DropClosingVertex(s, s);
-  if (TooFewToDraw(s)) return;
+  Strip(s.record, s.poly);
+  DropClosingVertex(s.record, s.poly);
+  if (TooFewToDraw(s.record)) return;
 
-  Plain(s, "");
+  Plain(s.out, "");
   // The draw line names one polygon, of three kinds of vertices, in the area.
-  s.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons  1, 3, 1, ");
-  AppendNumberText(s.TplDrawPolygons, s.CelAreaX);
-  s.TplDrawPolygons.append(", ");
-  AppendNumberText(s.TplDrawPolygons, s.CelAreaY);
-  WriteDrawLine(s, s.TplDrawPolygons, s.CelAreaX, s.CelAreaY);
-  s.KindLine = KindLineFor(s, s.KindSel);
-  WriteTempLine(s, s.KindLine, TempLine::kKind);
-  s.LandFlag = LandFlagOf(s.KindLine);
+  s.record.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons  1, 3, 1, ");
+  AppendNumberText(s.record.TplDrawPolygons, s.place.CelAreaX);
+  s.record.TplDrawPolygons.append(", ");
+  AppendNumberText(s.record.TplDrawPolygons, s.place.CelAreaY);
+  WriteDrawLine(s.out, s.record.TplDrawPolygons, s.place.CelAreaX, s.place.CelAreaY);
+  s.record.KindLine = KindLineFor(s.block, s.block.KindSel);
+  WriteTempLine(s.out, s.record.KindLine, TempLine::kKind);
+  s.record.LandFlag = LandFlagOf(s.record.KindLine);
 }
 
 void WritePolygonBody(RecordWriter& s) {
-  Strip(s, s);
-  DropClosingVertex(s, s);
-  if (TooFewToDraw(s)) {
-    s.iStu2 = 0;
+  Strip(s.record, s.poly);
+  DropClosingVertex(s.record, s.poly);
+  if (TooFewToDraw(s.record)) {
+    s.record.iStu2 = 0;
     return;
   }
 
-  s.Rest = 0;
-  int n = s.iStu2;
-  if (s.iStu2 > kMaxRecordVertices) {
-    s.Rest = s.iStu2 - kMaxRecordVertices;
+  s.record.Rest = 0;
+  int n = s.record.iStu2;
+  if (s.record.iStu2 > kMaxRecordVertices) {
+    s.record.Rest = s.record.iStu2 - kMaxRecordVertices;
     n = kMaxRecordVertices;
   }
-  if (s.Hoehe.empty()) s.Hoehe = "-9999";
-  if (s.Frakt.empty()) s.Frakt = "0";
-  s.PolyAttr.assign(s.LandFlag);
-  s.PolyAttr.append(", ");
-  s.PolyAttr.append(s.Hoehe);
-  s.PolyAttr.append(", ");
-  s.PolyAttr.append(s.Frakt);
+  if (s.block.Hoehe.empty()) s.block.Hoehe = "-9999";
+  if (s.block.Frakt.empty()) s.block.Frakt = "0";
+  s.record.PolyAttr.assign(s.record.LandFlag);
+  s.record.PolyAttr.append(", ");
+  s.record.PolyAttr.append(s.block.Hoehe);
+  s.record.PolyAttr.append(", ");
+  s.record.PolyAttr.append(s.block.Frakt);
 
   // A full square's lines are the same for every one of its attributes.
-  PreparedSquare* square = IsFullSquare(s, n) ? &Prepared() : nullptr;
-  if (square && square->attributes == s.PolyAttr) {
+  PreparedSquare* square = IsFullSquare(s.poly, n) ? &Prepared() : nullptr;
+  if (square && square->attributes == s.record.PolyAttr) {
     WritePreparedBody(s, *square);
-    s.iStu2 = 0;
+    s.record.iStu2 = 0;
     return;
   }
 
   std::string& line = Scratch();
   if (n > kShortFormVertices) {
     line.assign("         LWMPoly2Ex 63, 0, ");
-    line.append(s.PolyAttr);
+    line.append(s.record.PolyAttr);
     line.append(", ");
     AppendNumberText(line, static_cast<float>(n - kExtendedFormBase));
   } else {
     line.assign("         LWMPoly2 ");
     AppendNumberText(line, static_cast<float>(n));
     line.append(", 0, ");
-    line.append(s.PolyAttr);
+    line.append(s.record.PolyAttr);
   }
-  const TempLine poly_kind = WithoutLongWords(s.PolyAttr) ? TempLine::kPlain : TempLine::kNone;
-  if (poly_kind != TempLine::kPlain) WriteTempLine(s, line, poly_kind);
-  std::string& text = s.Sink->PlainText();
+  const TempLine poly_kind =
+      WithoutLongWords(s.record.PolyAttr) ? TempLine::kPlain : TempLine::kNone;
+  if (poly_kind != TempLine::kPlain) WriteTempLine(s.out, line, poly_kind);
+  std::string& text = s.out.Sink->PlainText();
   const std::size_t from = text.size();
   if (poly_kind == TempLine::kPlain) {
     text.append(line);
     text.append("\r\n");
   }
-  AppendVertexLines(text, s, n);
+  AppendVertexLines(text, s.poly, n);
   if (square) {
-    square->attributes = s.PolyAttr;
+    square->attributes = s.record.PolyAttr;
     square->poly_kind = poly_kind;
     square->poly_line = line;
     square->plain.assign(text, from);
   }
-  s.Sink->PlainWritten();
+  s.out.Sink->PlainWritten();
 
-  if (s.Rest > 0) {
+  if (s.record.Rest > 0) {
     // The last vertex written starts the next record, so the pieces join.
-    for (int k = 1; k <= s.Rest + 1; ++k) {
-      s.PolyX[k] = s.PolyX[kMaxRecordVertices - 1 + k];
-      s.PolyY[k] = s.PolyY[kMaxRecordVertices - 1 + k];
+    for (int k = 1; k <= s.record.Rest + 1; ++k) {
+      s.poly.PolyX[k] = s.poly.PolyX[kMaxRecordVertices - 1 + k];
+      s.poly.PolyY[k] = s.poly.PolyY[kMaxRecordVertices - 1 + k];
     }
-    s.iStu2 = s.Rest + 1;
+    s.record.iStu2 = s.record.Rest + 1;
   } else {
-    s.iStu2 = 0;
+    s.record.iStu2 = 0;
   }
 }
 

@@ -49,6 +49,12 @@ inline const std::string& KindLineFor(const BlockAttributes& b, int kind_sel) {
   return kind_sel == 1 ? b.KindPrev : b.KindCur;
 }
 
-struct RecordWriter : RecordPlace, BlockAttributes, RecordValues, PolygonList, RecordOutput {};
+struct RecordWriter {
+  RecordPlace place;
+  BlockAttributes block;
+  RecordValues record;
+  PolygonList poly;
+  RecordOutput out;
+};
 
 }  // namespace kav

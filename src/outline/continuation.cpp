@@ -47,7 +47,8 @@ bool StrictlyBetween(double from, double to, double v) {
 
 // Measures a point against the record area and appends it to the trace.
 void PlacePoint(OutlineClip& s, double lon, double lat, bool record_limit) {
-  PointInArea(lon, lat, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAOldX, s.CelAOldY);
+  PointInArea(lon, lat, s.place.XCellP, s.place.YCellP, s.place.XCell, s.place.YCell,
+              s.place.CelAOldX, s.place.CelAOldY);
   TracePoint(s, record_limit);
 }
 
@@ -63,7 +64,7 @@ void TraceToVertex(OutlineParts& s, long line);
 
 // The continuation of input line `line` to the vertex v.
 void ContinueFrom(OutlineParts& s, long line, VertexFields v) {
-  if (!OutlineToContinue(s, s.trace, line)) return;
+  if (!OutlineToContinue(s.out, s.trace, line)) return;
   s.cont.Xcont = v.x;
   s.cont.YCont = v.y;
   PlaceVertex(s.grid, s.ref, s.trace, s.cont);
@@ -86,13 +87,13 @@ namespace {
 
 void TraceToVertex(OutlineParts& s, long line) {
   if (!OnGlobe(s.cont.XContPos, s.cont.YContPos)) {
-    Warn(s, line, "continuation vertex lies beyond the globe and is ignored");
+    Warn(s.out, line, "continuation vertex lies beyond the globe and is ignored");
     return;
   }
 
   // Everything traced so far has been written out: the outline goes on
   // from its last vertex, located afresh.
-  if (s.iStu2 == 0) ResumeOutline(s);
+  if (s.record.iStu2 == 0) ResumeOutline(s);
 
   Densify(s.grid, s.trace, s.cont, s.points);
   for (int k = 1; k <= s.cont.jj; ++k) {

@@ -80,7 +80,7 @@ std::string Join(const std::vector<std::string>& fields, std::size_t from, std::
 void ConvertClosedList(OutlineParts& s, const PointText& text, long began) {
   const std::vector<std::string> points = text.UpToClose().Fields();
   if (points.empty()) {
-    Warn(s, began, "point list without points is ignored");
+    Warn(s.out, began, "point list without points is ignored");
     return;
   }
   s.context.FirstPoint = Join(points, 0, 3);
@@ -115,7 +115,7 @@ void PointsToOutline(OutlineParts& s) {
   if (n + 2 < p + 6 && Pos(line, ")") == 0) {
     head.assign(text.first);
     head.append(text.second);
-    ReadStatementText(s.files, s.InFileName, began, s.lines.NextLine);
+    ReadStatementText(s.files, s.out.InFileName, began, s.lines.NextLine);
     text = {head, s.lines.NextLine};
   }
 

@@ -13,7 +13,7 @@ namespace {
 // closing text in front of the ")".
 void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
-    ReadStatementText(s.files, s.InFileName, began, s.lines.NextLine);
+    ReadStatementText(s.files, s.out.InFileName, began, s.lines.NextLine);
     AppendJoinedLine(s.lines.CurLine, s.lines.NextLine);
   } while (Pos(s.lines.NextLine, ")") == 0);
   CompleteStatement(s);
@@ -99,9 +99,9 @@ void RoadLineToFrom(OutlineParts& s, long began) {
 
   if (s.trace.OutlineOpen != 1 || WithoutVertex(s.lines.NextLine)) {
     if (s.trace.OutlineOpen == 0) {
-      Warn(s, began, "RoadLineTo before any outline start is ignored");
+      Warn(s.out, began, "RoadLineTo before any outline start is ignored");
     } else if (s.trace.OutlineOpen == 1) {
-      Warn(s, began, "RoadLineTo without vertices is ignored");
+      Warn(s.out, began, "RoadLineTo without vertices is ignored");
     }
     s.context.InvertFlag = 0;
     return;

@@ -48,12 +48,14 @@ void RefuseOutline(RecordOutput& out, OutlineTrace& t, long line, const std::str
 // record area and its cell the record cell, and opens a polygon list that
 // holds this one point.
 void PlaceFirstVertex(OutlineParts& s) {
-  LocateVertex(s.trace.XStaPos1, s.trace.YStaPos1, s.XCellP, s.YCellP, s.XCell, s.YCell, s.CelAreaX,
-               s.CelAreaY);
-  s.CelAOldX = s.CelAreaX;
-  s.CelAOldY = s.CelAreaY;
-  EnterRecordCell(s, s.XCell, s.YCell);
-  BeginTrace({s.XCell, s.YCell, s.CelAOldX, s.CelAOldY, s.XCellP, s.YCellP}, s.KindCur, s, s, s);
+  LocateVertex(s.trace.XStaPos1, s.trace.YStaPos1, s.place.XCellP, s.place.YCellP, s.place.XCell,
+               s.place.YCell, s.place.CelAreaX, s.place.CelAreaY);
+  s.place.CelAOldX = s.place.CelAreaX;
+  s.place.CelAOldY = s.place.CelAreaY;
+  EnterRecordCell(s.out, s.place.XCell, s.place.YCell);
+  BeginTrace({s.place.XCell, s.place.YCell, s.place.CelAOldX, s.place.CelAOldY, s.place.XCellP,
+              s.place.YCellP},
+             s.block.KindCur, s, s, s.record);
 }
 
 }  // namespace
@@ -84,13 +86,13 @@ void StartOutline(OutlineParts& s) {
   CompleteStatement(s);
   const StartFields f(s.lines.CurLine);
   if (!f.complete) {
-    RefuseOutline(s, s.trace, line, "outline start with fewer than five arguments");
+    RefuseOutline(s.out, s.trace, line, "outline start with fewer than five arguments");
     return;
   }
   const float x_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[2], f.b[3])));
   const float y_sta = static_cast<float>(ReadNumber(Between(s.lines.CurLine, f.b[4], f.close)));
   if (AtPole(s.ref.Lat)) {
-    RefuseOutline(s, s.trace, line,
+    RefuseOutline(s.out, s.trace, line,
                   "outline start with a reference latitude of 90 degrees or more north or south, "
                   "where an east offset has no longitude");
     return;
@@ -99,7 +101,7 @@ void StartOutline(OutlineParts& s) {
   const double lon = static_cast<double>(x_sta) * s.ref.SFaktor / met_per_deg_lon_ref + s.ref.Lon;
   const double lat = static_cast<double>(y_sta) * s.ref.SFaktor / s.grid.MetPerDegLat + s.ref.Lat;
   if (!OnGlobe(lon, lat)) {
-    RefuseOutline(s, s.trace, line, "outline start vertex lies beyond the globe");
+    RefuseOutline(s.out, s.trace, line, "outline start vertex lies beyond the globe");
     return;
   }
   s.trace.MetPerDegLonRef = met_per_deg_lon_ref;

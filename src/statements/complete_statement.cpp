@@ -20,7 +20,7 @@ bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
   PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
   PrintLine(s.con, " Check your code and unwrap the lines!!");
   Pause(s.con);
-  throw RunError(InputWhere(s.files, s.InFileName, began) +
+  throw RunError(InputWhere(s.files, s.out.InFileName, began) +
                  ": no closing \")\" in this statement line or the five lines after it");
 }
 
@@ -74,7 +74,7 @@ void CompleteStatement(StatementParts& s) {
   long began = 0;
   for (int joined = 0; !HasClosing(s.lines.CurLine) && joined < kMaxJoinedLines; ++joined) {
     if (joined == 0) began = InputLine(s.files);
-    AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.files, s.InFileName, began));
+    AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.files, s.out.InFileName, began));
   }
   if (!HasClosing(s.lines.CurLine)) StopIncomplete(s, began);
 

@@ -166,23 +166,23 @@ void WarnOfAltitude(RecordOutput& out, long line, const AltitudeText& a) {
 
 void ReadRefPoint(StatementParts& s) {
   const long line = InputLine(s.files);
-  RotateKindLines(s.context, s);
+  RotateKindLines(s.context, s.block);
   CompleteStatement(s);
   const RefPointFields f = ParseRefPoint(s.lines.CurLine);
   s.ref.SFaktor = f.scale;
   s.ref.Lat = f.lat;
   s.ref.Lon = f.lon;
-  Say(s, ".");
+  Say(s.out, ".");
   s.context.BlockCount += 1;
   if (!f.missing.empty())
-    Warn(s, line,
+    Warn(s.out, line,
          "RefPoint statement without " + f.missing +
              "; a missing latitude or longitude reads as 0, a missing scale as 1");
   // The closed block is written with its own altitude: before it changes.
   FlushBlock(s);
-  s.Hoehe = f.altitude.Hoehe;
-  s.Frakt = f.altitude.Frakt;
-  WarnOfAltitude(s, line, f.altitude);
+  s.block.Hoehe = f.altitude.Hoehe;
+  s.block.Frakt = f.altitude.Frakt;
+  WarnOfAltitude(s.out, line, f.altitude);
 }
 
 void FlushBlock(OutlineClip& s) { FlushOutline(s, 1); }

@@ -102,20 +102,20 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
   test::StateFixture f;
   f.files.Create(kRecordsFile, "TEMP.TMP");
   f.files.Create(kOutputFile, "OUTPUT.ASM");
-  f.s.XCell = 23;
-  f.s.YCell = 208;
-  StartCellAt(f.s, f.s, f.s.XCell, f.s.YCell);
+  f.s.place.XCell = 23;
+  f.s.place.YCell = 208;
+  StartCellAt(f.s.out, f.s, f.s.place.XCell, f.s.place.YCell);
   f.s.XCelOld = 23;
   f.s.YCelOld = 208;
-  f.s.KindCur = "; water";
-  f.s.CelAreaX = 5;
-  f.s.CelAreaY = 7;
+  f.s.block.KindCur = "; water";
+  f.s.place.CelAreaX = 5;
+  f.s.place.CelAreaY = 7;
   const float xs[] = {0, 255, 255, 0}, ys[] = {0, 0, 255, 255};
   for (int i = 1; i <= 4; ++i) {
-    f.s.PolyX[i] = xs[i - 1];
-    f.s.PolyY[i] = ys[i - 1];
+    f.s.poly.PolyX[i] = xs[i - 1];
+    f.s.poly.PolyY[i] = ys[i - 1];
   }
-  f.s.iStu2 = 4;
+  f.s.record.iStu2 = 4;
   WritePolygonHead(f.s);
   WritePolygonBody(f.s);
   test::FinishRun(f.s);
@@ -315,18 +315,18 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
     s.files.Create(kRecordsFile, "TEMP.TMP");
     s.files.Create(kOutputFile, "OUTPUT.ASM");
     auto tri = [&](float ax, float ay, float tag) {
-      s.CelAreaX = ax;
-      s.CelAreaY = ay;
-      s.KindCur = "; water";
-      s.iStu2 = 3;
-      s.PolyX[1] = tag, s.PolyY[1] = 0, s.PolyX[2] = 255, s.PolyY[2] = tag;
-      s.PolyX[3] = tag, s.PolyY[3] = 255;
+      s.place.CelAreaX = ax;
+      s.place.CelAreaY = ay;
+      s.block.KindCur = "; water";
+      s.record.iStu2 = 3;
+      s.poly.PolyX[1] = tag, s.poly.PolyY[1] = 0, s.poly.PolyX[2] = 255, s.poly.PolyY[2] = tag;
+      s.poly.PolyX[3] = tag, s.poly.PolyY[3] = 255;
       WritePolygonHead(s);
       WritePolygonBody(s);
     };
     auto start = [&](float x, float y) {
-      s.XCell = x, s.YCell = y;
-      StartCellAt(s, s, s.XCell, s.YCell);
+      s.place.XCell = x, s.place.YCell = y;
+      StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
       s.XCelOld = x, s.YCelOld = y;
     };
     tri(1, 1, 1);  // before any block
@@ -334,12 +334,12 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
     tri(2, 2, 2);
     start(6, 5);  // opened without closing 5, 5
     tri(3, 3, 3);
-    EndCell(s, s, s);
+    EndCell(s.out, s, s);
     start(5, 5);
     tri(4, 4, 4);
     start(5, 5);  // again inside its own block
     tri(0, 4, 5);
-    EndCell(s, s, s);
+    EndCell(s.out, s, s);
     tri(7, 7, 6);  // between blocks
     start(6, 5);
     tri(9, 9, 7);  // the last block; FinishRun closes it
@@ -373,7 +373,8 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmWhateverTheNotesOfTheWritesTell) 
     SCOPED_TRACE("seed " + std::to_string(seed));
     const test::Scenario sc = test::RandomScenario(seed, 30, 5);
     for (const char* altitude : altitudes)
-      ExpectSameAsReference(sc, [altitude](State& s) { s.Hoehe = altitude; }, {}, false);
+      ExpectSameAsReference(
+          sc, [altitude](State& s) { s.block.Hoehe = altitude; }, {}, false);
     ExpectSameAsReference(sc, {}, line_past_the_notes, false);
   }
 }

@@ -221,7 +221,7 @@ void ReferenceAssembleOutput(State& s) {
 }
 
 void ReferenceFinish(State& s) {
-  EndCell(s, s, s);
+  EndCell(s.out, s, s);
   s.files.Close(kSectionsReadFile);
   ReferenceAssembleOutput(s);
   WriteIndex(s);

@@ -38,24 +38,24 @@ void Play(State& s, const Scenario& sc) {
   s.files.Create(kOutputFile, "OUTPUT.ASM");
   for (const Scenario::Step& st : sc.steps) {
     if (st.enter) {
-      s.XCell = st.x;
-      s.YCell = st.y;
-      if (s.XCelOld != -1) EndCell(s, s, s);
-      StartCellAt(s, s, s.XCell, s.YCell);
-      s.XCelOld = s.XCell;
-      s.YCelOld = s.YCell;
+      s.place.XCell = st.x;
+      s.place.YCell = st.y;
+      if (s.XCelOld != -1) EndCell(s.out, s, s);
+      StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
+      s.XCelOld = s.place.XCell;
+      s.YCelOld = s.place.YCell;
       continue;
     }
-    s.CelAreaX = st.x;
-    s.CelAreaY = st.y;
-    s.KindCur = st.kind;
-    s.KindSel = 0;
-    s.iStu2 = static_cast<int>(st.vertices.size());
-    for (int i = 1; i <= s.iStu2; ++i) {
-      s.PolyX[i] = st.vertices[static_cast<std::size_t>(i - 1)].first;
-      s.PolyY[i] = st.vertices[static_cast<std::size_t>(i - 1)].second;
+    s.place.CelAreaX = st.x;
+    s.place.CelAreaY = st.y;
+    s.block.KindCur = st.kind;
+    s.block.KindSel = 0;
+    s.record.iStu2 = static_cast<int>(st.vertices.size());
+    for (int i = 1; i <= s.record.iStu2; ++i) {
+      s.poly.PolyX[i] = st.vertices[static_cast<std::size_t>(i - 1)].first;
+      s.poly.PolyY[i] = st.vertices[static_cast<std::size_t>(i - 1)].second;
     }
-    while (s.iStu2 > 1) {
+    while (s.record.iStu2 > 1) {
       WritePolygonHead(s);
       WritePolygonBody(s);
     }

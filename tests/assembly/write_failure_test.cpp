@@ -86,7 +86,7 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   test::StateFixture f;
   const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
     test::Play(f.s, sc);
-    EndCell(f.s, f.s, f.s);
+    EndCell(f.s.out, f.s, f.s);
     f.s.files.Close(kRecordsFile);
     test::LimitFileSize(100000);
     try {

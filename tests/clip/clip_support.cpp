@@ -18,32 +18,34 @@ Pts TracedPoints(const OutlineFinish& s) {
 }
 
 void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay) {
-  s.XCell = s.XCelOld = cx;
-  s.YCell = s.YCelOld = cy;
-  s.CelAreaX = s.CelAOldX = ax;
-  s.CelAreaY = s.CelAOldY = ay;
+  s.place.XCell = s.XCelOld = cx;
+  s.place.YCell = s.YCelOld = cy;
+  s.place.CelAreaX = s.place.CelAOldX = ax;
+  s.place.CelAreaY = s.place.CelAOldY = ay;
 }
 
 void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
-  s.XCell = cx;
-  s.YCell = cy;
-  s.CelAreaX = s.CelAOldX = ax;
-  s.CelAreaY = s.CelAOldY = ay;
-  if (s.XCell != s.XCelOld || s.YCell != s.YCelOld) {
-    EndCell(s, s, s);
-    StartCellAt(s, s, s.XCell, s.YCell);
-    s.XCelOld = s.XCell;
-    s.YCelOld = s.YCell;
+  s.place.XCell = cx;
+  s.place.YCell = cy;
+  s.place.CelAreaX = s.place.CelAOldX = ax;
+  s.place.CelAreaY = s.place.CelAOldY = ay;
+  if (s.place.XCell != s.XCelOld || s.place.YCell != s.YCelOld) {
+    EndCell(s.out, s, s);
+    StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
+    s.XCelOld = s.place.XCell;
+    s.YCelOld = s.place.YCell;
   }
 }
 
 void Trace(State& s, const Pts& outline) {
-  s.XCellP = outline.front().x;
-  s.YCellP = outline.front().y;
-  BeginTrace({s.XCell, s.YCell, s.CelAOldX, s.CelAOldY, s.XCellP, s.YCellP}, s.KindCur, s, s, s);
+  s.place.XCellP = outline.front().x;
+  s.place.YCellP = outline.front().y;
+  BeginTrace({s.place.XCell, s.place.YCell, s.place.CelAOldX, s.place.CelAOldY, s.place.XCellP,
+              s.place.YCellP},
+             s.block.KindCur, s, s, s.record);
   for (std::size_t k = 1; k < outline.size(); ++k) {
-    s.XCellP = outline[k].x;
-    s.YCellP = outline[k].y;
+    s.place.XCellP = outline[k].x;
+    s.place.YCellP = outline[k].y;
     TracePoint(s, false);
   }
 }
@@ -57,7 +59,7 @@ std::ostream& operator<<(std::ostream& o, const Record& r) {
 
 void OpenTemp(State& s) {
   s.files.Create(kRecordsFile, "TEMP.TMP");
-  StartCellAt(s, s, s.XCell, s.YCell);
+  StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
 }
 
 TempContents ReadTemp(const std::string& bytes) {
@@ -114,7 +116,7 @@ std::vector<Record> OutputRecords(const std::string& bytes) {
 }
 
 TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
-  EndCell(s, s, s);
+  EndCell(s.out, s, s);
   s.files.Close(kRecordsFile);
   return ReadTemp(dir.Read("TEMP.TMP"));
 }

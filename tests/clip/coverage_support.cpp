@@ -49,7 +49,7 @@ Converted ConvertWithOutlines(const std::string& sca) {
     for (std::size_t k = 0; k < s.TraceX.size(); ++k)
       traced.push_back({s.TraceX[k] / 255.0, s.TraceY[k] / 255.0});
     c.traced.push_back(traced);
-    c.kinds.push_back(KindLineFor(s, kind_sel));
+    c.kinds.push_back(KindLineFor(s.block, kind_sel));
   };
   test::RunStatements(f.s, DefaultHandlers());
   c.output = f.dir.Read("OUTPUT.ASM");

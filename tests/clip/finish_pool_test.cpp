@@ -183,7 +183,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
   // The messages and the failure, if any, in the report.
   auto body = [&](std::string& report) {
     int status = 0;
-    f.s.KindCur = "; poly lake water";
+    f.s.block.KindCur = "; poly lake water";
     f.s.FillEnclosed = fill;
     f.s.OutlineLine = 7;
     // Area (30, 30) of cell (2, 2): the lake reaches into cell (3, 3).
@@ -191,7 +191,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
     test::OpenTemp(f.s);
     std::optional<FinishPool> pool;
     if (threads > 0) {
-      pool.emplace(f.s, f.s, threads, FinishPool::Finish{}, band_lines);
+      pool.emplace(f.s, f.s.out, threads, FinishPool::Finish{}, band_lines);
       if (by == FinishedBy::kLoop) pool->EndOfInput();
       f.s.Finishers = &*pool;
     }
@@ -199,7 +199,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
       test::Trace(f.s, LakeRing());
       FinishOutline(f.s, 0);
       if (pool) pool->WaitUntilWritten();
-      EndCell(f.s, f.s, f.s);
+      EndCell(f.s.out, f.s, f.s);
       f.s.files.Close(kRecordsFile);
     } catch (const std::exception& e) {
       report = std::string("failed: ") + e.what() + "\n";
@@ -287,7 +287,7 @@ class PoolOrder : public testing::Test {
     EXPECT_EQ(f_.s.TraceLeft, 0);
     EXPECT_TRUE(f_.s.TraceX.empty());
   }
-  void LoopWrites(const std::string& line) { WriteTempLine(f_.s, line, TempLine::kPlain); }
+  void LoopWrites(const std::string& line) { WriteTempLine(f_.s.out, line, TempLine::kPlain); }
   std::vector<std::string> TempLines() {
     f_.s.files.Close(kRecordsFile);
     return test::CrLfLines(f_.dir.Read("TEMP.TMP"));
@@ -301,14 +301,14 @@ class PoolOrder : public testing::Test {
 void WriteOutline(OutlineFinish& s, int) {
   const int count = s.OutlineLine == 2 ? 100000 : 1;
   for (int k = 0; k < count; ++k)
-    WriteTempLine(s, "outline " + std::to_string(s.OutlineLine), TempLine::kPlain);
-  Warn(s, s.OutlineLine, "finished");
+    WriteTempLine(s.out, "outline " + std::to_string(s.OutlineLine), TempLine::kPlain);
+  Warn(s.out, s.OutlineLine, "finished");
   if (s.OutlineLine == 4) throw RunError("outline 4 cannot be finished");
 }
 
 TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
   {
-    FinishPool pool(f_.s, f_.s, 3, WriteOutline);
+    FinishPool pool(f_.s, f_.s.out, 3, WriteOutline);
     LoopWrites("loop a");
     HandOver(pool, 1);
     LoopWrites("loop b");
@@ -318,7 +318,7 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
     HandOver(pool, 3);
     LoopWrites("loop d");
     pool.WaitUntilWritten();
-    EXPECT_EQ(f_.s.Sink, &f_.s.Direct());
+    EXPECT_EQ(f_.s.out.Sink, &f_.s.Direct());
     LoopWrites("loop e");
   }
   const std::vector<std::string> lines = TempLines();
@@ -338,7 +338,7 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
 TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
   bool thrown = false;
   {
-    FinishPool pool(f_.s, f_.s, 2, WriteOutline);
+    FinishPool pool(f_.s, f_.s.out, 2, WriteOutline);
     try {
       HandOver(pool, 1);
       LoopWrites("loop a");
@@ -364,7 +364,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
 
 TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
   {
-    FinishPool pool(f_.s, f_.s, 2, WriteOutline);
+    FinishPool pool(f_.s, f_.s.out, 2, WriteOutline);
     HandOver(pool, 1);
     LoopWrites("loop a");
     HandOver(pool, 3);
@@ -386,10 +386,10 @@ static_assert(!ReachesTheRun<OutlineFinish>);
 static_assert(ReachesTheRun<State>);
 
 TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
-  f_.s.InFileName = "coast.sca";
+  f_.s.out.InFileName = "coast.sca";
   {
-    FinishPool pool(f_.s, f_.s, 1,
-                    [](OutlineFinish& s, int) { Warn(s, s.OutlineLine, "finished alone"); });
+    FinishPool pool(f_.s, f_.s.out, 1,
+                    [](OutlineFinish& s, int) { Warn(s.out, s.OutlineLine, "finished alone"); });
     HandOver(pool, 5);
     pool.WaitUntilWritten();
   }
@@ -440,21 +440,21 @@ TEST(FinishPool, TheWritingThreadHoldsTempTmpAndPrintsThroughTheLoop) {
     ASSERT_TRUE(pool.Take(s, 0));
   };
   {
-    FinishPool pool(s, s, 2, [](OutlineFinish& o, int) {
-      WriteTempLine(o, "outline " + std::to_string(o.OutlineLine), TempLine::kPlain);
-      Say(o, "text " + std::to_string(o.OutlineLine) + ";");
-      Warn(o, o.OutlineLine, "finished");
+    FinishPool pool(s, s.out, 2, [](OutlineFinish& o, int) {
+      WriteTempLine(o.out, "outline " + std::to_string(o.OutlineLine), TempLine::kPlain);
+      Say(o.out, "text " + std::to_string(o.OutlineLine) + ";");
+      Warn(o.out, o.OutlineLine, "finished");
     });
-    WriteTempLine(s, "loop a", TempLine::kPlain);
+    WriteTempLine(s.out, "loop a", TempLine::kPlain);
     hand_over(pool, 1);
     EXPECT_EQ(test::RunErrorOf([&] { files.WriteLine(kRecordsFile, "stray"); }),
               "TEMP.TMP: in use by another thread");
-    WriteTempLine(s, "loop b", TempLine::kPlain);
-    Say(s, "loop;");
+    WriteTempLine(s.out, "loop b", TempLine::kPlain);
+    Say(s.out, "loop;");
     hand_over(pool, 2);
     pool.PassOnLargeLoopLog();
     pool.WaitUntilWritten();
-    WriteTempLine(s, "loop c", TempLine::kPlain);
+    WriteTempLine(s.out, "loop c", TempLine::kPlain);
   }
   files.Close(kRecordsFile);
   EXPECT_EQ(test::CrLfLines(dir.Read(kFirstTemp)),

@@ -16,9 +16,9 @@ namespace {
 // A state with TEMP.TMP open and a block for cell (100, 200).
 struct FinishFixture : StateFixture {
   FinishFixture() {
-    s.InFileName = "in.sca";
-    s.KindCur = "; cur water";
-    s.KindPrev = "; prev water";
+    s.out.InFileName = "in.sca";
+    s.block.KindCur = "; cur water";
+    s.block.KindPrev = "; prev water";
     PlaceRecordArea(s, 100, 200, 16, 16);
     OpenTemp(s);
   }
@@ -58,7 +58,7 @@ TEST(FinishOutline, SquareOverAreaCornerGivesFourRecordsInFourCells) {
   StartOutlineAt(s, 100, 200, 31, 31);
   Trace(s, {{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}});
   FinishOutline(s, 0);
-  EXPECT_EQ(s.iStu2, 0);
+  EXPECT_EQ(s.record.iStu2, 0);
   EXPECT_TRUE(s.TraceX.empty());
   EXPECT_EQ((Pt{s.XCelOld, s.YCelOld}), (Pt{100, 201})) << "the record cell moved with the area";
 
@@ -80,7 +80,7 @@ TEST(FinishOutline, KindSelectionHoldsForEveryRecord) {
   State& s = f.s;
   Trace(s, {{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}});
   FinishOutline(s, 1);
-  EXPECT_EQ(s.KindSel, 0);
+  EXPECT_EQ(s.block.KindSel, 0);
   const TempContents t = f.Temp();
   ASSERT_EQ(t.records.size(), 4u);
   for (const Record& r : t.records) EXPECT_EQ(r.kind, "; prev water") << r;
@@ -129,8 +129,8 @@ TEST(FinishOutline, VeryWideOutlineIsConvertedWhole) {
   s.OutlineLine = 42;
   Trace(s, {{100, 100}, {2e6f, 100}, {2e6f, 120}, {100, 120}});
   FinishOutline(s, 1);
-  EXPECT_EQ(s.iStu2, 0);
-  EXPECT_EQ(s.KindSel, 0);
+  EXPECT_EQ(s.record.iStu2, 0);
+  EXPECT_EQ(s.block.KindSel, 0);
   EXPECT_TRUE(f.con.diagnostics.empty()) << ::testing::PrintToString(f.con.diagnostics);
   const TempContents t = f.Temp();
   const std::size_t areas = 2000000 / 255 + 1;

@@ -26,12 +26,12 @@ Files ConvertInMemory(const std::string& input, int threads, test::ScriptConsole
   State s(con, files);
   SetStartingValues(s.grid, s);
   InitTemplates(s);
-  s.InFileName = "in.sca";
+  s.out.InFileName = "in.sca";
   s.settings.OutName = "OUTPUT.ASM";
   s.settings.FinishThreads = threads;
   s.settings.PauseAfterReport = false;
   files.CreateWorkFile(kRecordsFile, kFirstTemp);
-  files.OpenRead(kInputFile, s.InFileName);
+  files.OpenRead(kInputFile, s.out.InFileName);
   files.Create(kOutputFile, s.settings.OutName);
   WithFinishers(s, [&] {
     ReadStatements(s, DefaultHandlers());

@@ -22,12 +22,12 @@ struct CellFixture : test::StateFixture {
   CellFixture() { files.Create(kRecordsFile, "TEMP.TMP"); }
   // A change of cell as the outline procedures make it.
   void Enter(int x, int y) {
-    s.XCell = static_cast<float>(x);
-    s.YCell = static_cast<float>(y);
-    if (s.XCelOld != -1) EndCell(s, s, s);
-    StartCellAt(s, s, s.XCell, s.YCell);
-    s.XCelOld = s.XCell;
-    s.YCelOld = s.YCell;
+    s.place.XCell = static_cast<float>(x);
+    s.place.YCell = static_cast<float>(y);
+    if (s.XCelOld != -1) EndCell(s.out, s, s);
+    StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
+    s.XCelOld = s.place.XCell;
+    s.YCelOld = s.place.YCell;
   }
   Cells List() {
     Cells c;
@@ -51,7 +51,7 @@ TEST(CellBlocks, OutlineThatComesBackOpensASecondBlock) {
   f.Enter(23, 208);
   f.Enter(24, 208);
   f.Enter(23, 208);
-  EndCell(f.s, f.s, f.s);
+  EndCell(f.s.out, f.s, f.s);
   EXPECT_EQ(f.s.CellCount, 2);
   EXPECT_EQ(f.List(), (Cells{{23, 208}, {24, 208}}));
   const std::string c23 = "Cellv_23_208    EQU  LWMCellID 0, 0, 3,  23,  208";
@@ -63,7 +63,7 @@ TEST(CellBlocks, OutlineThatComesBackOpensASecondBlock) {
 
 TEST(CellBlocks, RunWithoutOutlineClosesCellMinusOne) {
   CellFixture f;
-  EndCell(f.s, f.s, f.s);
+  EndCell(f.s.out, f.s, f.s);
   EXPECT_EQ(f.Temp(), (Lines{"    datamark_v0  label word", R,
                              "Cellv_-1_-1    EQU  LWMCellID 0, 0, 3, -1, -1"}));
   EXPECT_EQ(f.s.CellCount, 0);

@@ -24,15 +24,15 @@ using Points = std::vector<std::pair<float, float>>;
 struct RecordFixture : test::StateFixture {
   RecordFixture() { files.Create(kRecordsFile, "TEMP.TMP"); }
   void Set(const Points& p) {
-    s.iStu2 = static_cast<int>(p.size());
-    for (int i = 1; i <= s.iStu2; ++i) {
-      s.PolyX[i] = p[static_cast<std::size_t>(i - 1)].first;
-      s.PolyY[i] = p[static_cast<std::size_t>(i - 1)].second;
+    s.record.iStu2 = static_cast<int>(p.size());
+    for (int i = 1; i <= s.record.iStu2; ++i) {
+      s.poly.PolyX[i] = p[static_cast<std::size_t>(i - 1)].first;
+      s.poly.PolyY[i] = p[static_cast<std::size_t>(i - 1)].second;
     }
   }
   Points Held() {
     Points p;
-    for (int i = 1; i <= s.iStu2; ++i) p.emplace_back(s.PolyX[i], s.PolyY[i]);
+    for (int i = 1; i <= s.record.iStu2; ++i) p.emplace_back(s.poly.PolyX[i], s.poly.PolyY[i]);
     return p;
   }
   void Pair() {
@@ -60,7 +60,7 @@ std::string Point(float x, float y) {
 TEST(Strip, RoundsHalvesToEvenAndDropsRepeatedNeighboursOnly) {
   RecordFixture f;
   f.Set({{10.5f, 3}, {10, 3.4f}, {11.5f, 2.5f}, {12, 2}, {12.4f, 1.6f}, {10, 3}, {10, 3}, {10.2f, 2.6f}});
-  Strip(f.s, f.s);
+  Strip(f.s.record, f.s.poly);
   // (10,3) (10,3) collapse; (12,2) twice collapses; the later (10,3) is not
   // next to the first one and stays; the last is not compared with the first.
   EXPECT_EQ(f.Held(), (Points{{10, 3}, {12, 2}, {10, 3}}));
@@ -69,39 +69,39 @@ TEST(Strip, RoundsHalvesToEvenAndDropsRepeatedNeighboursOnly) {
 TEST(Strip, SingleVertexIsLeftAlone) {
   RecordFixture f;
   f.Set({{3.7f, 4.2f}});
-  Strip(f.s, f.s);
+  Strip(f.s.record, f.s.poly);
   EXPECT_EQ(f.Held(), (Points{{3.7f, 4.2f}}));
 }
 
 TEST(Strip, VertexBeyondTheSixteenBitRangeStopsTheRun) {
   RecordFixture f;
   f.Set({{0, 0}, {40000, 0}, {0, 5}});
-  EXPECT_THROW(Strip(f.s, f.s), RunError);
+  EXPECT_THROW(Strip(f.s.record, f.s.poly), RunError);
 }
 
 TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
   RecordFixture f;
-  f.s.KindCur = "; water";
-  f.s.CelAreaX = 5;
-  f.s.CelAreaY = 7;
+  f.s.block.KindCur = "; water";
+  f.s.place.CelAreaX = 5;
+  f.s.place.CelAreaY = 7;
   f.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}, {0, 0}});
   f.Pair();
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_EQ(f.Temp(), (Lines{"", "        LWMDataAreaDrawPolygons  1, 3, 1,  5,  7", "; water",
                              "         LWMPoly2  4, 0, 0, -9999, 0", "", "      LWMPoint  0,  0",
                              "      LWMPoint  255,  0", "      LWMPoint  255,  255",
                              "      LWMPoint  0,  255", ""}));
-  EXPECT_EQ(f.s.Hoehe, "-9999");
-  EXPECT_EQ(f.s.Frakt, "0");
+  EXPECT_EQ(f.s.block.Hoehe, "-9999");
+  EXPECT_EQ(f.s.block.Frakt, "0");
 }
 
 TEST(PolygonRecord, CollapsingToTwoVerticesWritesNothing) {
   RecordFixture f;
   f.Set({{10.5f, 3}, {10, 3.4f}, {12, 3}});
   WritePolygonHead(f.s);
-  EXPECT_EQ(f.s.iStu2, 2);
+  EXPECT_EQ(f.s.record.iStu2, 2);
   WritePolygonBody(f.s);
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_TRUE(f.Temp().empty());
 }
 
@@ -109,7 +109,7 @@ TEST(PolygonRecord, TriangleClosedOnItselfIsDropped) {
   RecordFixture f;
   f.Set({{1, 1}, {9, 1}, {1, 1}});
   f.Pair();
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_TRUE(f.Temp().empty());
 }
 
@@ -160,11 +160,11 @@ TEST(PolygonRecord, AttributesFollowTheKindLineAndAltitude) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind_line);
     RecordFixture f;
-    f.s.KindCur = c.kind_cur;
-    f.s.KindPrev = c.kind_prev;
-    f.s.KindSel = c.kind_sel;
-    f.s.Hoehe = c.hoehe;
-    f.s.Frakt = c.frakt;
+    f.s.block.KindCur = c.kind_cur;
+    f.s.block.KindPrev = c.kind_prev;
+    f.s.block.KindSel = c.kind_sel;
+    f.s.block.Hoehe = c.hoehe;
+    f.s.block.Frakt = c.frakt;
     f.Set({{1, 1}, {9, 1}, {9, 9}});
     f.Pair();
     const Lines t = f.Temp();
@@ -180,7 +180,7 @@ TEST(PolygonRecord, ThreeHundredEighteenSplitsAfterVertex317) {
   const Points p = Distinct(318);
   f.Set(p);
   f.Pair();
-  EXPECT_EQ(f.s.Rest, 1);
+  EXPECT_EQ(f.s.record.Rest, 1);
   EXPECT_EQ(f.Held(), (Points{p[316], p[317]}));
   const Lines t = f.Temp();
   ASSERT_EQ(t.size(), 317u + 6);
@@ -200,7 +200,7 @@ TEST(PolygonRecord, LongPieceKeepsItsClosingVertexAcrossTheSplit) {
   // The remainder is short enough for the rule again: its closing vertex is
   // not its own first one, so it is written as it is.
   f.Pair();
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   const Lines t = f.Temp();
   ASSERT_EQ(t.size(), 317u + 6 + 4 + 6);
   EXPECT_EQ(t.back(), "");
@@ -225,7 +225,7 @@ TEST(PolygonRecord, RepeatedPairsWriteALongPieceAsJoinedRecords) {
   const Points p = Distinct(700);
   f.Set(p);
   WriteOpenPolygon(f.s);
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   const Lines t = f.Temp();
   ASSERT_EQ(t.size(), (317u + 6) * 2 + 68 + 6);
   EXPECT_EQ(t[3], "         LWMPoly2Ex 63, 0, 0, -9999, 0,  254");
@@ -275,19 +275,19 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     SCOPED_TRACE(logged ? "through a record log" : "directly");
     RecordFixture f;
     RecordLog log;
-    if (logged) f.s.Sink = &log;
+    if (logged) f.s.out.Sink = &log;
     for (std::size_t k = 0; k < std::size(steps); ++k) {
-      f.s.KindCur = steps[k].kind;
-      f.s.Hoehe = steps[k].hoehe;
-      f.s.Frakt = "";
-      f.s.CelAreaX = static_cast<float>(k);
-      f.s.CelAreaY = 3;
+      f.s.block.KindCur = steps[k].kind;
+      f.s.block.Hoehe = steps[k].hoehe;
+      f.s.block.Frakt = "";
+      f.s.place.CelAreaX = static_cast<float>(k);
+      f.s.place.CelAreaY = 3;
       if (steps[k].square)
         f.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}});
       else
         f.Set({{0, 0}, {255, 0}, {255, 255}});
       f.Pair();
-      EXPECT_EQ(f.s.iStu2, 0);
+      EXPECT_EQ(f.s.record.iStu2, 0);
     }
     if (logged) log.Apply(f.s.Direct());
     EXPECT_EQ(f.Temp(), expected);

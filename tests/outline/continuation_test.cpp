@@ -182,9 +182,9 @@ TEST(ContinueOutline, AVertexOnThePreviousOneAddsADuplicate) {
   Traced t("RoadCont( 0 5 0 )\n");
   t.Continue();
   State& s = t.s;
-  ASSERT_EQ(s.iStu2, 2);
-  EXPECT_EQ(s.PolyX[2], s.PolyX[1]);
-  EXPECT_EQ(s.PolyY[2], s.PolyY[1]);
+  ASSERT_EQ(s.record.iStu2, 2);
+  EXPECT_EQ(s.poly.PolyX[2], s.poly.PolyX[1]);
+  EXPECT_EQ(s.poly.PolyY[2], s.poly.PolyY[1]);
 }
 
 TEST(ContinueOutline, ReadsTheFirstAndThirdArgument) {
@@ -238,7 +238,7 @@ TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
   ReadStatement(f);
   ReadStatement(f);
   ContinueOutline(f.s);
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_EQ(f.s.trace.XStaPos1, 0);
   EXPECT_TRUE(f.s.OutlineLon.empty());
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
@@ -250,7 +250,7 @@ TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
   t.s.ref.SFaktor = 10;  // 3e38 x 10 is beyond the single range
   t.Continue();
   t.Continue();
-  EXPECT_EQ(t.s.iStu2, 1);
+  EXPECT_EQ(t.s.record.iStu2, 1);
   EXPECT_EQ(t.f.con.diagnostics.size(), 2u);
   // The trace goes on from the last vertex placed.
   t.Continue();
@@ -266,7 +266,7 @@ void TraceInTheArea(State& s) {
     s.TraceY.push_back(y0 + 100);
     s.TraceLimited.push_back(1);
   }
-  s.iStu2 = 318;
+  s.record.iStu2 = 318;
 }
 
 // The vertex counts of the records in TEMP.TMP, in order.
@@ -287,7 +287,7 @@ TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
   TraceInTheArea(s);
   t.Continue();
   ASSERT_GT(s.cont.jj, 2);
-  EXPECT_LE(s.XCellP, 255);
+  EXPECT_LE(s.place.XCellP, 255);
   EXPECT_EQ(s.TraceLeft, 0);
   FinishOutline(s, 0);
   // A record of the first 317 points went out before the first intermediate
@@ -302,7 +302,7 @@ TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
   TraceInTheArea(s);
   t.Continue();
   EXPECT_EQ(s.cont.jj, 0);
-  EXPECT_EQ(s.iStu2, 319);
+  EXPECT_EQ(s.record.iStu2, 319);
   ASSERT_EQ(s.TraceLimited.size(), 319u);
   EXPECT_EQ(s.TraceLimited.back(), 0);
   // The piece of 319 points is written whole at the finish: 317 and the
@@ -402,7 +402,7 @@ TEST(ContinueOutline, ThePolygonListGrowsBeyond500Vertices) {
   SetReference(f.s, 47.4990, 8.5034);
   test::HandleAll(f);
   State& s = f.s;
-  ASSERT_EQ(s.iStu2, 601);
+  ASSERT_EQ(s.record.iStu2, 601);
   const test::Pts traced = test::TracedPoints(s);
   ASSERT_EQ(traced.size(), 601u);
   // Vertex 600 is 10 m east, vertex 601 back on the start.

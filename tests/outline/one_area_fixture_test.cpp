@@ -28,14 +28,14 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
   std::vector<Finished> finished;
   f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
     Finished r;
-    r.cell_x = s.XCell;
-    r.cell_y = s.YCell;
-    r.area_x = s.CelAOldX;
-    r.area_y = s.CelAOldY;
+    r.cell_x = s.place.XCell;
+    r.cell_y = s.place.YCell;
+    r.area_x = s.place.CelAOldX;
+    r.area_y = s.place.CelAOldY;
     for (const test::Pt& q : test::TracedPoints(s)) r.points.emplace_back(q.x, q.y);
-    r.kind = s.KindCur;
-    r.hoehe = s.Hoehe;
-    r.frakt = s.Frakt;
+    r.kind = s.block.KindCur;
+    r.hoehe = s.block.Hoehe;
+    r.frakt = s.block.Frakt;
     finished.push_back(r);
   };
   test::RunStatements(f.s, DefaultHandlers());

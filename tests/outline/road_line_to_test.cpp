@@ -143,7 +143,7 @@ TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   ReadStatement(f);
   RoadLineTo(f.s);
   EXPECT_TRUE(f.s.OutlineLon.empty());
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_EQ(f.s.context.InvertFlag, 0);
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
   EXPECT_NE(f.con.diagnostics[0].find("in.sca:1:"), std::string::npos);
@@ -176,10 +176,10 @@ TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
   ASSERT_GT(by_conts.s.OutlineLon.size(), 1u);
   EXPECT_EQ(by_list.s.OutlineLon, by_conts.s.OutlineLon);
   EXPECT_EQ(by_list.s.OutlineLat, by_conts.s.OutlineLat);
-  ASSERT_EQ(by_list.s.iStu2, by_conts.s.iStu2);
-  for (int k = 1; k <= by_list.s.iStu2; ++k) {
-    EXPECT_EQ(by_list.s.PolyX[k], by_conts.s.PolyX[k]) << k;
-    EXPECT_EQ(by_list.s.PolyY[k], by_conts.s.PolyY[k]) << k;
+  ASSERT_EQ(by_list.s.record.iStu2, by_conts.s.record.iStu2);
+  for (int k = 1; k <= by_list.s.record.iStu2; ++k) {
+    EXPECT_EQ(by_list.s.poly.PolyX[k], by_conts.s.poly.PolyX[k]) << k;
+    EXPECT_EQ(by_list.s.poly.PolyY[k], by_conts.s.poly.PolyY[k]) << k;
   }
 }
 

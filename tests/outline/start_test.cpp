@@ -75,15 +75,15 @@ TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   const State& s = st.s;
   float xp, yp, xc, yc, ax, ay;
   LocateVertex(s.trace.XStaPos1, s.trace.YStaPos1, xp, yp, xc, yc, ax, ay);
-  EXPECT_EQ(s.XCell, xc);
-  EXPECT_EQ(s.YCell, yc);
-  EXPECT_EQ(s.CelAOldX, ax);
-  EXPECT_EQ(s.CelAOldY, ay);
-  EXPECT_EQ(s.CelAreaX, ax);
-  EXPECT_EQ(s.CelAreaY, ay);
+  EXPECT_EQ(s.place.XCell, xc);
+  EXPECT_EQ(s.place.YCell, yc);
+  EXPECT_EQ(s.place.CelAOldX, ax);
+  EXPECT_EQ(s.place.CelAOldY, ay);
+  EXPECT_EQ(s.place.CelAreaX, ax);
+  EXPECT_EQ(s.place.CelAreaY, ay);
   EXPECT_EQ(s.XCelOld, xc);
   EXPECT_EQ(s.YCelOld, yc);
-  EXPECT_EQ(s.iStu2, 1);
+  EXPECT_EQ(s.record.iStu2, 1);
   EXPECT_EQ(test::TracedPoints(s), (test::Pts{{xp, yp}}));
   EXPECT_EQ(s.trace.OutlineOpen, 1);
   EXPECT_EQ(s.OutlineLine, 1);
@@ -109,12 +109,12 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
   const State& s = f.s;
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0], 3u);
-  EXPECT_EQ(s.iStu2, 1);
+  EXPECT_EQ(s.record.iStu2, 1);
   EXPECT_EQ(s.TraceX.size(), 1u) << "the new outline's trace holds its start";
-  EXPECT_EQ(s.KindSel, 0);
-  EXPECT_EQ(s.XCelOld, s.XCell);
-  EXPECT_EQ(s.YCelOld, s.YCell);
-  EXPECT_EQ(s.XCell, 403);
+  EXPECT_EQ(s.block.KindSel, 0);
+  EXPECT_EQ(s.XCelOld, s.place.XCell);
+  EXPECT_EQ(s.YCelOld, s.place.YCell);
+  EXPECT_EQ(s.place.XCell, 403);
   EXPECT_EQ(s.OutlineLine, 5);
   EXPECT_EQ(s.OutlineLon.size(), 1u);
 }
@@ -159,7 +159,7 @@ TEST(StartOutline, SkipsOutlinesAtAPoleReference) {
     const State& s = f.s;
     SCOPED_TRACE(pole);
     EXPECT_EQ(s.trace.OutlineOpen, -1);
-    EXPECT_EQ(s.iStu2, 0);
+    EXPECT_EQ(s.record.iStu2, 0);
     EXPECT_EQ(s.XCelOld, -1);
     EXPECT_TRUE(std::isfinite(s.trace.XStaPos1));
     EXPECT_TRUE(std::isfinite(s.trace.MetPerDegLonRef));
@@ -178,10 +178,10 @@ TEST(StartOutline, StartPointsStayWithin0To254) {
     for (double y = -5000; y <= 5000; y += 151.9) {
       f.s.lines.CurLine = "RRStart( 6 32 " + std::to_string(x) + " 0 " + std::to_string(y) + " )";
       StartOutline(f.s);
-      ASSERT_GE(f.s.XCellP, 0);
-      ASSERT_LE(f.s.XCellP, 254);
-      ASSERT_GE(f.s.YCellP, 0);
-      ASSERT_LE(f.s.YCellP, 254);
+      ASSERT_GE(f.s.place.XCellP, 0);
+      ASSERT_LE(f.s.place.XCellP, 254);
+      ASSERT_GE(f.s.place.YCellP, 0);
+      ASSERT_LE(f.s.place.YCellP, 254);
     }
   }
 }

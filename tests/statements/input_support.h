@@ -18,7 +18,7 @@ inline void CreateTemp(StateFixture& f) { f.s.files.Create(kRecordsFile, "TEMP.T
 inline void OpenInput(StateFixture& f, const std::string& text) {
   CreateTemp(f);
   f.dir.Write("in.sca", text);
-  f.s.InFileName = "in.sca";
+  f.s.out.InFileName = "in.sca";
   f.s.files.OpenRead(kInputFile, "in.sca");
 }
 

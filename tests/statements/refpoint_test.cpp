@@ -60,8 +60,8 @@ TEST(ReadRefPoint, ReadsScalePositionAndAltitude) {
   EXPECT_EQ(s.ref.SFaktor, 2.5f);
   EXPECT_DOUBLE_EQ(s.ref.Lat, 47.5);
   EXPECT_DOUBLE_EQ(s.ref.Lon, 8.5);
-  EXPECT_EQ(s.Hoehe, " 420");
-  EXPECT_EQ(s.Frakt, "0");
+  EXPECT_EQ(s.block.Hoehe, " 420");
+  EXPECT_EQ(s.block.Frakt, "0");
   EXPECT_EQ(s.context.BlockCount, 1);
   EXPECT_EQ(r.f.con.out, ".");
   EXPECT_TRUE(r.f.con.diagnostics.empty());
@@ -100,8 +100,8 @@ TEST(ReadRefPoint, ReadsAltitudeAndItsFraction) {
   };
   for (const Case& c : cases) {
     RefPointRun r(std::string(c.line) + "\n");
-    EXPECT_EQ(r.f.s.Hoehe, c.hoehe) << c.line;
-    EXPECT_EQ(r.f.s.Frakt, c.frakt) << c.line;
+    EXPECT_EQ(r.f.s.block.Hoehe, c.hoehe) << c.line;
+    EXPECT_EQ(r.f.s.block.Frakt, c.frakt) << c.line;
     if (c.warns) {
       ASSERT_EQ(r.f.con.diagnostics.size(), 1u) << c.line;
       EXPECT_EQ(r.f.con.diagnostics[0],
@@ -122,14 +122,14 @@ TEST(ReadRefPoint, WithoutScaleTheReadingShifts) {
   EXPECT_EQ(s.ref.SFaktor, 0.0f);
   EXPECT_DOUBLE_EQ(s.ref.Lat, 0.5);
   EXPECT_DOUBLE_EQ(s.ref.Lon, 0);
-  EXPECT_EQ(s.Hoehe, " 420");
+  EXPECT_EQ(s.block.Hoehe, " 420");
 }
 
 TEST(ReadRefPoint, JoinsAStatementOverSeveralLines) {
   RefPointRun r("RefPoint( rel :lake 1.0\n N47:30:36\n W8:30.5 e= 10 )\n");
   EXPECT_NEAR(r.f.s.ref.Lat, 47.51, 1e-12);
   EXPECT_NEAR(r.f.s.ref.Lon, -8.508333333333333, 1e-12);
-  EXPECT_EQ(r.f.s.Hoehe, " 10");
+  EXPECT_EQ(r.f.s.block.Hoehe, " 10");
 }
 
 TEST(ReadRefPoint, MissingTokensReadAsZeroWithAWarning) {
@@ -170,20 +170,20 @@ TEST(ReadRefPoint, RotatesTheKindLines) {
   ReadStatement(f);
   ReadRefPoint(s);
   // At the first RefPoint both take the pending comment.
-  EXPECT_EQ(s.KindCur, "; poly water");
-  EXPECT_EQ(s.KindPrev, "; poly water");
+  EXPECT_EQ(s.block.KindCur, "; poly water");
+  EXPECT_EQ(s.block.KindPrev, "; poly water");
   EXPECT_EQ(s.context.KindPending, "");
 
   s.context.KindPending = "; poly land";
   ReadStatement(f);
   ReadRefPoint(s);
-  EXPECT_EQ(s.KindCur, "; poly land");
-  EXPECT_EQ(s.KindPrev, "; poly water");
+  EXPECT_EQ(s.block.KindCur, "; poly land");
+  EXPECT_EQ(s.block.KindPrev, "; poly water");
 
   ReadStatement(f);
   ReadRefPoint(s);
-  EXPECT_EQ(s.KindCur, "");
-  EXPECT_EQ(s.KindPrev, "; poly land");
+  EXPECT_EQ(s.block.KindCur, "");
+  EXPECT_EQ(s.block.KindPrev, "; poly land");
   EXPECT_EQ(s.context.BlockCount, 3);
   EXPECT_EQ(f.con.out, "...");
 }
@@ -197,14 +197,14 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
     ++finished;
     EXPECT_EQ(st.OutlineLon.size(), 3u);
   };
-  s.iStu2 = 3;
+  s.record.iStu2 = 3;
   s.OutlineLon = {1, 2, 3};
   s.OutlineLat = {1, 2, 3};
   FlushBlock(s);
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(s.iStu2, 0);
+  EXPECT_EQ(s.record.iStu2, 0);
   EXPECT_TRUE(s.TraceX.empty());
-  EXPECT_EQ(s.KindSel, 0);
+  EXPECT_EQ(s.block.KindSel, 0);
   EXPECT_TRUE(s.OutlineLon.empty());
   EXPECT_TRUE(s.OutlineLat.empty());
 }
@@ -232,7 +232,8 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
   };
   std::vector<Seen> seen;
   f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
-    seen.push_back({s.Hoehe, s.Frakt, s.KindPrev, s.KindCur, f.s.ref.Lat, s.OutlineLon.size()});
+    seen.push_back({s.block.Hoehe, s.block.Frakt, s.block.KindPrev, s.block.KindCur, f.s.ref.Lat,
+                    s.OutlineLon.size()});
   };
   test::HandleAll(f);
   ASSERT_EQ(seen.size(), 1u);
@@ -244,9 +245,9 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
   // The records take KindPrev, the closed block's comment.
   EXPECT_EQ(seen[0].kind_prev, "; poly water");
   EXPECT_EQ(seen[0].kind_cur, "; poly land");
-  EXPECT_EQ(f.s.Hoehe, " 200");
-  EXPECT_EQ(f.s.Frakt, " 64");
-  EXPECT_EQ(f.s.iStu2, 0);
+  EXPECT_EQ(f.s.block.Hoehe, " 200");
+  EXPECT_EQ(f.s.block.Frakt, " 64");
+  EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_TRUE(f.s.OutlineLon.empty());
 }
 
