@@ -189,13 +189,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   budget.outline_finished = [&traces](const kav::OutlineClip& st, int) {
     std::vector<kav::test::UnitPt> ring;
-    for (std::size_t k = 0; k < st.TraceX.size(); ++k) {
-      const kav::test::UnitPt p{st.TraceX[k], st.TraceY[k]};
+    for (std::size_t k = 0; k < st.traced.TraceX.size(); ++k) {
+      const kav::test::UnitPt p{st.traced.TraceX[k], st.traced.TraceY[k]};
       if (ring.empty() || ring.back().x != p.x || ring.back().y != p.y) ring.push_back(p);
     }
     while (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
       ring.pop_back();
-    traces.push_back({ring, st.TraceLeft != 0});
+    traces.push_back({ring, st.clip.TraceLeft != 0});
   };
   int status = -1;
   {

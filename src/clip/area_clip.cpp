@@ -26,22 +26,22 @@ bool OutsideFirstArea(float x, float y) {
 // piece closed whenever it had passed 317 vertices before an intermediate
 // point. Those pieces carry the kind line of the block they were traced in.
 void WriteInOneArea(OutlineFinish& s, int kind_sel) {
-  const std::int64_t x0 = s.TraceCol * kAreaUnits, y0 = s.TraceRow * kAreaUnits;
+  const std::int64_t x0 = s.clip.TraceCol * kAreaUnits, y0 = s.clip.TraceRow * kAreaUnits;
   auto put = [&](std::size_t k) {
     ++s.record.iStu2;
-    s.poly.PolyX[s.record.iStu2] = static_cast<float>(s.TraceX[k] - x0);
-    s.poly.PolyY[s.record.iStu2] = static_cast<float>(s.TraceY[k] - y0);
+    s.poly.PolyX[s.record.iStu2] = static_cast<float>(s.traced.TraceX[k] - x0);
+    s.poly.PolyY[s.record.iStu2] = static_cast<float>(s.traced.TraceY[k] - y0);
   };
   s.record.iStu2 = 0;
   put(0);
-  for (std::size_t k = 1; k < s.TraceX.size(); ++k) {
-    if (s.TraceLimited[k] && s.record.iStu2 > kMaxRecordVertices) {
+  for (std::size_t k = 1; k < s.traced.TraceX.size(); ++k) {
+    if (s.traced.TraceLimited[k] && s.record.iStu2 > kMaxRecordVertices) {
       const float last_x = s.poly.PolyX[s.record.iStu2], last_y = s.poly.PolyY[s.record.iStu2];
-      std::swap(s.block.KindCur, s.TraceKindCur);
+      std::swap(s.block.KindCur, s.clip.TraceKindCur);
       s.block.KindSel = 0;
       WritePolygonHead(s);
       WritePolygonBody(s);
-      std::swap(s.block.KindCur, s.TraceKindCur);
+      std::swap(s.block.KindCur, s.clip.TraceKindCur);
       // Points that collapse to too few distinct vertices for a record
       // leave nothing pending; the piece goes on from the last of them.
       if (s.record.iStu2 == 0) {
@@ -57,9 +57,9 @@ void WriteInOneArea(OutlineFinish& s, int kind_sel) {
 }
 
 void WriteAcrossAreas(OutlineFinish& s, int kind_sel) {
-  const OutlineCut cut = CutOutline(s, s);
+  const OutlineCut cut = CutOutline(s.clip, s.traced);
   for (const RecordBand& band : SplitIntoBands(cut, SIZE_MAX))
-    WriteBand(s, cut, band, s.OutlineLine, kind_sel);
+    WriteBand(s, cut, band, s.clip.OutlineLine, kind_sel);
 }
 
 void Append(float x, float y, ClipWork& c, TracePoints& p, RecordValues& r, bool record_limit) {
@@ -89,19 +89,19 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 }
 
 void TracePoint(OutlineClip& s, bool record_limit) {
-  if (s.OnClipPoint) s.OnClipPoint(s);
-  Append(s.place.XCellP, s.place.YCellP, s, s, s.record, record_limit);
+  if (s.hooks.OnClipPoint) s.hooks.OnClipPoint(s);
+  Append(s.place.XCellP, s.place.YCellP, s.clip, s.traced, s.record, record_limit);
 }
 
 void WriteTracedOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
-  if (s.TraceX.empty()) return;
-  if (s.TraceLeft && banded)
-    WriteInBands(s, s, s, kind_sel, *banded);
-  else if (s.TraceLeft)
+  if (s.traced.TraceX.empty()) return;
+  if (s.clip.TraceLeft && banded)
+    WriteInBands(s, s.clip, s.traced, kind_sel, *banded);
+  else if (s.clip.TraceLeft)
     WriteAcrossAreas(s, kind_sel);
   else
     WriteInOneArea(s, kind_sel);
-  ClearTrace(s, s);
+  ClearTrace(s.clip, s.traced);
 }
 
 }  // namespace kav

@@ -16,15 +16,16 @@ void WriteOpenPolygon(RecordWriter& s) {
 }
 
 void FinishOutline(OutlineClip& s, int kind_sel) {
-  if (s.OnOutlineFinished && !s.OutlineLon.empty()) s.OnOutlineFinished(s, kind_sel);
-  if (s.Finishers && s.Finishers->Take(s, kind_sel)) return;
+  if (s.hooks.OnOutlineFinished && !s.source.OutlineLon.empty())
+    s.hooks.OnOutlineFinished(s, kind_sel);
+  if (s.hooks.Finishers && s.hooks.Finishers->Take(s, kind_sel)) return;
   CompleteOutline(s, kind_sel);
 }
 
 void FlushOutline(OutlineClip& s, int kind_sel) {
   FinishOutline(s, kind_sel);
-  s.OutlineLon.clear();
-  s.OutlineLat.clear();
+  s.source.OutlineLon.clear();
+  s.source.OutlineLat.clear();
 }
 
 void CompleteOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {

@@ -48,12 +48,12 @@ void SwapCellBooks(CellBook& a, CellBook& b) { std::swap(a, b); }
 void HandOffOutline(OutlineClip& from, OutlineFinish& to) {
   to.place = from.place;
   to.block = from.block;
-  static_cast<ClipWork&>(to) = from;
+  to.clip = from.clip;
   to.record = from.record;
   to.out.InFileName = from.out.InFileName;
   std::swap(to.poly, from.poly);
-  std::swap(static_cast<TracePoints&>(to), static_cast<TracePoints&>(from));
-  ClearTrace(from, from);
+  std::swap(to.traced, from.traced);
+  ClearTrace(from.clip, from.traced);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void FinishPool::FinishInBands(OutlineClip& s, int kind_sel) {
 
 bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   // An outline in one area is a few records: cheaper in the loop.
-  if (failed_ || !s.TraceLeft) return false;
+  if (failed_ || !s.clip.TraceLeft) return false;
   if (at_end_ && !started_) {
     FinishInBands(s, kind_sel);
     return true;

@@ -11,8 +11,14 @@
 
 namespace kav {
 
-struct OutlineFinish : RecordWriter, ClipWork, TracePoints {};
+struct OutlineFinish : RecordWriter {
+  ClipWork clip;
+  TracePoints traced;
+};
 
-struct OutlineClip : OutlineFinish, OutlineSource, FinishHooks {};
+struct OutlineClip : OutlineFinish {
+  OutlineSource source;
+  FinishHooks hooks;
+};
 
 }  // namespace kav

@@ -171,9 +171,9 @@ int Convert(Console& con, FileTable& files, const std::string& input,
   }
   s.settings.FinishThreads = options.finish_threads;
   s.settings.PauseAfterReport = options.pause && !options.quiet;
-  s.OnOutlineFinished = options.hooks.outline_finished;
-  s.OnClipPoint = options.hooks.clip_point;
-  s.FillEnclosed = options.hooks.fill_enclosed;
+  s.hooks.OnOutlineFinished = options.hooks.outline_finished;
+  s.hooks.OnClipPoint = options.hooks.clip_point;
+  s.clip.FillEnclosed = options.hooks.fill_enclosed;
   s.threads.FailStart = options.hooks.fail_thread_start;
   WorkFolderLock lock;
   try {

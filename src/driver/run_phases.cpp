@@ -17,23 +17,23 @@ void WithFinishers(State& s, const std::function<void()>& phases) {
   std::optional<FinishPool> finishers;
   if (s.settings.FinishThreads > 0) {
     finishers.emplace(s, s.out, s.settings.FinishThreads);
-    s.Finishers = &*finishers;
+    s.hooks.Finishers = &*finishers;
   }
   try {
     phases();
   } catch (...) {
-    if (s.Finishers) s.Finishers->WaitUntilWritten();
-    s.Finishers = nullptr;
+    if (s.hooks.Finishers) s.hooks.Finishers->WaitUntilWritten();
+    s.hooks.Finishers = nullptr;
     throw;
   }
-  s.Finishers = nullptr;
+  s.hooks.Finishers = nullptr;
 }
 
 void FinishOutlines(State& s) {
   if (s.Progress) s.Progress->InputRead(s);
-  if (s.Finishers) s.Finishers->EndOfInput();
+  if (s.hooks.Finishers) s.hooks.Finishers->EndOfInput();
   FinishOutline(s, 0);
-  WaitForFinishers(s);
+  WaitForFinishers(s.hooks);
   EndCell(s.out, s, s);
 }
 

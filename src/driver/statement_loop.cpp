@@ -84,7 +84,7 @@ void ReadStatements(State& s, const Handlers& h) {
              "the input has no LF line end at all, so it is read as one line (a CR alone "
              "ends no line); save it with LF or CR LF line ends");
       HandleLine(s, h);
-      if (s.Finishers) s.Finishers->PassOnLargeLoopLog();
+      if (s.hooks.Finishers) s.hooks.Finishers->PassOnLargeLoopLog();
       if (s.Progress) s.Progress->Tick(s);
     }
   } catch (const std::bad_alloc&) {

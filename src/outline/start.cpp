@@ -55,7 +55,7 @@ void PlaceFirstVertex(OutlineParts& s) {
   EnterRecordCell(s.out, s.place.XCell, s.place.YCell);
   BeginTrace({s.place.XCell, s.place.YCell, s.place.CelAOldX, s.place.CelAOldY, s.place.XCellP,
               s.place.YCellP},
-             s.block.KindCur, s, s, s.record);
+             s.block.KindCur, s.clip, s.traced, s.record);
 }
 
 }  // namespace
@@ -67,9 +67,9 @@ double MetPerDegLonAt(const GridConstants& g, double lat) {
 void ResumeOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
-  if (s.OutlineLon.empty()) {
-    s.OutlineLon.push_back(s.trace.XStaPos1);
-    s.OutlineLat.push_back(s.trace.YStaPos1);
+  if (s.source.OutlineLon.empty()) {
+    s.source.OutlineLon.push_back(s.trace.XStaPos1);
+    s.source.OutlineLat.push_back(s.trace.YStaPos1);
   }
 }
 
@@ -112,9 +112,9 @@ void StartOutline(OutlineParts& s) {
   FlushOutline(s, 0);
   PlaceFirstVertex(s);
   s.trace.OutlineOpen = 1;
-  s.OutlineLine = InputLine(s.files);
-  s.OutlineLon.push_back(s.trace.XStaPos1);
-  s.OutlineLat.push_back(s.trace.YStaPos1);
+  s.clip.OutlineLine = InputLine(s.files);
+  s.source.OutlineLon.push_back(s.trace.XStaPos1);
+  s.source.OutlineLat.push_back(s.trace.YStaPos1);
 }
 
 }  // namespace kav

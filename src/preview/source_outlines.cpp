@@ -63,10 +63,11 @@ SourceTrace TraceSourceOutlines(const std::filesystem::path& source) {
   DiagnosticsConsole con;
   auto collect = [&trace](const OutlineClip& s, int) {
     SourceOutline o;
-    o.line = s.OutlineLine;
-    const std::size_t n = std::min(s.OutlineLon.size(), s.OutlineLat.size());
+    o.line = s.clip.OutlineLine;
+    const std::size_t n = std::min(s.source.OutlineLon.size(), s.source.OutlineLat.size());
     o.points.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) o.points.push_back({s.OutlineLon[k], s.OutlineLat[k]});
+    for (std::size_t k = 0; k < n; ++k)
+      o.points.push_back({s.source.OutlineLon[k], s.source.OutlineLat[k]});
     trace.outlines.push_back(std::move(o));
   };
   ConvertOptions options;

@@ -16,7 +16,7 @@ bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
 
 [[noreturn]] void StopIncomplete(StatementParts& s, long began) {
   // The message and its pause come after everything before the statement.
-  WaitForFinishers(s);
+  WaitForFinishers(s.hooks);
   PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
   PrintLine(s.con, " Check your code and unwrap the lines!!");
   Pause(s.con);

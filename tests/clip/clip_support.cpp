@@ -11,9 +11,10 @@ namespace kav::test {
 
 Pts TracedPoints(const OutlineFinish& s) {
   Pts p;
-  const std::int64_t x0 = s.TraceCol * 255, y0 = s.TraceRow * 255;
-  for (std::size_t k = 0; k < s.TraceX.size(); ++k)
-    p.push_back({static_cast<float>(s.TraceX[k] - x0), static_cast<float>(s.TraceY[k] - y0)});
+  const std::int64_t x0 = s.clip.TraceCol * 255, y0 = s.clip.TraceRow * 255;
+  for (std::size_t k = 0; k < s.traced.TraceX.size(); ++k)
+    p.push_back(
+        {static_cast<float>(s.traced.TraceX[k] - x0), static_cast<float>(s.traced.TraceY[k] - y0)});
   return p;
 }
 
@@ -42,7 +43,7 @@ void Trace(State& s, const Pts& outline) {
   s.place.YCellP = outline.front().y;
   BeginTrace({s.place.XCell, s.place.YCell, s.place.CelAOldX, s.place.CelAOldY, s.place.XCellP,
               s.place.YCellP},
-             s.block.KindCur, s, s, s.record);
+             s.block.KindCur, s.clip, s.traced, s.record);
   for (std::size_t k = 1; k < outline.size(); ++k) {
     s.place.XCellP = outline[k].x;
     s.place.YCellP = outline[k].y;

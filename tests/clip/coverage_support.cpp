@@ -40,14 +40,14 @@ Converted ConvertWithOutlines(const std::string& sca) {
   OpenInput(f, sca);
   f.s.settings.OutName = "OUTPUT.ASM";
   Converted c;
-  f.s.OnOutlineFinished = [&c](const OutlineClip& s, int kind_sel) {
+  f.s.hooks.OnOutlineFinished = [&c](const OutlineClip& s, int kind_sel) {
     GPolygon p;
-    for (std::size_t k = 0; k < s.OutlineLon.size(); ++k)
-      p.push_back(GlobalFromDegrees(s.OutlineLon[k], s.OutlineLat[k]));
+    for (std::size_t k = 0; k < s.source.OutlineLon.size(); ++k)
+      p.push_back(GlobalFromDegrees(s.source.OutlineLon[k], s.source.OutlineLat[k]));
     c.outlines.push_back(p);
     GPolygon traced;
-    for (std::size_t k = 0; k < s.TraceX.size(); ++k)
-      traced.push_back({s.TraceX[k] / 255.0, s.TraceY[k] / 255.0});
+    for (std::size_t k = 0; k < s.traced.TraceX.size(); ++k)
+      traced.push_back({s.traced.TraceX[k] / 255.0, s.traced.TraceY[k] / 255.0});
     c.traced.push_back(traced);
     c.kinds.push_back(KindLineFor(s.block, kind_sel));
   };

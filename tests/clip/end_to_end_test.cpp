@@ -89,7 +89,7 @@ TEST(EndToEnd, OutlineDoesNotDependOnTheOneBefore) {
     StateFixture f;
     OpenInput(f, kRefPoint + line);
     HandleAll(f);
-    ASSERT_EQ(f.s.TraceLeft, 1) << "the line must end beyond its first area for this test";
+    ASSERT_EQ(f.s.clip.TraceLeft, 1) << "the line must end beyond its first area for this test";
     FinishOutline(f.s, 0);
   }
   const std::string lake =

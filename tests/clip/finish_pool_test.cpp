@@ -184,8 +184,8 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
   auto body = [&](std::string& report) {
     int status = 0;
     f.s.block.KindCur = "; poly lake water";
-    f.s.FillEnclosed = fill;
-    f.s.OutlineLine = 7;
+    f.s.clip.FillEnclosed = fill;
+    f.s.clip.OutlineLine = 7;
     // Area (30, 30) of cell (2, 2): the lake reaches into cell (3, 3).
     test::PlaceRecordArea(f.s, 2, 2, 30, 30);
     test::OpenTemp(f.s);
@@ -193,7 +193,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
     if (threads > 0) {
       pool.emplace(f.s, f.s.out, threads, FinishPool::Finish{}, band_lines);
       if (by == FinishedBy::kLoop) pool->EndOfInput();
-      f.s.Finishers = &*pool;
+      f.s.hooks.Finishers = &*pool;
     }
     try {
       test::Trace(f.s, LakeRing());
@@ -205,7 +205,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
       report = std::string("failed: ") + e.what() + "\n";
       status = 1;
     }
-    f.s.Finishers = nullptr;
+    f.s.hooks.Finishers = nullptr;
     for (const std::string& d : f.con.diagnostics) report += d + "\n";
     return status;
   };
@@ -278,14 +278,14 @@ class PoolOrder : public testing::Test {
   // An outline as the pool takes it over: one that reaches beyond its
   // first area.
   void HandOver(FinishPool& pool, long line) {
-    f_.s.OutlineLine = line;
-    f_.s.TraceX = {0, 300, 300};
-    f_.s.TraceY = {0, 0, 300};
-    f_.s.TraceLimited = {0, 0, 0};
-    f_.s.TraceLeft = 1;
+    f_.s.clip.OutlineLine = line;
+    f_.s.traced.TraceX = {0, 300, 300};
+    f_.s.traced.TraceY = {0, 0, 300};
+    f_.s.traced.TraceLimited = {0, 0, 0};
+    f_.s.clip.TraceLeft = 1;
     ASSERT_TRUE(pool.Take(f_.s, 0));
-    EXPECT_EQ(f_.s.TraceLeft, 0);
-    EXPECT_TRUE(f_.s.TraceX.empty());
+    EXPECT_EQ(f_.s.clip.TraceLeft, 0);
+    EXPECT_TRUE(f_.s.traced.TraceX.empty());
   }
   void LoopWrites(const std::string& line) { WriteTempLine(f_.s.out, line, TempLine::kPlain); }
   std::vector<std::string> TempLines() {
@@ -299,11 +299,11 @@ class PoolOrder : public testing::Test {
 // Writes "outline N" lines, many of them for outline 2, and fails on
 // outline 4.
 void WriteOutline(OutlineFinish& s, int) {
-  const int count = s.OutlineLine == 2 ? 100000 : 1;
+  const int count = s.clip.OutlineLine == 2 ? 100000 : 1;
   for (int k = 0; k < count; ++k)
-    WriteTempLine(s.out, "outline " + std::to_string(s.OutlineLine), TempLine::kPlain);
-  Warn(s.out, s.OutlineLine, "finished");
-  if (s.OutlineLine == 4) throw RunError("outline 4 cannot be finished");
+    WriteTempLine(s.out, "outline " + std::to_string(s.clip.OutlineLine), TempLine::kPlain);
+  Warn(s.out, s.clip.OutlineLine, "finished");
+  if (s.clip.OutlineLine == 4) throw RunError("outline 4 cannot be finished");
 }
 
 TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
@@ -388,8 +388,9 @@ static_assert(ReachesTheRun<State>);
 TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
   f_.s.out.InFileName = "coast.sca";
   {
-    FinishPool pool(f_.s, f_.s.out, 1,
-                    [](OutlineFinish& s, int) { Warn(s.out, s.OutlineLine, "finished alone"); });
+    FinishPool pool(f_.s, f_.s.out, 1, [](OutlineFinish& s, int) {
+      Warn(s.out, s.clip.OutlineLine, "finished alone");
+    });
     HandOver(pool, 5);
     pool.WaitUntilWritten();
   }
@@ -432,18 +433,18 @@ TEST(FinishPool, TheWritingThreadHoldsTempTmpAndPrintsThroughTheLoop) {
   InitTemplates(s);
   files.CreateWorkFile(kRecordsFile, kFirstTemp);
   auto hand_over = [&s](FinishPool& pool, long line) {
-    s.OutlineLine = line;
-    s.TraceX = {0, 300, 300};
-    s.TraceY = {0, 0, 300};
-    s.TraceLimited = {0, 0, 0};
-    s.TraceLeft = 1;
+    s.clip.OutlineLine = line;
+    s.traced.TraceX = {0, 300, 300};
+    s.traced.TraceY = {0, 0, 300};
+    s.traced.TraceLimited = {0, 0, 0};
+    s.clip.TraceLeft = 1;
     ASSERT_TRUE(pool.Take(s, 0));
   };
   {
     FinishPool pool(s, s.out, 2, [](OutlineFinish& o, int) {
-      WriteTempLine(o.out, "outline " + std::to_string(o.OutlineLine), TempLine::kPlain);
-      Say(o.out, "text " + std::to_string(o.OutlineLine) + ";");
-      Warn(o.out, o.OutlineLine, "finished");
+      WriteTempLine(o.out, "outline " + std::to_string(o.clip.OutlineLine), TempLine::kPlain);
+      Say(o.out, "text " + std::to_string(o.clip.OutlineLine) + ";");
+      Warn(o.out, o.clip.OutlineLine, "finished");
     });
     WriteTempLine(s.out, "loop a", TempLine::kPlain);
     hand_over(pool, 1);

@@ -59,7 +59,7 @@ TEST(FinishOutline, SquareOverAreaCornerGivesFourRecordsInFourCells) {
   Trace(s, {{200, 200}, {300, 200}, {300, 300}, {200, 300}, {200, 200}});
   FinishOutline(s, 0);
   EXPECT_EQ(s.record.iStu2, 0);
-  EXPECT_TRUE(s.TraceX.empty());
+  EXPECT_TRUE(s.traced.TraceX.empty());
   EXPECT_EQ((Pt{s.XCelOld, s.YCelOld}), (Pt{100, 201})) << "the record cell moved with the area";
 
   const TempContents t = f.Temp();
@@ -126,7 +126,7 @@ TEST(FinishOutline, LongPartsAreSplitIntoRecordsThatCoverThem) {
 TEST(FinishOutline, VeryWideOutlineIsConvertedWhole) {
   FinishFixture f;
   State& s = f.s;
-  s.OutlineLine = 42;
+  s.clip.OutlineLine = 42;
   Trace(s, {{100, 100}, {2e6f, 100}, {2e6f, 120}, {100, 120}});
   FinishOutline(s, 1);
   EXPECT_EQ(s.record.iStu2, 0);

@@ -95,7 +95,7 @@ TEST(WorkFolderLock, ASecondRunInTheFolderStopsAndTheFirstGoesOnUnharmed) {
     Handlers h = DefaultHandlers();
     h.rr_start = [&, inner = h.rr_start](State& s) {
       if (InputLine(s.files) == kWideSecondStart) {
-        if (s.Finishers) WaitForFinishers(s);
+        if (s.hooks.Finishers) WaitForFinishers(s.hooks);
         s.files.Flush(kRecordsFile);
         std::unique_lock<std::mutex> lock(m);
         first_waits = true;

@@ -175,7 +175,7 @@ TEST(ContinueOutline, ASegmentOfMoreThanOneDegreeGetsAllItsPoints) {
     ASSERT_EQ(s.points.YPunkt[k - first + 1], 0.0001);
   }
   EXPECT_EQ(s.trace.XStaPos1, s.cont.XContPos);
-  EXPECT_EQ(s.OutlineLon.size(), 2u);
+  EXPECT_EQ(s.source.OutlineLon.size(), 2u);
 }
 
 TEST(ContinueOutline, AVertexOnThePreviousOneAddsADuplicate) {
@@ -206,7 +206,7 @@ TEST(ContinueOutline, ReadsTheFirstAndThirdArgument) {
     t.Continue();
     EXPECT_EQ(t.s.cont.Xcont, c.x) << c.line;
     EXPECT_EQ(t.s.cont.YCont, c.y) << c.line;
-    EXPECT_EQ(t.s.OutlineLon.size(), 2u) << c.line;
+    EXPECT_EQ(t.s.source.OutlineLon.size(), 2u) << c.line;
     EXPECT_TRUE(t.f.con.diagnostics.empty()) << c.line;
   }
 }
@@ -226,9 +226,9 @@ TEST(ContinueOutline, UsesTheNewReferenceButTheStartsMetreScale) {
   EXPECT_DOUBLE_EQ(s.trace.YStaPos1, 10 / s.grid.MetPerDegLat + 47.5001);
   // The flush at the second RefPoint ended the first piece; the next piece
   // begins at the vertex before it, the start.
-  ASSERT_EQ(s.OutlineLon.size(), 2u);
-  EXPECT_EQ(s.OutlineLon[0], 8.5);
-  EXPECT_EQ(s.OutlineLon[1], s.trace.XStaPos1);
+  ASSERT_EQ(s.source.OutlineLon.size(), 2u);
+  EXPECT_EQ(s.source.OutlineLon[0], 8.5);
+  EXPECT_EQ(s.source.OutlineLon[1], s.trace.XStaPos1);
 }
 
 TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
@@ -240,7 +240,7 @@ TEST(ContinueOutline, IgnoresAContinuationBeforeAnyStart) {
   ContinueOutline(f.s);
   EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_EQ(f.s.trace.XStaPos1, 0);
-  EXPECT_TRUE(f.s.OutlineLon.empty());
+  EXPECT_TRUE(f.s.source.OutlineLon.empty());
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
   EXPECT_NE(f.con.diagnostics[0].find("in.sca:2:"), std::string::npos) << f.con.diagnostics[0];
 }
@@ -254,17 +254,17 @@ TEST(ContinueOutline, RefusesAVertexBeyondTheGlobe) {
   EXPECT_EQ(t.f.con.diagnostics.size(), 2u);
   // The trace goes on from the last vertex placed.
   t.Continue();
-  EXPECT_EQ(t.s.OutlineLon.size(), 2u);
+  EXPECT_EQ(t.s.source.OutlineLon.size(), 2u);
   EXPECT_TRUE(std::isfinite(t.s.trace.XStaPos1));
 }
 
 // Gives the trace 318 points in its area, as if traced before.
 void TraceInTheArea(State& s) {
-  const std::int64_t x0 = s.TraceCol * 255, y0 = s.TraceRow * 255;
+  const std::int64_t x0 = s.clip.TraceCol * 255, y0 = s.clip.TraceRow * 255;
   for (int k = 2; k <= 318; ++k) {
-    s.TraceX.push_back(x0 + 100 + k % 2);
-    s.TraceY.push_back(y0 + 100);
-    s.TraceLimited.push_back(1);
+    s.traced.TraceX.push_back(x0 + 100 + k % 2);
+    s.traced.TraceY.push_back(y0 + 100);
+    s.traced.TraceLimited.push_back(1);
   }
   s.record.iStu2 = 318;
 }
@@ -288,7 +288,7 @@ TEST(ContinueOutline, WritesARecordBeforeAnIntermediatePointBeyond317) {
   t.Continue();
   ASSERT_GT(s.cont.jj, 2);
   EXPECT_LE(s.place.XCellP, 255);
-  EXPECT_EQ(s.TraceLeft, 0);
+  EXPECT_EQ(s.clip.TraceLeft, 0);
   FinishOutline(s, 0);
   // A record of the first 317 points went out before the first intermediate
   // point; its last point and the one left over begin the next, then come
@@ -303,8 +303,8 @@ TEST(ContinueOutline, TheVertexItselfNeverCausesARecord) {
   t.Continue();
   EXPECT_EQ(s.cont.jj, 0);
   EXPECT_EQ(s.record.iStu2, 319);
-  ASSERT_EQ(s.TraceLimited.size(), 319u);
-  EXPECT_EQ(s.TraceLimited.back(), 0);
+  ASSERT_EQ(s.traced.TraceLimited.size(), 319u);
+  EXPECT_EQ(s.traced.TraceLimited.back(), 0);
   // The piece of 319 points is written whole at the finish: 317 and the
   // rest, which begins at the last vertex written.
   FinishOutline(s, 0);

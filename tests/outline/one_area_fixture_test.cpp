@@ -26,7 +26,7 @@ TEST(OneAreaFixture, TracesThePolygonIntoOneArea) {
   test::OpenInput(f, test::ReadFile(KAVELOR_FIXTURES "/one_area_poly.sca"));
   f.s.settings.OutName = "OUTPUT.ASM";
   std::vector<Finished> finished;
-  f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
+  f.s.hooks.OnOutlineFinished = [&](const OutlineClip& s, int) {
     Finished r;
     r.cell_x = s.place.XCell;
     r.cell_y = s.place.YCell;

@@ -23,9 +23,9 @@ std::vector<std::pair<long, long>> Traced(const std::string& body, StateFixture&
   OpenInput(f, "RefPoint( rel :a 1 N0 E0 )\n" + body);
   HandleAll(f);
   std::vector<std::pair<long, long>> xy;
-  for (std::size_t k = 0; k < f.s.OutlineLon.size(); ++k)
-    xy.emplace_back(std::lround(f.s.OutlineLon[k] * f.s.grid.MetPerDegLon),
-                    std::lround(f.s.OutlineLat[k] * f.s.grid.MetPerDegLat));
+  for (std::size_t k = 0; k < f.s.source.OutlineLon.size(); ++k)
+    xy.emplace_back(std::lround(f.s.source.OutlineLon[k] * f.s.grid.MetPerDegLon),
+                    std::lround(f.s.source.OutlineLat[k] * f.s.grid.MetPerDegLat));
   return xy;
 }
 

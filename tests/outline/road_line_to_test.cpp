@@ -37,8 +37,8 @@ struct LineTo {
   // The x offsets in metres of the traced vertices after the start.
   std::vector<double> TracedX() const {
     std::vector<double> xs;
-    for (std::size_t k = 1; k < s.OutlineLon.size(); ++k)
-      xs.push_back(s.OutlineLon[k] * s.grid.MetPerDegLon);
+    for (std::size_t k = 1; k < s.source.OutlineLon.size(); ++k)
+      xs.push_back(s.source.OutlineLon[k] * s.grid.MetPerDegLon);
     return xs;
   }
 };
@@ -142,7 +142,7 @@ TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   f.s.context.InvertFlag = 1;
   ReadStatement(f);
   RoadLineTo(f.s);
-  EXPECT_TRUE(f.s.OutlineLon.empty());
+  EXPECT_TRUE(f.s.source.OutlineLon.empty());
   EXPECT_EQ(f.s.record.iStu2, 0);
   EXPECT_EQ(f.s.context.InvertFlag, 0);
   ASSERT_EQ(f.con.diagnostics.size(), 1u);
@@ -173,9 +173,9 @@ TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
     ReadStatement(by_conts.f);
     ContinueOutline(by_conts.s);
   }
-  ASSERT_GT(by_conts.s.OutlineLon.size(), 1u);
-  EXPECT_EQ(by_list.s.OutlineLon, by_conts.s.OutlineLon);
-  EXPECT_EQ(by_list.s.OutlineLat, by_conts.s.OutlineLat);
+  ASSERT_GT(by_conts.s.source.OutlineLon.size(), 1u);
+  EXPECT_EQ(by_list.s.source.OutlineLon, by_conts.s.source.OutlineLon);
+  EXPECT_EQ(by_list.s.source.OutlineLat, by_conts.s.source.OutlineLat);
   ASSERT_EQ(by_list.s.record.iStu2, by_conts.s.record.iStu2);
   for (int k = 1; k <= by_list.s.record.iStu2; ++k) {
     EXPECT_EQ(by_list.s.poly.PolyX[k], by_conts.s.poly.PolyX[k]) << k;

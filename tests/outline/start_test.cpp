@@ -39,8 +39,8 @@ TEST(RewriteStart, PutsTheArgumentsIntoTheRRStartPositions) {
   EXPECT_EQ(road.s.lines.CurLine, "     RRStart( 3 12 150 0 -80 )");
   EXPECT_EQ(river.s.lines.CurLine, "     RRStart( 5 12 150 0 -80 )");
   for (const Started* st : {&road, &river, &move}) {
-    EXPECT_EQ(st->s.OutlineLon, rr.s.OutlineLon);
-    EXPECT_EQ(st->s.OutlineLat, rr.s.OutlineLat);
+    EXPECT_EQ(st->s.source.OutlineLon, rr.s.source.OutlineLon);
+    EXPECT_EQ(st->s.source.OutlineLat, rr.s.source.OutlineLat);
     EXPECT_EQ(st->s.trace.XStaPos1, rr.s.trace.XStaPos1);
     EXPECT_EQ(st->s.trace.YStaPos1, rr.s.trace.YStaPos1);
   }
@@ -86,10 +86,10 @@ TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   EXPECT_EQ(s.record.iStu2, 1);
   EXPECT_EQ(test::TracedPoints(s), (test::Pts{{xp, yp}}));
   EXPECT_EQ(s.trace.OutlineOpen, 1);
-  EXPECT_EQ(s.OutlineLine, 1);
-  ASSERT_EQ(s.OutlineLon.size(), 1u);
-  EXPECT_EQ(s.OutlineLon[0], s.trace.XStaPos1);
-  EXPECT_EQ(s.OutlineLat[0], s.trace.YStaPos1);
+  EXPECT_EQ(s.clip.OutlineLine, 1);
+  ASSERT_EQ(s.source.OutlineLon.size(), 1u);
+  EXPECT_EQ(s.source.OutlineLon[0], s.trace.XStaPos1);
+  EXPECT_EQ(s.source.OutlineLat[0], s.trace.YStaPos1);
 }
 
 TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
@@ -102,21 +102,21 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
             // 40 km further east: the next cell.
             "RRStart( 6 32 40000 0 0 )\n");
   std::vector<std::size_t> finished;
-  f.s.OnOutlineFinished = [&](const OutlineClip& st, int) {
-    finished.push_back(st.OutlineLon.size());
+  f.s.hooks.OnOutlineFinished = [&](const OutlineClip& st, int) {
+    finished.push_back(st.source.OutlineLon.size());
   };
   HandleAll(f);
   const State& s = f.s;
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0], 3u);
   EXPECT_EQ(s.record.iStu2, 1);
-  EXPECT_EQ(s.TraceX.size(), 1u) << "the new outline's trace holds its start";
+  EXPECT_EQ(s.traced.TraceX.size(), 1u) << "the new outline's trace holds its start";
   EXPECT_EQ(s.block.KindSel, 0);
   EXPECT_EQ(s.XCelOld, s.place.XCell);
   EXPECT_EQ(s.YCelOld, s.place.YCell);
   EXPECT_EQ(s.place.XCell, 403);
-  EXPECT_EQ(s.OutlineLine, 5);
-  EXPECT_EQ(s.OutlineLon.size(), 1u);
+  EXPECT_EQ(s.clip.OutlineLine, 5);
+  EXPECT_EQ(s.source.OutlineLon.size(), 1u);
 }
 
 TEST(StartOutline, RefusesAStartWithTooFewArguments) {
@@ -133,7 +133,7 @@ TEST(StartOutline, RefusesAStartWithTooFewArguments) {
                   std::string(line) + "\nRoadCont( 50 0 50 )\n");
     SetReference(f.s, 47.5, 8.5);
     int finished = 0;
-    f.s.OnOutlineFinished = [&](const OutlineClip&, int) { ++finished; };
+    f.s.hooks.OnOutlineFinished = [&](const OutlineClip&, int) { ++finished; };
     HandleAll(f);
     const State& s = f.s;
     SCOPED_TRACE(line);
@@ -141,7 +141,7 @@ TEST(StartOutline, RefusesAStartWithTooFewArguments) {
     // the continuation after it has no outline to extend.
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(s.trace.OutlineOpen, -1);
-    EXPECT_EQ(s.OutlineLon.size(), 3u);
+    EXPECT_EQ(s.source.OutlineLon.size(), 3u);
     ASSERT_EQ(f.con.diagnostics.size(), 1u);
     EXPECT_NE(f.con.diagnostics[0].find("in.sca:4:"), std::string::npos) << f.con.diagnostics[0];
   }
@@ -163,7 +163,7 @@ TEST(StartOutline, SkipsOutlinesAtAPoleReference) {
     EXPECT_EQ(s.XCelOld, -1);
     EXPECT_TRUE(std::isfinite(s.trace.XStaPos1));
     EXPECT_TRUE(std::isfinite(s.trace.MetPerDegLonRef));
-    EXPECT_TRUE(s.OutlineLon.empty());
+    EXPECT_TRUE(s.source.OutlineLon.empty());
     // One warning for the outline, none for its continuations.
     ASSERT_EQ(f.con.diagnostics.size(), 1u);
     EXPECT_NE(f.con.diagnostics[0].find("in.sca:2:"), std::string::npos);

@@ -193,20 +193,20 @@ TEST(FlushBlock, FinishesTheOpenOutline) {
   test::CreateTemp(f);
   State& s = f.s;
   int finished = 0;
-  s.OnOutlineFinished = [&](const OutlineClip& st, int) {
+  s.hooks.OnOutlineFinished = [&](const OutlineClip& st, int) {
     ++finished;
-    EXPECT_EQ(st.OutlineLon.size(), 3u);
+    EXPECT_EQ(st.source.OutlineLon.size(), 3u);
   };
   s.record.iStu2 = 3;
-  s.OutlineLon = {1, 2, 3};
-  s.OutlineLat = {1, 2, 3};
+  s.source.OutlineLon = {1, 2, 3};
+  s.source.OutlineLat = {1, 2, 3};
   FlushBlock(s);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(s.record.iStu2, 0);
-  EXPECT_TRUE(s.TraceX.empty());
+  EXPECT_TRUE(s.traced.TraceX.empty());
   EXPECT_EQ(s.block.KindSel, 0);
-  EXPECT_TRUE(s.OutlineLon.empty());
-  EXPECT_TRUE(s.OutlineLat.empty());
+  EXPECT_TRUE(s.source.OutlineLon.empty());
+  EXPECT_TRUE(s.source.OutlineLat.empty());
 }
 
 }  // namespace
@@ -231,9 +231,9 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
     std::size_t vertices;
   };
   std::vector<Seen> seen;
-  f.s.OnOutlineFinished = [&](const OutlineClip& s, int) {
+  f.s.hooks.OnOutlineFinished = [&](const OutlineClip& s, int) {
     seen.push_back({s.block.Hoehe, s.block.Frakt, s.block.KindPrev, s.block.KindCur, f.s.ref.Lat,
-                    s.OutlineLon.size()});
+                    s.source.OutlineLon.size()});
   };
   test::HandleAll(f);
   ASSERT_EQ(seen.size(), 1u);
@@ -248,7 +248,7 @@ TEST(ReadRefPoint, WritesTheClosedBlockWithItsOwnAltitudeAndKind) {
   EXPECT_EQ(f.s.block.Hoehe, " 200");
   EXPECT_EQ(f.s.block.Frakt, " 64");
   EXPECT_EQ(f.s.record.iStu2, 0);
-  EXPECT_TRUE(f.s.OutlineLon.empty());
+  EXPECT_TRUE(f.s.source.OutlineLon.empty());
 }
 
 }  // namespace
