@@ -56,8 +56,8 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 StateFixture::StateFixture() : files(dir.path()), s(con, files) {
-  SetStartingValues(s.grid, s);
-  InitTemplates(s);
+  SetStartingValues(s.grid, s.io.book);
+  InitTemplates(s.io.tpl);
 }
 
 #ifdef _WIN32
@@ -126,7 +126,7 @@ RunResult Run(const ScratchDir& dir, const std::string& input, ConvertOptions op
 }  // namespace
 
 void RunStatements(State& s, const Handlers& h) {
-  s.files.Create(kOutputFile, s.settings.OutName);
+  s.io.files.Create(kOutputFile, s.settings.OutName);
   ReadStatements(s, h);
   FinishRun(s);
 }

@@ -118,7 +118,7 @@ void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
 }  // namespace
 
 void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
-  SortCells(s, a);
+  SortCells(s.book, a);
   SetHeaderValues(a);
   WriteFileHeader(s, a);
   WriteLWMHeader(s);
@@ -162,8 +162,8 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
 
 void WriteTrailer(RecordFiles& s) {
   s.files.WriteLine(kOutputFile, "");
-  s.files.WriteLine(kOutputFile, s.TplLWMEnd);
-  s.files.WriteLine(kOutputFile, s.TplRule);
+  s.files.WriteLine(kOutputFile, s.tpl.TplLWMEnd);
+  s.files.WriteLine(kOutputFile, s.tpl.TplRule);
   s.files.WriteLine(kOutputFile, "");
 }
 

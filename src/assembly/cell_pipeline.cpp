@@ -195,7 +195,7 @@ class Gatherer {
       BackgroundWrite second(s_.threads, kSecondTemp, BackgroundWrite::Mode::kAppend);
       second.WriteHere(s_.files.Lend(kGatheredSectionsFile), first);
       std::vector<ByteRange> ranges;
-      for (int j = 1; j <= s_.CellCount; ++j) {
+      for (int j = 1; j <= s_.book.CellCount; ++j) {
         SplitCell* cell = nullptr;
         {
           std::unique_lock<std::mutex> lock(m_);
@@ -247,9 +247,9 @@ class Gatherer {
   std::size_t Gather(int j, std::vector<ByteRange>& ranges, SplitCell& cell) {
     std::string& text = cell.text;
     text.clear();
-    CellBlockRanges(index_, PairKey(s_.CellX[j], s_.CellY[j]), ranges);
-    const std::string closing[3] = {DatamarkLine(j), s_.TplRule,
-                                    CellEquLine(s_.CellX[j], s_.CellY[j])};
+    CellBlockRanges(index_, PairKey(s_.book.CellX[j], s_.book.CellY[j]), ranges);
+    const std::string closing[3] = {DatamarkLine(j), s_.tpl.TplRule,
+                                    CellEquLine(s_.book.CellX[j], s_.book.CellY[j])};
     std::size_t bytes = 0;
     for (const ByteRange& r : ranges) bytes += static_cast<std::size_t>(r.to - r.from);
     for (const std::string& line : closing) bytes += line.size() + 2;
@@ -297,11 +297,11 @@ class Gatherer {
 // small enough to be held.
 bool EveryCellHeld(RecordFiles& s, const BlockIndex& index) {
   std::vector<ByteRange> ranges;
-  const std::uint64_t closing = s.TplRule.size() + 2;
-  for (int j = 1; j <= s.CellCount; ++j) {
-    CellBlockRanges(index, PairKey(s.CellX[j], s.CellY[j]), ranges);
+  const std::uint64_t closing = s.tpl.TplRule.size() + 2;
+  for (int j = 1; j <= s.book.CellCount; ++j) {
+    CellBlockRanges(index, PairKey(s.book.CellX[j], s.book.CellY[j]), ranges);
     std::uint64_t bytes = closing + DatamarkLine(j).size() + 2 +
-                          CellEquLine(s.CellX[j], s.CellY[j]).size() + 2;
+                          CellEquLine(s.book.CellX[j], s.book.CellY[j]).size() + 2;
     for (const ByteRange& r : ranges) bytes += r.to - r.from;
     if (bytes > kHeldCellBytes) return false;
   }
@@ -311,17 +311,17 @@ bool EveryCellHeld(RecordFiles& s, const BlockIndex& index) {
 }  // namespace
 
 bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
-  if (s.CellCount <= 0 || !s.TempMarks || !s.TempMarks->regular) return false;
+  if (s.book.CellCount <= 0 || !s.book.TempMarks || !s.book.TempMarks->regular) return false;
   std::uint64_t size = 0;
-  if (!s.files.SizeOf(kFirstTemp, &size) || !s.TempMarks->Describes(size)) return false;
-  BlockIndex& index = s.TempMarks->blocks;
+  if (!s.files.SizeOf(kFirstTemp, &size) || !s.book.TempMarks->Describes(size)) return false;
+  BlockIndex& index = s.book.TempMarks->blocks;
   index.End(size);
   if (!SectionLinesHold(s) || !EveryCellHeld(s, index)) return false;
 
   s.files.OpenRead(kRecordsFile, kFirstTemp);
   {
     // The cells outlive the writing of their texts.
-    Gatherer cells(s, index, s.TempMarks->draws_noted ? &s.TempMarks->draws : nullptr);
+    Gatherer cells(s, index, s.book.TempMarks->draws_noted ? &s.book.TempMarks->draws : nullptr);
     if (!cells.Gathering()) {
       // Without a thread to gather, the cells go through TEMP$2.TMP in turn.
       s.files.Close(kRecordsFile);
@@ -330,7 +330,7 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
     BackgroundWrite third(s.threads, kThirdTemp);
     SplitCell* held[2] = {nullptr, nullptr};  // the last cell and this one
     try {
-      for (int j = 1; j <= s.CellCount; ++j) {
+      for (int j = 1; j <= s.book.CellCount; ++j) {
         const Gatherer::Gathered g = cells.Next();
         held[1] = g.cell;
         if (g.index_error) std::rethrow_exception(g.index_error);
@@ -366,9 +366,9 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
   }
   s.files.Close(kSplitCellFile);
   // What the writing of the sections leaves.
-  s.TplDatamark = DatamarkLine(s.CellCount);
-  s.TplCellEqu = CellEquLine(s.CellX[s.CellCount], s.CellY[s.CellCount]);
-  s.TempMarks.reset();
+  s.book.TplDatamark = DatamarkLine(s.book.CellCount);
+  s.book.TplCellEqu = CellEquLine(s.book.CellX[s.book.CellCount], s.book.CellY[s.book.CellCount]);
+  s.book.TempMarks.reset();
   return true;
 }
 

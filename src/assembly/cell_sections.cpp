@@ -79,12 +79,12 @@ void CellBlockRanges(const BlockIndex& index, std::int32_t key, std::vector<Byte
 bool SectionLinesHold(RecordFiles& s) {
   MarkerReader reader;
   if (!Holds(reader, kSectionsFirstLine, Marker::kCellStart)) return false;
-  for (int j = 1; j <= s.CellCount; ++j) {
+  for (int j = 1; j <= s.book.CellCount; ++j) {
     // The reader stands after a block's last line, never a draw line.
     reader = MarkerReader();
     if (!(Holds(reader, DatamarkLine(j), Marker::kDatamark) &&
-          Holds(reader, s.TplRule, Marker::kNone) &&
-          Holds(reader, CellEquLine(s.CellX[j], s.CellY[j]), Marker::kCellId) &&
+          Holds(reader, s.tpl.TplRule, Marker::kNone) &&
+          Holds(reader, CellEquLine(s.book.CellX[j], s.book.CellY[j]), Marker::kCellId) &&
           Holds(reader, "", Marker::kNone) &&
           Holds(reader, kSectionsCellStart, Marker::kCellStart)))
       return false;
@@ -97,14 +97,15 @@ void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
   s.files.WriteLine(kSectionsWriteFile, kSectionsFirstLine);
   BlockIndex index;
   bool regular = false;
-  if (s.CellCount > 0) {
+  if (s.book.CellCount > 0) {
     s.files.OpenRead(kRecordsFile, kFirstTemp);
     std::uint64_t size = 0;
-    if (s.files.SizeOf(kFirstTemp, &size) && s.TempMarks && s.TempMarks->Describes(size)) {
-      index = std::move(s.TempMarks->blocks);
+    if (s.files.SizeOf(kFirstTemp, &size) && s.book.TempMarks &&
+        s.book.TempMarks->Describes(size)) {
+      index = std::move(s.book.TempMarks->blocks);
       index.End(size);
-      regular = s.TempMarks->regular;
-      s.TempMarks.reset();
+      regular = s.book.TempMarks->regular;
+      s.book.TempMarks.reset();
     } else {
       index = IndexBlocks(s);
     }
@@ -112,25 +113,25 @@ void WriteCellSections(RecordFiles& s, SectionLayout* layout) {
   regular = regular && SectionLinesHold(s);
   std::vector<ByteRange> ranges;
   if (layout) {
-    layout->sections.assign(static_cast<std::size_t>(std::max(s.CellCount, 0)), {});
+    layout->sections.assign(static_cast<std::size_t>(std::max(s.book.CellCount, 0)), {});
     layout->ends.assign(layout->sections.size(), 0);
   }
-  for (int j = 1; j <= s.CellCount; ++j) {
+  for (int j = 1; j <= s.book.CellCount; ++j) {
     const std::uint64_t at = s.files.Written(kSectionsWriteFile);
     const std::uint64_t blocks =
-        CopyBlocksOfCell(s, index, PairKey(s.CellX[j], s.CellY[j]), ranges);
+        CopyBlocksOfCell(s, index, PairKey(s.book.CellX[j], s.book.CellY[j]), ranges);
     if (layout) layout->sections[static_cast<std::size_t>(j - 1)] = {at, blocks};
-    s.TplDatamark = DatamarkLine(j);
-    s.files.WriteLine(kSectionsWriteFile, s.TplDatamark);
-    s.files.WriteLine(kSectionsWriteFile, s.TplRule);
-    s.TplCellEqu = CellEquLine(s.CellX[j], s.CellY[j]);
-    s.files.WriteLine(kSectionsWriteFile, s.TplCellEqu);
+    s.book.TplDatamark = DatamarkLine(j);
+    s.files.WriteLine(kSectionsWriteFile, s.book.TplDatamark);
+    s.files.WriteLine(kSectionsWriteFile, s.tpl.TplRule);
+    s.book.TplCellEqu = CellEquLine(s.book.CellX[j], s.book.CellY[j]);
+    s.files.WriteLine(kSectionsWriteFile, s.book.TplCellEqu);
     if (layout) layout->ends[static_cast<std::size_t>(j - 1)] = s.files.Written(kSectionsWriteFile);
     s.files.WriteLine(kSectionsWriteFile, "");
     s.files.WriteLine(kSectionsWriteFile, kSectionsCellStart);
   }
   if (layout) layout->regular = regular;
-  if (s.CellCount > 0) s.files.Close(kRecordsFile);
+  if (s.book.CellCount > 0) s.files.Close(kRecordsFile);
   s.files.Close(kSectionsWriteFile);
 }
 

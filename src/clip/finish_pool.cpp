@@ -149,9 +149,9 @@ void FinishPool::Begin() {
   writer_files_.emplace(writer_console_, records_file_.Files());
   writer_sink_.emplace(*writer_files_);
   // The writing closes cell blocks with the rule line.
-  static_cast<Templates&>(*writer_files_) = files_;
+  writer_files_->tpl = files_.tpl;
   writer_files_->RecordTally = files_.RecordTally;
-  SwapCellBooks(files_, *writer_files_);
+  SwapCellBooks(files_.book, writer_files_->book);
   direct_ = out_.Sink;
   out_.Sink = &loop_log_;
   active_ = true;
@@ -406,7 +406,7 @@ void FinishPool::WaitUntilWritten() {
   }
   ThrowFailure();
   PassOnPrinted();
-  SwapCellBooks(*writer_files_, files_);
+  SwapCellBooks(writer_files_->book, files_.book);
   out_.Sink = direct_;
   GiveBackRecordsFile();
   active_ = false;

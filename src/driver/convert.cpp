@@ -85,17 +85,17 @@ void RefusePipeInput(const FileTable& files, const std::string& input) {
 void TakeOutputName(State& s, const ConvertOptions& options) {
   const std::string& name = options.output_name;
   for (const char* work : {kFirstTemp, kSecondTemp, kThirdTemp})
-    if (SameFile(s.files, name, work))
+    if (SameFile(s.io.files, name, work))
       throw RunError(name + ": is a work file of the run; name another output file");
-  if (SameFile(s.files, name, s.out.InFileName))
+  if (SameFile(s.io.files, name, s.out.InFileName))
     throw RunError(name + ": is the input file; name another output file");
   if (!options.overwrite) {
-    const int err = Existence(s.files, name);
+    const int err = Existence(s.io.files, name);
     // A device or a pipe (/dev/null, /dev/stdout) takes the output without
     // losing anything; only a file would be written over.
     FileFacts facts;
-    const bool device = FactsOfPath(s.files.PathOf(name), true, &facts) == 0 && !facts.regular &&
-                        !facts.folder;
+    const bool device =
+        FactsOfPath(s.io.files.PathOf(name), true, &facts) == 0 && !facts.regular && !facts.folder;
     if (err == 0 && !device)
       throw RunError(name + ": exists already; it is overwritten only with --force");
     if (err != 0 && err != ENOENT)
@@ -110,27 +110,27 @@ void TakeOutputName(State& s, const ConvertOptions& options) {
 // and the output file.
 void PrepareRun(State& s, const std::string& input, const ConvertOptions& options,
                 WorkFolderLock& lock) {
-  SetStartingValues(s.grid, s);
-  InitTemplates(s);
+  SetStartingValues(s.grid, s.io.book);
+  InitTemplates(s.io.tpl);
   s.out.InFileName = input;
   if (s.out.InFileName.empty()) throw RunError("no SCASM file named");
-  lock.Take(s.files, kFirstTemp);
-  RefuseInputAsWorkFile(s.files, s.out.InFileName);
-  s.files.CreateWorkFile(kRecordsFile, kFirstTemp);
-  RefusePipeInput(s.files, s.out.InFileName);
+  lock.Take(s.io.files, kFirstTemp);
+  RefuseInputAsWorkFile(s.io.files, s.out.InFileName);
+  s.io.files.CreateWorkFile(kRecordsFile, kFirstTemp);
+  RefusePipeInput(s.io.files, s.out.InFileName);
   std::string err;
-  if (!s.files.TryOpenRead(kInputFile, s.out.InFileName, &err))
+  if (!s.io.files.TryOpenRead(kInputFile, s.out.InFileName, &err))
     throw RunError(s.out.InFileName + ": cannot open for reading: " + err +
-                   DidYouMean(s.files.Dir(), s.out.InFileName));
-  s.files.Close(kInputFile);
-  PrintLine(s.con, "");
-  s.files.OpenRead(kInputFile, s.out.InFileName);
+                   DidYouMean(s.io.files.Dir(), s.out.InFileName));
+  s.io.files.Close(kInputFile);
+  PrintLine(s.io.con, "");
+  s.io.files.OpenRead(kInputFile, s.out.InFileName);
   if (!options.output_name.empty())
     TakeOutputName(s, options);
   else if (!ChooseOutputName(s))
     throw RunError("OUTPUT.ASM and OUTPUT1.ASM to OUTPUT98.ASM all exist; "
                    "move some of them away and run again");
-  s.files.Create(kOutputFile, s.settings.OutName);
+  s.io.files.Create(kOutputFile, s.settings.OutName);
 }
 
 // The run, phase by phase.
@@ -153,7 +153,7 @@ bool ChooseOutputName(State& s) {
   for (int counter = 0; counter <= 98; ++counter) {
     s.settings.OutName =
         "OUTPUT" + (counter == 0 ? std::string() : std::to_string(counter)) + ".ASM";
-    if (!Exists(s.files, s.settings.OutName)) return true;
+    if (!Exists(s.io.files, s.settings.OutName)) return true;
   }
   return false;
 }
@@ -167,14 +167,14 @@ int Convert(Console& con, FileTable& files, const std::string& input,
   State s(run_con, files);
   if (progress) {
     s.Progress = &*progress;
-    s.RecordTally = &progress->RecordTally();
+    s.io.RecordTally = &progress->RecordTally();
   }
   s.settings.FinishThreads = options.finish_threads;
   s.settings.PauseAfterReport = options.pause && !options.quiet;
   s.hooks.OnOutlineFinished = options.hooks.outline_finished;
   s.hooks.OnClipPoint = options.hooks.clip_point;
   s.clip.FillEnclosed = options.hooks.fill_enclosed;
-  s.threads.FailStart = options.hooks.fail_thread_start;
+  s.io.threads.FailStart = options.hooks.fail_thread_start;
   WorkFolderLock lock;
   try {
     RunPhases(s, input, options, lock);

@@ -24,13 +24,14 @@ bool IsPointsStatement(std::string_view line) {
 
 void NoteUnconvertedPointList(State& s) {
   if (s.PointLists.first_unconverted != 0 || !IsPointsStatement(s.lines.CurLine)) return;
-  s.PointLists.first_unconverted = InputLine(s.files);
+  s.PointLists.first_unconverted = InputLine(s.io.files);
 }
 
 void NoteIndentedKindComment(State& s, std::string_view line, std::size_t semicolon) {
   if (s.PointLists.indented_kind != 0 || semicolon < 2) return;
   if (line.find_first_not_of(" \t") != semicolon - 1) return;
-  if (NamesOutlineKind(line.substr(semicolon - 1))) s.PointLists.indented_kind = InputLine(s.files);
+  if (NamesOutlineKind(line.substr(semicolon - 1)))
+    s.PointLists.indented_kind = InputLine(s.io.files);
 }
 
 void WarnWhenNoPointListConverted(State& s) {

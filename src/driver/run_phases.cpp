@@ -16,7 +16,7 @@ namespace kav {
 void WithFinishers(State& s, const std::function<void()>& phases) {
   std::optional<FinishPool> finishers;
   if (s.settings.FinishThreads > 0) {
-    finishers.emplace(s, s.out, s.settings.FinishThreads);
+    finishers.emplace(s.io, s.out, s.settings.FinishThreads);
     s.hooks.Finishers = &*finishers;
   }
   try {
@@ -34,18 +34,18 @@ void FinishOutlines(State& s) {
   if (s.hooks.Finishers) s.hooks.Finishers->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s.hooks);
-  EndCell(s.out, s, s);
+  EndCell(s.out, s.io.book, s.io.tpl);
 }
 
 std::uint64_t AssembleFiles(State& s) {
-  s.files.Close(kRecordsFile);
-  AssembleOutput(s, s.assembly);
-  WriteIndex(s);
-  WriteTrailer(s);
+  s.io.files.Close(kRecordsFile);
+  AssembleOutput(s.io, s.assembly);
+  WriteIndex(s.io);
+  WriteTrailer(s.io);
   WarnWhenNoPointListConverted(s);
-  const std::uint64_t output_bytes = s.files.Written(kOutputFile);
+  const std::uint64_t output_bytes = s.io.files.Written(kOutputFile);
   // Every file is closed, and its last write checked, before success is reported.
-  s.files.CloseAll();
+  s.io.files.CloseAll();
   return output_bytes;
 }
 
@@ -62,9 +62,9 @@ std::vector<std::string> ReportLines(long blocks, const std::string& out_name) {
 
 void ReportRun(State& s, std::uint64_t output_bytes) {
   for (const std::string& line : ReportLines(s.context.BlockCount, s.settings.OutName))
-    PrintLine(s.con, line);
+    PrintLine(s.io.con, line);
   if (s.Progress) s.Progress->Summary(s, output_bytes);
-  if (s.settings.PauseAfterReport) Pause(s.con);
+  if (s.settings.PauseAfterReport) Pause(s.io.con);
 }
 
 }  // namespace kav

@@ -111,13 +111,13 @@ void RunProgress::Tick(State& s) {
   if (!input_size_known_) {
     input_size_known_ = true;
     std::error_code ec;
-    const std::filesystem::path input = s.files.Dir() / PathFromUtf8(s.out.InFileName);
+    const std::filesystem::path input = s.io.files.Dir() / PathFromUtf8(s.out.InFileName);
     if (std::filesystem::is_regular_file(input, ec)) {
       const std::uintmax_t size = std::filesystem::file_size(input, ec);
       if (!ec) input_bytes_ = size;
     }
   }
-  const std::uint64_t read = s.files.Tell(kInputFile);
+  const std::uint64_t read = s.io.files.Tell(kInputFile);
   std::string text = "kavelor: ";
   double left = -1;
   if (input_bytes_ > 0) {
@@ -149,7 +149,7 @@ void RunProgress::Summary(const State& s, std::uint64_t output_bytes) {
   Release();
   terminal_.Diagnostic(
       "kavelor: " + Counted(s.assembly.RecordsWritten, "polygon record", "polygon records") +
-      " in " + Counted(s.CellCount, "cell", "cells") + ", " +
+      " in " + Counted(s.io.book.CellCount, "cell", "cells") + ", " +
       Counted(s.assembly.AreasWritten, "area filled", "areas filled") + "; " + s.settings.OutName +
       " " + SizeText(output_bytes) + ", " + DurationText(Now() - started_));
 }

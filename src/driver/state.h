@@ -45,8 +45,7 @@ struct PointListNotes {
 // its own (clip/finish_pool.h) takes over the parts its records are made
 // of, and the cell book belongs to whoever writes the records.
 struct State : OutlineParts {
-  State(Console& console, FileTable& file_table)
-      : OutlineParts(console, file_table), direct_(*this) {
+  State(Console& console, FileTable& file_table) : OutlineParts(console, file_table), direct_(io) {
     out.Sink = &direct_;
   }
   State(const State&) = delete;

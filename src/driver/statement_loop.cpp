@@ -75,11 +75,11 @@ void HandleLine(State& s, const Handlers& h) {
 void ReadStatements(State& s, const Handlers& h) {
   LookAtInputStart(s);
   try {
-    while (!s.files.AtEnd(kInputFile)) {
-      s.files.ReadLine(kInputFile, s.lines.CurLine);
+    while (!s.io.files.AtEnd(kInputFile)) {
+      s.io.files.ReadLine(kInputFile, s.lines.CurLine);
       // Lines that end with CR alone make the whole input one line.
-      if (InputLine(s.files) == 1 && !s.files.LastLineHadLf(kInputFile) &&
-          s.lines.CurLine.find('\r') != std::string::npos && s.files.AtEnd(kInputFile))
+      if (InputLine(s.io.files) == 1 && !s.io.files.LastLineHadLf(kInputFile) &&
+          s.lines.CurLine.find('\r') != std::string::npos && s.io.files.AtEnd(kInputFile))
         Warn(s.out, 1,
              "the input has no LF line end at all, so it is read as one line (a CR alone "
              "ends no line); save it with LF or CR LF line ends");
@@ -89,17 +89,17 @@ void ReadStatements(State& s, const Handlers& h) {
     }
   } catch (const std::bad_alloc&) {
     // The line, or the outline it belongs to, needs more memory than there is.
-    throw RunError(InputWhere(s.files, s.out.InFileName, InputLine(s.files)) +
+    throw RunError(InputWhere(s.io.files, s.out.InFileName, InputLine(s.io.files)) +
                    ": out of memory while reading and converting this line");
   }
 }
 
 void LookAtInputStart(State& s) {
-  std::string_view head = s.files.Buffered(kInputFile);
+  std::string_view head = s.io.files.Buffered(kInputFile);
   // A UTF-8 byte-order mark is no text of the first line.
   if (head.substr(0, 3) == "\xEF\xBB\xBF") {
-    s.files.Consume(kInputFile, 3, 0);
-    head = s.files.Buffered(kInputFile);
+    s.io.files.Consume(kInputFile, 3, 0);
+    head = s.io.files.Buffered(kInputFile);
   }
   if (LooksLikeUtf16(head))
     Warn(s.out, 1,

@@ -80,21 +80,21 @@ void EndCell(RecordOutput& out, CellBook& book, const Templates& t) {
 
 void WriteIndex(RecordFiles& s) {
   Out(s.files, "");
-  Out(s.files, s.TplRule);
-  Out(s.files, s.TplIndexStart);
-  s.TplIndexHeader =
-      "  LWMIndexHeader " + NumberText(static_cast<float>(s.CellCount)) + ", LWMIndexData";
-  Out(s.files, s.TplIndexHeader);
-  Out(s.files, s.TplIndexData);
-  for (int j = 1; j <= s.CellCount; ++j) {
-    s.CellLabel = Label(s.CellX[j], s.CellY[j]);
-    s.TplIndexEntry = "    LWMIndexEntry " + s.CellLabel + ", LWMStart, datamark_v" +
-                      TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
-                      TrimmedNumberText(static_cast<float>(j));
-    Out(s.files, s.TplIndexEntry);
+  Out(s.files, s.tpl.TplRule);
+  Out(s.files, s.tpl.TplIndexStart);
+  s.tpl.TplIndexHeader =
+      "  LWMIndexHeader " + NumberText(static_cast<float>(s.book.CellCount)) + ", LWMIndexData";
+  Out(s.files, s.tpl.TplIndexHeader);
+  Out(s.files, s.tpl.TplIndexData);
+  for (int j = 1; j <= s.book.CellCount; ++j) {
+    s.tpl.CellLabel = Label(s.book.CellX[j], s.book.CellY[j]);
+    s.tpl.TplIndexEntry = "    LWMIndexEntry " + s.tpl.CellLabel + ", LWMStart, datamark_v" +
+                          TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
+                          TrimmedNumberText(static_cast<float>(j));
+    Out(s.files, s.tpl.TplIndexEntry);
   }
   Out(s.files, "");
-  Out(s.files, s.TplRule);
+  Out(s.files, s.tpl.TplRule);
   Out(s.files, "");
 }
 

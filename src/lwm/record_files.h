@@ -16,10 +16,12 @@
 
 namespace kav {
 
-struct RecordFiles : CellBook, Templates {
+struct RecordFiles {
   RecordFiles(Console& console, FileTable& file_table)
       : con(console), files(file_table), threads(console) {}
 
+  CellBook book;
+  Templates tpl;
   Console& con;
   FileTable& files;
   ThreadStarts threads;  // every thread the run starts

@@ -87,7 +87,7 @@ void RecordLog::Apply(DirectSink& direct) const {
     switch (e.kind) {
       case Kind::kLine:
         if (e.line_kind == TempLine::kPlain)
-          WritePlainTempLines(f.files, f, text);
+          WritePlainTempLines(f.files, f.book, text);
         else
           direct.Line(text, e.line_kind);
         break;

@@ -20,12 +20,12 @@ void SayLine(RecordOutput& out, std::string_view text) {
 }
 
 void DirectSink::Line(std::string_view line, TempLine kind) {
-  WriteTempLineNow(f_.files, f_, line, kind);
+  WriteTempLineNow(f_.files, f_.book, line, kind);
   if (kind == TempLine::kDraw && f_.RecordTally)
     f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
 }
 void DirectSink::DrawLine(std::string_view line, float column, float row) {
-  WriteDrawLineNow(f_.files, f_, line, column, row);
+  WriteDrawLineNow(f_.files, f_.book, line, column, row);
   if (f_.RecordTally) f_.RecordTally->fetch_add(1, std::memory_order_relaxed);
 }
 std::string& DirectSink::PlainText() {
@@ -33,10 +33,12 @@ std::string& DirectSink::PlainText() {
   return plain_;
 }
 void DirectSink::PlainWritten() {
-  if (!plain_.empty()) WritePlainTempLines(f_.files, f_, plain_);
+  if (!plain_.empty()) WritePlainTempLines(f_.files, f_.book, plain_);
 }
-void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_, f_, x, y); }
-void DirectSink::StartCell(float x, float y) { CommitStartRecordCell(self_, f_, f_, x, y); }
+void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_.book, f_.tpl, x, y); }
+void DirectSink::StartCell(float x, float y) {
+  CommitStartRecordCell(self_, f_.book, f_.tpl, x, y);
+}
 void DirectSink::Print(std::string_view text) { f_.con.Print(text); }
 void DirectSink::Diagnostic(std::string_view line) { f_.con.Diagnostic(line); }
 

@@ -43,36 +43,36 @@ void SetHeaderValues(HeaderValues& h) {
 }
 
 void WriteFileHeader(RecordFiles& s, const HeaderValues& h) {
-  Out(s.files, s.TplRule);
-  Out(s.files, s.TplMacros);
-  Out(s.files, s.TplHeaders);
-  Out(s.files, s.TplRule);
+  Out(s.files, s.tpl.TplRule);
+  Out(s.files, s.tpl.TplMacros);
+  Out(s.files, s.tpl.TplHeaders);
+  Out(s.files, s.tpl.TplRule);
 
-  s.TplComment = Left(s.TplComment, 24) + Left(NumberText(h.LatLow), 10) + "  " +
-                 Left(NumberText(h.LonEast), 10);
-  Out(s.files, s.TplComment);
-  Out(s.files, s.TplBlank);
+  s.tpl.TplComment = Left(s.tpl.TplComment, 24) + Left(NumberText(h.LatLow), 10) + "  " +
+                     Left(NumberText(h.LonEast), 10);
+  Out(s.files, s.tpl.TplComment);
+  Out(s.files, s.tpl.TplBlank);
 
   // The bounds reach one degree beyond the covered cells on every side.
   const float north = Floor(h.LatTop + 0.5) + 1;
   const float south = Floor(h.LatLow) - 1;
   const float east = Floor(h.LonEast + 0.5) + 1;
   const float west = Floor(h.LonWest) - 1;
-  s.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
-                   NumberText(east) + ", " + NumberText(west) +
-                   ", LWMHeader, TerrainHeaderStart";
-  Out(s.files, s.TplBGLHeader);
+  s.tpl.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
+                       NumberText(east) + ", " + NumberText(west) +
+                       ", LWMHeader, TerrainHeaderStart";
+  Out(s.files, s.tpl.TplBGLHeader);
   Out(s.files, "");
 }
 
 void WriteLWMHeader(RecordFiles& s) {
-  Out(s.files, s.TplLWMHeader);
-  Out(s.files, s.TplFileHeader);
+  Out(s.files, s.tpl.TplLWMHeader);
+  Out(s.files, s.tpl.TplFileHeader);
   Out(s.files, "");
-  Out(s.files, s.TplLWMStart);
-  Out(s.files, s.TplRule);
+  Out(s.files, s.tpl.TplLWMStart);
+  Out(s.files, s.tpl.TplRule);
   // The label before the first cell's data; the index refers to it.
-  Out(s.files, s.TplDatamark0);
+  Out(s.files, s.tpl.TplDatamark0);
   Out(s.files, "");
 }
 

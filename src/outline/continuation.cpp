@@ -74,13 +74,13 @@ void ContinueFrom(OutlineParts& s, long line, VertexFields v) {
 }  // namespace
 
 void ContinueOutline(OutlineParts& s) {
-  const long line = InputLine(s.files);
+  const long line = InputLine(s.io.files);
   CompleteStatement(s);
   ContinueFrom(s, line, ReadVertex(s.lines.CurLine));
 }
 
 void ContinueWithVertex(OutlineParts& s, float x, float y) {
-  ContinueFrom(s, InputLine(s.files), {x, y});
+  ContinueFrom(s, InputLine(s.io.files), {x, y});
 }
 
 namespace {

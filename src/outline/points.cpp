@@ -97,7 +97,7 @@ void ConvertClosedList(OutlineParts& s, const PointText& text, long began) {
 }  // namespace
 
 void PointsToOutline(OutlineParts& s) {
-  const long began = InputLine(s.files);
+  const long began = InputLine(s.io.files);
   // The line is read as if two blanks closed it, which end the point
   // number, without appending them: a long line is not copied.
   const std::string_view line = s.lines.CurLine;
@@ -115,7 +115,7 @@ void PointsToOutline(OutlineParts& s) {
   if (n + 2 < p + 6 && Pos(line, ")") == 0) {
     head.assign(text.first);
     head.append(text.second);
-    ReadStatementText(s.files, s.out.InFileName, began, s.lines.NextLine);
+    ReadStatementText(s.io.files, s.out.InFileName, began, s.lines.NextLine);
     text = {head, s.lines.NextLine};
   }
 

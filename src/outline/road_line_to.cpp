@@ -13,7 +13,7 @@ namespace {
 // closing text in front of the ")".
 void Collect(StatementParts& s, long began, const std::string& closing) {
   do {
-    ReadStatementText(s.files, s.out.InFileName, began, s.lines.NextLine);
+    ReadStatementText(s.io.files, s.out.InFileName, began, s.lines.NextLine);
     AppendJoinedLine(s.lines.CurLine, s.lines.NextLine);
   } while (Pos(s.lines.NextLine, ")") == 0);
   CompleteStatement(s);
@@ -88,7 +88,7 @@ void ContinueToLineToVertex(OutlineParts& s, int k) {
 
 }  // namespace
 
-void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.files)); }
+void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.io.files)); }
 
 void RoadLineToFrom(OutlineParts& s, long began) {
   const std::string closing = s.context.FirstPoint;

@@ -82,7 +82,7 @@ void RewriteStart(OutlineParts& s) {
 }
 
 void StartOutline(OutlineParts& s) {
-  const long line = InputLine(s.files);
+  const long line = InputLine(s.io.files);
   CompleteStatement(s);
   const StartFields f(s.lines.CurLine);
   if (!f.complete) {
@@ -112,7 +112,7 @@ void StartOutline(OutlineParts& s) {
   FlushOutline(s, 0);
   PlaceFirstVertex(s);
   s.trace.OutlineOpen = 1;
-  s.clip.OutlineLine = InputLine(s.files);
+  s.clip.OutlineLine = InputLine(s.io.files);
   s.source.OutlineLon.push_back(s.trace.XStaPos1);
   s.source.OutlineLat.push_back(s.trace.YStaPos1);
 }

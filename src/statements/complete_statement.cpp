@@ -17,10 +17,10 @@ bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
 [[noreturn]] void StopIncomplete(StatementParts& s, long began) {
   // The message and its pause come after everything before the statement.
   WaitForFinishers(s.hooks);
-  PrintLine(s.con, "Error in SCASM-Code! no \")\" found in line");
-  PrintLine(s.con, " Check your code and unwrap the lines!!");
-  Pause(s.con);
-  throw RunError(InputWhere(s.files, s.out.InFileName, began) +
+  PrintLine(s.io.con, "Error in SCASM-Code! no \")\" found in line");
+  PrintLine(s.io.con, " Check your code and unwrap the lines!!");
+  Pause(s.io.con);
+  throw RunError(InputWhere(s.io.files, s.out.InFileName, began) +
                  ": no closing \")\" in this statement line or the five lines after it");
 }
 
@@ -73,8 +73,8 @@ void AppendJoinedLine(std::string& line, std::string_view joined) {
 void CompleteStatement(StatementParts& s) {
   long began = 0;
   for (int joined = 0; !HasClosing(s.lines.CurLine) && joined < kMaxJoinedLines; ++joined) {
-    if (joined == 0) began = InputLine(s.files);
-    AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.files, s.out.InFileName, began));
+    if (joined == 0) began = InputLine(s.io.files);
+    AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.io.files, s.out.InFileName, began));
   }
   if (!HasClosing(s.lines.CurLine)) StopIncomplete(s, began);
 

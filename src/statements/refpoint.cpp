@@ -165,7 +165,7 @@ void WarnOfAltitude(RecordOutput& out, long line, const AltitudeText& a) {
 }  // namespace
 
 void ReadRefPoint(StatementParts& s) {
-  const long line = InputLine(s.files);
+  const long line = InputLine(s.io.files);
   RotateKindLines(s.context, s.block);
   CompleteStatement(s);
   const RefPointFields f = ParseRefPoint(s.lines.CurLine);

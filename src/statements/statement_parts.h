@@ -32,10 +32,10 @@ struct RefPointValues {
   double Lon = 0;     // its longitude, degrees, east positive
 };
 
+struct StatementParts : OutlineClip {
+  StatementParts(Console& console, FileTable& file_table) : io(console, file_table) {}
 
-struct StatementParts : OutlineClip, RecordFiles {
-  StatementParts(Console& console, FileTable& file_table) : RecordFiles(console, file_table) {}
-
+  RecordFiles io;
   StatementLines lines;
   StatementContext context;
   RefPointValues ref;

@@ -104,9 +104,9 @@ TEST(FinalAssembly, OneCellOneRecordGivesTheWholeListing) {
   f.files.Create(kOutputFile, "OUTPUT.ASM");
   f.s.place.XCell = 23;
   f.s.place.YCell = 208;
-  StartCellAt(f.s.out, f.s, f.s.place.XCell, f.s.place.YCell);
-  f.s.XCelOld = 23;
-  f.s.YCelOld = 208;
+  StartCellAt(f.s.out, f.s.io.book, f.s.place.XCell, f.s.place.YCell);
+  f.s.io.book.XCelOld = 23;
+  f.s.io.book.YCelOld = 208;
   f.s.block.KindCur = "; water";
   f.s.place.CelAreaX = 5;
   f.s.place.CelAreaY = 7;
@@ -299,7 +299,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
     ASSERT_EQ(a.size(), b.size()) << name;
     EXPECT_TRUE(a == b) << name << " differs";
   }
-  EXPECT_EQ(tool.s.CellCount, ref.s.CellCount);
+  EXPECT_EQ(tool.s.io.book.CellCount, ref.s.io.book.CellCount);
   EXPECT_EQ(tool.s.assembly.iArea, ref.s.assembly.iArea);
   if (!real_output) return;
   for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
@@ -312,8 +312,8 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
   // the first datamark line after the cell start line it found and goes on
   // behind it.
   auto build = [](State& s) {
-    s.files.Create(kRecordsFile, "TEMP.TMP");
-    s.files.Create(kOutputFile, "OUTPUT.ASM");
+    s.io.files.Create(kRecordsFile, "TEMP.TMP");
+    s.io.files.Create(kOutputFile, "OUTPUT.ASM");
     auto tri = [&](float ax, float ay, float tag) {
       s.place.CelAreaX = ax;
       s.place.CelAreaY = ay;
@@ -326,20 +326,20 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmOnIrregularBlocks) {
     };
     auto start = [&](float x, float y) {
       s.place.XCell = x, s.place.YCell = y;
-      StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
-      s.XCelOld = x, s.YCelOld = y;
+      StartCellAt(s.out, s.io.book, s.place.XCell, s.place.YCell);
+      s.io.book.XCelOld = x, s.io.book.YCelOld = y;
     };
     tri(1, 1, 1);  // before any block
     start(5, 5);
     tri(2, 2, 2);
     start(6, 5);  // opened without closing 5, 5
     tri(3, 3, 3);
-    EndCell(s.out, s, s);
+    EndCell(s.out, s.io.book, s.io.tpl);
     start(5, 5);
     tri(4, 4, 4);
     start(5, 5);  // again inside its own block
     tri(0, 4, 5);
-    EndCell(s.out, s, s);
+    EndCell(s.out, s.io.book, s.io.tpl);
     tri(7, 7, 6);  // between blocks
     start(6, 5);
     tri(9, 9, 7);  // the last block; FinishRun closes it
@@ -367,7 +367,7 @@ TEST(FinalAssembly, EqualsTheReReadingAlgorithmWhateverTheNotesOfTheWritesTell) 
   const char* const altitudes[] = {"-9999 datamark", "-9999 LWMCellID",
                                    "-9999 lwmdataareadrawpolygons"};
   const auto line_past_the_notes = [](State& s) {
-    s.files.WriteLine(kRecordsFile, "VTPStartCellID 0,  1,  2");
+    s.io.files.WriteLine(kRecordsFile, "VTPStartCellID 0,  1,  2");
   };
   for (unsigned seed = 21; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -439,7 +439,7 @@ TEST(FinalAssembly, MoreThanAThousandCellsWithRecordsAndReturns) {
   ASSERT_EQ(j, 1150);
   const Lines out = run.Output();
   EXPECT_EQ(CellData(out), expected);
-  EXPECT_EQ(run.f.s.CellCount, 1150);
+  EXPECT_EQ(run.f.s.io.book.CellCount, 1150);
   EXPECT_EQ(std::count(out.begin(), out.end(), "  LWMIndexHeader  1150, LWMIndexData"), 1);
   EXPECT_EQ(out[out.size() - 8], "    LWMIndexEntry Cellv_" + std::to_string(cells.rbegin()->first.second) +
                                      "_" + std::to_string(cells.rbegin()->first.first) +

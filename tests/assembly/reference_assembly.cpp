@@ -26,9 +26,9 @@ bool Has(const Line& l, const char* word) { return !l.kind && HasKeyword(l.text,
 class Reader {
  public:
   Reader(State& s, int n) : s_(s), n_(n) {}
-  bool AtEnd() { return s_.files.AtEnd(n_); }
+  bool AtEnd() { return s_.io.files.AtEnd(n_); }
   Line Read() {
-    Line l{s_.files.ReadLine(n_), after_draw_};
+    Line l{s_.io.files.ReadLine(n_), after_draw_};
     after_draw_ = Has(l, "lwmdataareadrawpolygons");
     return l;
   }
@@ -94,15 +94,16 @@ void ReferenceSortCells(State& s) {
   s.assembly.MinCellY = 520;
   s.assembly.MaxCellX = 0;
   s.assembly.MaxCellY = 0;
-  for (int j = 1; j <= s.CellCount; ++j) {
-    s.assembly.WorkX[j] = s.CellX[j];
-    s.assembly.WorkY[j] = s.CellY[j];
-    if (s.CellX[j] < s.assembly.MinCellX) s.assembly.MinCellX = s.CellX[j];
-    if (s.CellX[j] > s.assembly.MaxCellX) s.assembly.MaxCellX = s.CellX[j];
-    if (s.CellY[j] < s.assembly.MinCellY) s.assembly.MinCellY = s.CellY[j];
-    if (s.CellY[j] > s.assembly.MaxCellY) s.assembly.MaxCellY = s.CellY[j];
+  for (int j = 1; j <= s.io.book.CellCount; ++j) {
+    s.assembly.WorkX[j] = s.io.book.CellX[j];
+    s.assembly.WorkY[j] = s.io.book.CellY[j];
+    if (s.io.book.CellX[j] < s.assembly.MinCellX) s.assembly.MinCellX = s.io.book.CellX[j];
+    if (s.io.book.CellX[j] > s.assembly.MaxCellX) s.assembly.MaxCellX = s.io.book.CellX[j];
+    if (s.io.book.CellY[j] < s.assembly.MinCellY) s.assembly.MinCellY = s.io.book.CellY[j];
+    if (s.io.book.CellY[j] > s.assembly.MaxCellY) s.assembly.MaxCellY = s.io.book.CellY[j];
   }
-  RowsThenColumns(s, s.CellX, s.CellY, s.CellCount, s.assembly.MinCellY, s.assembly.MaxCellY);
+  RowsThenColumns(s, s.io.book.CellX, s.io.book.CellY, s.io.book.CellCount, s.assembly.MinCellY,
+                  s.assembly.MaxCellY);
 }
 
 void ReferenceSortArea(State& s) {
@@ -129,7 +130,7 @@ void ReferenceSortArea(State& s) {
 void ReferenceSortout2(State& s) {
   ReferenceSortArea(s);
   for (int j = 1; j <= s.assembly.iArea; ++j) {
-    s.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
+    s.io.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
     Reader in(s, kSplitCellFile);
     Line cur;
     for (;;) {
@@ -138,71 +139,72 @@ void ReferenceSortout2(State& s) {
       if (!Has(cur, "lwmdataareadrawpolygons")) continue;
       if (Field(cur.text, 3) == s.assembly.AreaX[j] &&
           Field(cur.text, 4, 4) == s.assembly.AreaY[j]) {
-        s.files.WriteLine(kOutputFile, cur.text);
+        s.io.files.WriteLine(kOutputFile, cur.text);
         cur = Line{};
         for (;;) {
           if (Has(cur, "datamark") || Has(cur, "lwmdataareadrawpolygons") || in.AtEnd()) break;
           cur = in.Read();
           if (!Has(cur, "datamark") && !Has(cur, "lwmdataareadrawpolygons"))
-            s.files.WriteLine(kOutputFile, cur.text);
+            s.io.files.WriteLine(kOutputFile, cur.text);
         }
       } else {
         cur = Line{};
       }
     }
-    s.files.Close(kSplitCellFile);
+    s.io.files.Close(kSplitCellFile);
   }
-  s.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
+  s.io.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
   Reader in(s, kSplitCellFile);
   Line cur;
   do cur = in.Read();
   while (!Has(cur, "datamark") && !in.AtEnd());
-  s.files.WriteLine(kOutputFile, cur.text);
+  s.io.files.WriteLine(kOutputFile, cur.text);
   if (Has(cur, "datamark")) {
-    s.files.WriteLine(kOutputFile, in.Read().text);
-    s.files.WriteLine(kOutputFile, in.Read().text);
-    s.files.WriteLine(kOutputFile, "");
-    s.files.WriteLine(kOutputFile, "");
+    s.io.files.WriteLine(kOutputFile, in.Read().text);
+    s.io.files.WriteLine(kOutputFile, in.Read().text);
+    s.io.files.WriteLine(kOutputFile, "");
+    s.io.files.WriteLine(kOutputFile, "");
   }
-  s.files.Close(kSplitCellFile);
+  s.io.files.Close(kSplitCellFile);
 }
 
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
   SetHeaderValues(s.assembly);
-  WriteFileHeader(s, s.assembly);
-  WriteLWMHeader(s);
+  WriteFileHeader(s.io, s.assembly);
+  WriteLWMHeader(s.io);
 
-  s.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
-  s.files.WriteLine(kSectionsWriteFile, "VTPStartCellID 0, ");
-  for (int j = 1; j <= s.CellCount; ++j) {
-    s.files.OpenRead(kRecordsFile, "TEMP.TMP");
+  s.io.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
+  s.io.files.WriteLine(kSectionsWriteFile, "VTPStartCellID 0, ");
+  for (int j = 1; j <= s.io.book.CellCount; ++j) {
+    s.io.files.OpenRead(kRecordsFile, "TEMP.TMP");
     Reader in(s, kRecordsFile);
     while (!in.AtEnd()) {
       Line cur = in.Read();
       if (!Has(cur, "vtpstartcellid")) continue;
-      if (Field(cur.text, 1) != s.CellX[j] || Field(cur.text, 2) != s.CellY[j]) continue;
+      if (Field(cur.text, 1) != s.io.book.CellX[j] || Field(cur.text, 2) != s.io.book.CellY[j])
+        continue;
       cur = Line{};
       while (!Has(cur, "datamark") && !in.AtEnd()) {
         cur = in.Read();
-        if (!Has(cur, "datamark")) s.files.WriteLine(kSectionsWriteFile, cur.text);
+        if (!Has(cur, "datamark")) s.io.files.WriteLine(kSectionsWriteFile, cur.text);
       }
     }
-    s.files.Close(kRecordsFile);
-    s.files.WriteLine(kSectionsWriteFile, DatamarkLine(j));
-    s.files.WriteLine(kSectionsWriteFile, s.TplRule);
-    s.files.WriteLine(kSectionsWriteFile, CellEquLine(s.CellX[j], s.CellY[j]));
-    s.files.WriteLine(kSectionsWriteFile, "");
-    s.files.WriteLine(kSectionsWriteFile, "vtpstartcellid");
+    s.io.files.Close(kRecordsFile);
+    s.io.files.WriteLine(kSectionsWriteFile, DatamarkLine(j));
+    s.io.files.WriteLine(kSectionsWriteFile, s.io.tpl.TplRule);
+    s.io.files.WriteLine(kSectionsWriteFile, CellEquLine(s.io.book.CellX[j], s.io.book.CellY[j]));
+    s.io.files.WriteLine(kSectionsWriteFile, "");
+    s.io.files.WriteLine(kSectionsWriteFile, "vtpstartcellid");
   }
-  s.files.Close(kSectionsWriteFile);
+  s.io.files.Close(kSectionsWriteFile);
 
-  s.files.OpenRead(kSectionsReadFile, "TEMP$2.TMP");
+  s.io.files.OpenRead(kSectionsReadFile, "TEMP$2.TMP");
   Reader in(s, kSectionsReadFile);
   while (!in.AtEnd()) {
     Line cur = in.Read();
     if (!Has(cur, "vtpstartcellid") || in.AtEnd()) continue;
-    s.files.Create(kSplitCellFile, "TEMP$3.TMP");
+    s.io.files.Create(kSplitCellFile, "TEMP$3.TMP");
     s.assembly.iArea = 0;
     do {
       cur = in.Read();
@@ -211,22 +213,22 @@ void ReferenceAssembleOutput(State& s) {
         s.assembly.AreaX[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
         s.assembly.AreaY[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
       }
-      s.files.WriteLine(kSplitCellFile, cur.text);
+      s.io.files.WriteLine(kSplitCellFile, cur.text);
     } while (!Has(cur, "lwmcellid") && !in.AtEnd());
-    s.files.WriteLine(kSplitCellFile, cur.text);
-    s.files.WriteLine(kSplitCellFile, "");
-    s.files.Close(kSplitCellFile);
+    s.io.files.WriteLine(kSplitCellFile, cur.text);
+    s.io.files.WriteLine(kSplitCellFile, "");
+    s.io.files.Close(kSplitCellFile);
     ReferenceSortout2(s);
   }
 }
 
 void ReferenceFinish(State& s) {
-  EndCell(s.out, s, s);
-  s.files.Close(kSectionsReadFile);
+  EndCell(s.out, s.io.book, s.io.tpl);
+  s.io.files.Close(kSectionsReadFile);
   ReferenceAssembleOutput(s);
-  WriteIndex(s);
-  WriteTrailer(s);
-  s.files.CloseAll();
+  WriteIndex(s.io);
+  WriteTrailer(s.io);
+  s.io.files.CloseAll();
 }
 
 }  // namespace kav::test

@@ -34,16 +34,16 @@ Scenario& Scenario::Tri(float area_x, float area_y, int tag, std::string kind) {
 }
 
 void Play(State& s, const Scenario& sc) {
-  s.files.Create(kRecordsFile, "TEMP.TMP");
-  s.files.Create(kOutputFile, "OUTPUT.ASM");
+  s.io.files.Create(kRecordsFile, "TEMP.TMP");
+  s.io.files.Create(kOutputFile, "OUTPUT.ASM");
   for (const Scenario::Step& st : sc.steps) {
     if (st.enter) {
       s.place.XCell = st.x;
       s.place.YCell = st.y;
-      if (s.XCelOld != -1) EndCell(s.out, s, s);
-      StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
-      s.XCelOld = s.place.XCell;
-      s.YCelOld = s.place.YCell;
+      if (s.io.book.XCelOld != -1) EndCell(s.out, s.io.book, s.io.tpl);
+      StartCellAt(s.out, s.io.book, s.place.XCell, s.place.YCell);
+      s.io.book.XCelOld = s.place.XCell;
+      s.io.book.YCelOld = s.place.YCell;
       continue;
     }
     s.place.CelAreaX = st.x;

@@ -18,10 +18,10 @@ namespace {
 using Pairs = std::vector<std::pair<int, int>>;
 
 void SetCells(State& s, const Pairs& cells) {
-  s.CellCount = static_cast<int>(cells.size());
-  for (int j = 1; j <= s.CellCount; ++j) {
-    s.CellX[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].first);
-    s.CellY[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].second);
+  s.io.book.CellCount = static_cast<int>(cells.size());
+  for (int j = 1; j <= s.io.book.CellCount; ++j) {
+    s.io.book.CellX[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].first);
+    s.io.book.CellY[j] = static_cast<std::int16_t>(cells[static_cast<std::size_t>(j - 1)].second);
   }
 }
 
@@ -35,7 +35,8 @@ void SetAreas(State& s, const Pairs& areas) {
 
 Pairs Cells(State& s) {
   Pairs p;
-  for (int j = 1; j <= s.CellCount; ++j) p.emplace_back(s.CellX[j], s.CellY[j]);
+  for (int j = 1; j <= s.io.book.CellCount; ++j)
+    p.emplace_back(s.io.book.CellX[j], s.io.book.CellY[j]);
   return p;
 }
 
@@ -49,7 +50,7 @@ Pairs Areas(State& s) {
 TEST(SortCells, RowsFirstThenColumns) {
   test::StateFixture f;
   SetCells(f.s, {{24, 208}, {23, 209}, {23, 208}});
-  SortCells(f.s, f.s.assembly);
+  SortCells(f.s.io.book, f.s.assembly);
   EXPECT_EQ(Cells(f.s), (Pairs{{23, 208}, {24, 208}, {23, 209}}));
   EXPECT_EQ(f.s.assembly.MinCellX, 23);
   EXPECT_EQ(f.s.assembly.MaxCellX, 24);
@@ -59,7 +60,7 @@ TEST(SortCells, RowsFirstThenColumns) {
 
 TEST(SortCells, EmptyListKeepsTheStartBounds) {
   test::StateFixture f;
-  SortCells(f.s, f.s.assembly);
+  SortCells(f.s.io.book, f.s.assembly);
   EXPECT_EQ(f.s.assembly.MinCellX, 800);
   EXPECT_EQ(f.s.assembly.MinCellY, 520);
   EXPECT_EQ(f.s.assembly.MaxCellX, 0);
@@ -80,7 +81,7 @@ TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
     test::StateFixture a, b;
     SetCells(a.s, cells);
     SetCells(b.s, cells);
-    SortCells(a.s, a.s.assembly);
+    SortCells(a.s.io.book, a.s.assembly);
     test::ReferenceSortCells(b.s);
     EXPECT_EQ(Cells(a.s), Cells(b.s));
     EXPECT_EQ(a.s.assembly.MinCellX, b.s.assembly.MinCellX);

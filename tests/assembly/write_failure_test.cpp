@@ -86,14 +86,14 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   test::StateFixture f;
   const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
     test::Play(f.s, sc);
-    EndCell(f.s.out, f.s, f.s);
-    f.s.files.Close(kRecordsFile);
+    EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
+    f.s.io.files.Close(kRecordsFile);
     test::LimitFileSize(100000);
     try {
-      AssembleOutput(f.s, f.s.assembly);
-      WriteIndex(f.s);
-      WriteTrailer(f.s);
-      f.s.files.CloseAll();
+      AssembleOutput(f.s.io, f.s.assembly);
+      WriteIndex(f.s.io);
+      WriteTrailer(f.s.io);
+      f.s.io.files.CloseAll();
     } catch (const RunError& e) {
       report = std::string("error: ") + e.what();
       return 1;

@@ -36,10 +36,10 @@ std::vector<std::string> InTurn(std::size_t bands, std::size_t lines_of_last) {
 
 class BandWritersTest : public testing::Test {
  protected:
-  BandWritersTest() { f_.s.files.Create(kRecordsFile, "TEMP.TMP"); }
+  BandWritersTest() { f_.s.io.files.Create(kRecordsFile, "TEMP.TMP"); }
   void Done(const RecordLog& log) { log.Apply(f_.s.Direct()); }
   std::vector<std::string> TempLines() {
-    f_.s.files.Close(kRecordsFile);
+    f_.s.io.files.Close(kRecordsFile);
     return test::CrLfLines(f_.dir.Read("TEMP.TMP"));
   }
   test::StateFixture f_;
@@ -55,7 +55,7 @@ TEST_F(BandWritersTest, LogsAreDoneInBandOrderWithinTheRoomGiven) {
   for (const Shape& shape : kShapes) {
     const std::vector<std::string> once = InTurn(kBands, LinesOf(kBands - 1));
     expected.insert(expected.end(), once.begin(), once.end());
-    BandWriters writers(f_.s.threads, shape.threads, shape.ahead);
+    BandWriters writers(f_.s.io.threads, shape.threads, shape.ahead);
     // Bands begun and not yet done may fill every slot, never more.
     const int room = std::max({shape.ahead, shape.threads, 1});
     std::atomic<int> open{0}, most{0};
@@ -81,7 +81,7 @@ TEST_F(BandWritersTest, LogsAreDoneInBandOrderWithinTheRoomGiven) {
 
 TEST_F(BandWritersTest, AFailingBandEndsTheFilesWhereItWouldHaveInTurn) {
   for (const int threads : {0, 3}) {
-    BandWriters writers(f_.s.threads, threads, 2 * threads);
+    BandWriters writers(f_.s.io.threads, threads, 2 * threads);
     try {
       writers.Run(
           kBands,
@@ -105,7 +105,7 @@ TEST_F(BandWritersTest, AFailingBandEndsTheFilesWhereItWouldHaveInTurn) {
 
 TEST_F(BandWritersTest, AFailureOfTheDoingStopsTheWriters) {
   for (const int threads : {0, 4}) {
-    BandWriters writers(f_.s.threads, threads, 8);
+    BandWriters writers(f_.s.io.threads, threads, 8);
     std::size_t done = 0;
     EXPECT_THROW(writers.Run(
                      kBands,
@@ -127,8 +127,8 @@ TEST_F(BandWritersTest, AFailureOfTheDoingStopsTheWriters) {
 }
 
 TEST_F(BandWritersTest, WithoutThreadsTheCallerWritesEveryBand) {
-  f_.s.threads.FailStart = [](int) { return true; };
-  BandWriters writers(f_.s.threads, 4, 8);
+  f_.s.io.threads.FailStart = [](int) { return true; };
+  BandWriters writers(f_.s.io.threads, 4, 8);
   std::atomic<int> elsewhere{0};
   const auto caller = std::this_thread::get_id();
   writers.Run(

@@ -19,8 +19,8 @@ Pts TracedPoints(const OutlineFinish& s) {
 }
 
 void PlaceRecordArea(State& s, float cx, float cy, float ax, float ay) {
-  s.place.XCell = s.XCelOld = cx;
-  s.place.YCell = s.YCelOld = cy;
+  s.place.XCell = s.io.book.XCelOld = cx;
+  s.place.YCell = s.io.book.YCelOld = cy;
   s.place.CelAreaX = s.place.CelAOldX = ax;
   s.place.CelAreaY = s.place.CelAOldY = ay;
 }
@@ -30,11 +30,11 @@ void StartOutlineAt(State& s, float cx, float cy, float ax, float ay) {
   s.place.YCell = cy;
   s.place.CelAreaX = s.place.CelAOldX = ax;
   s.place.CelAreaY = s.place.CelAOldY = ay;
-  if (s.place.XCell != s.XCelOld || s.place.YCell != s.YCelOld) {
-    EndCell(s.out, s, s);
-    StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
-    s.XCelOld = s.place.XCell;
-    s.YCelOld = s.place.YCell;
+  if (s.place.XCell != s.io.book.XCelOld || s.place.YCell != s.io.book.YCelOld) {
+    EndCell(s.out, s.io.book, s.io.tpl);
+    StartCellAt(s.out, s.io.book, s.place.XCell, s.place.YCell);
+    s.io.book.XCelOld = s.place.XCell;
+    s.io.book.YCelOld = s.place.YCell;
   }
 }
 
@@ -59,8 +59,8 @@ std::ostream& operator<<(std::ostream& o, const Record& r) {
 }
 
 void OpenTemp(State& s) {
-  s.files.Create(kRecordsFile, "TEMP.TMP");
-  StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
+  s.io.files.Create(kRecordsFile, "TEMP.TMP");
+  StartCellAt(s.out, s.io.book, s.place.XCell, s.place.YCell);
 }
 
 TempContents ReadTemp(const std::string& bytes) {
@@ -117,8 +117,8 @@ std::vector<Record> OutputRecords(const std::string& bytes) {
 }
 
 TempContents CloseAndReadTemp(State& s, const ScratchDir& dir) {
-  EndCell(s.out, s, s);
-  s.files.Close(kRecordsFile);
+  EndCell(s.out, s.io.book, s.io.tpl);
+  s.io.files.Close(kRecordsFile);
   return ReadTemp(dir.Read("TEMP.TMP"));
 }
 

@@ -191,7 +191,7 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
     test::OpenTemp(f.s);
     std::optional<FinishPool> pool;
     if (threads > 0) {
-      pool.emplace(f.s, f.s.out, threads, FinishPool::Finish{}, band_lines);
+      pool.emplace(f.s.io, f.s.out, threads, FinishPool::Finish{}, band_lines);
       if (by == FinishedBy::kLoop) pool->EndOfInput();
       f.s.hooks.Finishers = &*pool;
     }
@@ -199,8 +199,8 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
       test::Trace(f.s, LakeRing());
       FinishOutline(f.s, 0);
       if (pool) pool->WaitUntilWritten();
-      EndCell(f.s.out, f.s, f.s);
-      f.s.files.Close(kRecordsFile);
+      EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
+      f.s.io.files.Close(kRecordsFile);
     } catch (const std::exception& e) {
       report = std::string("failed: ") + e.what() + "\n";
       status = 1;
@@ -213,7 +213,8 @@ FinishedLake FinishLake(int threads, std::size_t band_lines, bool fill,
     std::string report;
     EXPECT_EQ(body(report), 0) << report;
     lake.report = report;
-    for (int k = 1; k <= f.s.CellCount; ++k) lake.cells.emplace_back(f.s.CellX[k], f.s.CellY[k]);
+    for (int k = 1; k <= f.s.io.book.CellCount; ++k)
+      lake.cells.emplace_back(f.s.io.book.CellX[k], f.s.io.book.CellY[k]);
   } else {
     const test::ChildResult r = test::InLimitedChild(limit, body);
     lake.report = "status " + std::to_string(r.status) + "\n" + r.report;
@@ -273,7 +274,7 @@ TEST(FinishPoolBands, FullDiskInABandStopsAtTheSameByteAsInTurn) {
 // The pool itself, with finishers that write what the test tells them.
 class PoolOrder : public testing::Test {
  protected:
-  PoolOrder() { f_.s.files.Create(kRecordsFile, "TEMP.TMP"); }
+  PoolOrder() { f_.s.io.files.Create(kRecordsFile, "TEMP.TMP"); }
 
   // An outline as the pool takes it over: one that reaches beyond its
   // first area.
@@ -289,7 +290,7 @@ class PoolOrder : public testing::Test {
   }
   void LoopWrites(const std::string& line) { WriteTempLine(f_.s.out, line, TempLine::kPlain); }
   std::vector<std::string> TempLines() {
-    f_.s.files.Close(kRecordsFile);
+    f_.s.io.files.Close(kRecordsFile);
     return test::CrLfLines(f_.dir.Read("TEMP.TMP"));
   }
 
@@ -308,7 +309,7 @@ void WriteOutline(OutlineFinish& s, int) {
 
 TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
   {
-    FinishPool pool(f_.s, f_.s.out, 3, WriteOutline);
+    FinishPool pool(f_.s.io, f_.s.out, 3, WriteOutline);
     LoopWrites("loop a");
     HandOver(pool, 1);
     LoopWrites("loop b");
@@ -338,7 +339,7 @@ TEST_F(PoolOrder, LogsAreWrittenInTheOrderOfTheInput) {
 TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
   bool thrown = false;
   {
-    FinishPool pool(f_.s, f_.s.out, 2, WriteOutline);
+    FinishPool pool(f_.s.io, f_.s.out, 2, WriteOutline);
     try {
       HandOver(pool, 1);
       LoopWrites("loop a");
@@ -364,7 +365,7 @@ TEST_F(PoolOrder, AFailingOutlineEndsTheFilesWhereItWouldHaveInTurn) {
 
 TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
   {
-    FinishPool pool(f_.s, f_.s.out, 2, WriteOutline);
+    FinishPool pool(f_.s.io, f_.s.out, 2, WriteOutline);
     HandOver(pool, 1);
     LoopWrites("loop a");
     HandOver(pool, 3);
@@ -379,16 +380,19 @@ TEST_F(PoolOrder, AFailureOfTheLoopKeepsWhatCameBeforeIt) {
 // of the run: a finisher that wrote past its log would not compile. The
 // whole state of a run has them all, so the test can tell.
 template <typename S>
-concept ReachesTheRun = requires(S& s) { s.con; } || requires(S& s) { s.files; } ||
-                        requires(S& s) { s.OnClipPoint; } ||
-                        requires(S& s) { s.OnOutlineFinished; } || requires(S& s) { s.Finishers; };
+concept ReachesTheRun = requires(S& s) {
+  s.io;
+}
+|| requires(S& s) { s.hooks; }
+|| requires(S& s) { s.con; }
+|| requires(S& s) { s.files; };
 static_assert(!ReachesTheRun<OutlineFinish>);
 static_assert(ReachesTheRun<State>);
 
 TEST_F(PoolOrder, AFinisherWarnsWithTheInputNameOfTheRun) {
   f_.s.out.InFileName = "coast.sca";
   {
-    FinishPool pool(f_.s, f_.s.out, 1, [](OutlineFinish& s, int) {
+    FinishPool pool(f_.s.io, f_.s.out, 1, [](OutlineFinish& s, int) {
       Warn(s.out, s.clip.OutlineLine, "finished alone");
     });
     HandOver(pool, 5);
@@ -429,8 +433,8 @@ TEST(FinishPool, TheWritingThreadHoldsTempTmpAndPrintsThroughTheLoop) {
   OwnThreadConsole con;
   DiskFileTable files(dir.path());
   State s(con, files);
-  SetStartingValues(s.grid, s);
-  InitTemplates(s);
+  SetStartingValues(s.grid, s.io.book);
+  InitTemplates(s.io.tpl);
   files.CreateWorkFile(kRecordsFile, kFirstTemp);
   auto hand_over = [&s](FinishPool& pool, long line) {
     s.clip.OutlineLine = line;
@@ -441,7 +445,7 @@ TEST(FinishPool, TheWritingThreadHoldsTempTmpAndPrintsThroughTheLoop) {
     ASSERT_TRUE(pool.Take(s, 0));
   };
   {
-    FinishPool pool(s, s.out, 2, [](OutlineFinish& o, int) {
+    FinishPool pool(s.io, s.out, 2, [](OutlineFinish& o, int) {
       WriteTempLine(o.out, "outline " + std::to_string(o.clip.OutlineLine), TempLine::kPlain);
       Say(o.out, "text " + std::to_string(o.clip.OutlineLine) + ";");
       Warn(o.out, o.clip.OutlineLine, "finished");

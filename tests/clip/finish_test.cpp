@@ -60,7 +60,8 @@ TEST(FinishOutline, SquareOverAreaCornerGivesFourRecordsInFourCells) {
   FinishOutline(s, 0);
   EXPECT_EQ(s.record.iStu2, 0);
   EXPECT_TRUE(s.traced.TraceX.empty());
-  EXPECT_EQ((Pt{s.XCelOld, s.YCelOld}), (Pt{100, 201})) << "the record cell moved with the area";
+  EXPECT_EQ((Pt{s.io.book.XCelOld, s.io.book.YCelOld}), (Pt{100, 201}))
+      << "the record cell moved with the area";
 
   const TempContents t = f.Temp();
   const std::vector<Record> want{

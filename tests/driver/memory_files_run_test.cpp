@@ -24,8 +24,8 @@ Files ConvertInMemory(const std::string& input, int threads, test::ScriptConsole
   MemoryFileTable files;
   files.Store("in.sca", input);
   State s(con, files);
-  SetStartingValues(s.grid, s);
-  InitTemplates(s);
+  SetStartingValues(s.grid, s.io.book);
+  InitTemplates(s.io.tpl);
   s.out.InFileName = "in.sca";
   s.settings.OutName = "OUTPUT.ASM";
   s.settings.FinishThreads = threads;

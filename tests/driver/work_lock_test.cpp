@@ -94,9 +94,9 @@ TEST(WorkFolderLock, ASecondRunInTheFolderStopsAndTheFirstGoesOnUnharmed) {
     bool first_waits = false, second_done = false;
     Handlers h = DefaultHandlers();
     h.rr_start = [&, inner = h.rr_start](State& s) {
-      if (InputLine(s.files) == kWideSecondStart) {
+      if (InputLine(s.io.files) == kWideSecondStart) {
         if (s.hooks.Finishers) WaitForFinishers(s.hooks);
-        s.files.Flush(kRecordsFile);
+        s.io.files.Flush(kRecordsFile);
         std::unique_lock<std::mutex> lock(m);
         first_waits = true;
         cv.notify_all();

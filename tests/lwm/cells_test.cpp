@@ -24,14 +24,15 @@ struct CellFixture : test::StateFixture {
   void Enter(int x, int y) {
     s.place.XCell = static_cast<float>(x);
     s.place.YCell = static_cast<float>(y);
-    if (s.XCelOld != -1) EndCell(s.out, s, s);
-    StartCellAt(s.out, s, s.place.XCell, s.place.YCell);
-    s.XCelOld = s.place.XCell;
-    s.YCelOld = s.place.YCell;
+    if (s.io.book.XCelOld != -1) EndCell(s.out, s.io.book, s.io.tpl);
+    StartCellAt(s.out, s.io.book, s.place.XCell, s.place.YCell);
+    s.io.book.XCelOld = s.place.XCell;
+    s.io.book.YCelOld = s.place.YCell;
   }
   Cells List() {
     Cells c;
-    for (int j = 1; j <= s.CellCount; ++j) c.emplace_back(s.CellX[j], s.CellY[j]);
+    for (int j = 1; j <= s.io.book.CellCount; ++j)
+      c.emplace_back(s.io.book.CellX[j], s.io.book.CellY[j]);
     return c;
   }
   Lines Temp() {
@@ -40,7 +41,7 @@ struct CellFixture : test::StateFixture {
   }
   Lines Index() {
     files.Create(kOutputFile, "OUTPUT.ASM");
-    WriteIndex(s);
+    WriteIndex(s.io);
     files.Close(kOutputFile);
     return test::CrLfLines(dir.Read("OUTPUT.ASM"));
   }
@@ -51,8 +52,8 @@ TEST(CellBlocks, OutlineThatComesBackOpensASecondBlock) {
   f.Enter(23, 208);
   f.Enter(24, 208);
   f.Enter(23, 208);
-  EndCell(f.s.out, f.s, f.s);
-  EXPECT_EQ(f.s.CellCount, 2);
+  EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
+  EXPECT_EQ(f.s.io.book.CellCount, 2);
   EXPECT_EQ(f.List(), (Cells{{23, 208}, {24, 208}}));
   const std::string c23 = "Cellv_23_208    EQU  LWMCellID 0, 0, 3,  23,  208";
   const std::string c24 = "Cellv_24_208    EQU  LWMCellID 0, 0, 3,  24,  208";
@@ -63,10 +64,10 @@ TEST(CellBlocks, OutlineThatComesBackOpensASecondBlock) {
 
 TEST(CellBlocks, RunWithoutOutlineClosesCellMinusOne) {
   CellFixture f;
-  EndCell(f.s.out, f.s, f.s);
+  EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
   EXPECT_EQ(f.Temp(), (Lines{"    datamark_v0  label word", R,
                              "Cellv_-1_-1    EQU  LWMCellID 0, 0, 3, -1, -1"}));
-  EXPECT_EQ(f.s.CellCount, 0);
+  EXPECT_EQ(f.s.io.book.CellCount, 0);
 }
 
 TEST(CellBlocks, CellZeroZeroIsACellLikeAnyOther) {
@@ -94,7 +95,7 @@ TEST(CellBlocks, ListKeepsFirstAppearanceBeyondAThousandCells) {
   }
   ASSERT_GT(expected.size(), 1100u);
   EXPECT_EQ(f.List(), expected);
-  EXPECT_EQ(f.s.CellCount, static_cast<int>(expected.size()));
+  EXPECT_EQ(f.s.io.book.CellCount, static_cast<int>(expected.size()));
 }
 
 TEST(CellBlocks, CellsAreStillFoundAfterTheListWasSorted) {
@@ -102,7 +103,7 @@ TEST(CellBlocks, CellsAreStillFoundAfterTheListWasSorted) {
   f.Enter(5, 9);
   f.Enter(3, 2);
   f.Enter(7, 1);
-  SortCells(f.s, f.s.assembly);
+  SortCells(f.s.io.book, f.s.assembly);
   f.Enter(5, 9);
   f.Enter(3, 2);
   f.Enter(8, 8);

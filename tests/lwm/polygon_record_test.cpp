@@ -291,8 +291,8 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     }
     if (logged) log.Apply(f.s.Direct());
     EXPECT_EQ(f.Temp(), expected);
-    ASSERT_TRUE(f.s.TempMarks);
-    const TempIndex& marks = *f.s.TempMarks;
+    ASSERT_TRUE(f.s.io.book.TempMarks);
+    const TempIndex& marks = *f.s.io.book.TempMarks;
     EXPECT_TRUE(marks.complete);
     EXPECT_TRUE(marks.regular);
     // Every draw line is noted where it stands, with the area it names.

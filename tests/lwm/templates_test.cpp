@@ -27,13 +27,13 @@ struct HeaderCase {
 Lines Header(const std::vector<std::pair<int, int>>& cells, test::StateFixture& f) {
   f.files.Create(kOutputFile, "OUTPUT.ASM");
   for (auto [x, y] : cells) {
-    ++f.s.CellCount;
-    f.s.CellX[f.s.CellCount] = static_cast<std::int16_t>(x);
-    f.s.CellY[f.s.CellCount] = static_cast<std::int16_t>(y);
+    ++f.s.io.book.CellCount;
+    f.s.io.book.CellX[f.s.io.book.CellCount] = static_cast<std::int16_t>(x);
+    f.s.io.book.CellY[f.s.io.book.CellCount] = static_cast<std::int16_t>(y);
   }
-  SortCells(f.s, f.s.assembly);
+  SortCells(f.s.io.book, f.s.assembly);
   SetHeaderValues(f.s.assembly);
-  WriteFileHeader(f.s, f.s.assembly);
+  WriteFileHeader(f.s.io, f.s.assembly);
   f.files.Close(kOutputFile);
   return test::CrLfLines(f.dir.Read("OUTPUT.ASM"));
 }
@@ -76,17 +76,17 @@ TEST(FileHeader, HeaderValuesOfRows200To230) {
 
 TEST(FileHeader, CommentKeepsOnlyTheFixedStartOfItsTemplate) {
   test::StateFixture f;
-  f.s.TplComment = ";  LWM Method1 LWM-Masks and anything after it";
+  f.s.io.tpl.TplComment = ";  LWM Method1 LWM-Masks and anything after it";
   const Lines got = Header({{23, 208}}, f);
   EXPECT_EQ(got[4], ";  LWM Method1 LWM-Masks 16.875  -169.2188");
-  EXPECT_EQ(f.s.TplComment, got[4]);
-  EXPECT_EQ(f.s.TplBGLHeader, got[6]);
+  EXPECT_EQ(f.s.io.tpl.TplComment, got[4]);
+  EXPECT_EQ(f.s.io.tpl.TplBGLHeader, got[6]);
 }
 
 TEST(LwmHeader, SevenLinesEndingWithTheFirstDatamark) {
   test::StateFixture f;
   f.files.Create(kOutputFile, "OUTPUT.ASM");
-  WriteLWMHeader(f.s);
+  WriteLWMHeader(f.s.io);
   f.files.Close(kOutputFile);
   EXPECT_EQ(f.dir.Read("OUTPUT.ASM"),
             "LWMHeader   label   word\r\n"

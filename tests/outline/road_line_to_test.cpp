@@ -169,7 +169,7 @@ TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
   LineTo by_list("RoadLineTo( " + list + ")\n");
   by_list.Run();
   LineTo by_conts(conts);
-  for (std::size_t k = 0; k + 1 < fields.size() && !by_conts.s.files.AtEnd(kInputFile); ++k) {
+  for (std::size_t k = 0; k + 1 < fields.size() && !by_conts.s.io.files.AtEnd(kInputFile); ++k) {
     ReadStatement(by_conts.f);
     ContinueOutline(by_conts.s);
   }

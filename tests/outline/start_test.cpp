@@ -81,8 +81,8 @@ TEST(StartOutline, PlacesTheStartVertexAndOpensThePolygonList) {
   EXPECT_EQ(s.place.CelAOldY, ay);
   EXPECT_EQ(s.place.CelAreaX, ax);
   EXPECT_EQ(s.place.CelAreaY, ay);
-  EXPECT_EQ(s.XCelOld, xc);
-  EXPECT_EQ(s.YCelOld, yc);
+  EXPECT_EQ(s.io.book.XCelOld, xc);
+  EXPECT_EQ(s.io.book.YCelOld, yc);
   EXPECT_EQ(s.record.iStu2, 1);
   EXPECT_EQ(test::TracedPoints(s), (test::Pts{{xp, yp}}));
   EXPECT_EQ(s.trace.OutlineOpen, 1);
@@ -112,8 +112,8 @@ TEST(StartOutline, FinishesThePendingOutlineAndSwitchesTheRecordCell) {
   EXPECT_EQ(s.record.iStu2, 1);
   EXPECT_EQ(s.traced.TraceX.size(), 1u) << "the new outline's trace holds its start";
   EXPECT_EQ(s.block.KindSel, 0);
-  EXPECT_EQ(s.XCelOld, s.place.XCell);
-  EXPECT_EQ(s.YCelOld, s.place.YCell);
+  EXPECT_EQ(s.io.book.XCelOld, s.place.XCell);
+  EXPECT_EQ(s.io.book.YCelOld, s.place.YCell);
   EXPECT_EQ(s.place.XCell, 403);
   EXPECT_EQ(s.clip.OutlineLine, 5);
   EXPECT_EQ(s.source.OutlineLon.size(), 1u);
@@ -160,7 +160,7 @@ TEST(StartOutline, SkipsOutlinesAtAPoleReference) {
     SCOPED_TRACE(pole);
     EXPECT_EQ(s.trace.OutlineOpen, -1);
     EXPECT_EQ(s.record.iStu2, 0);
-    EXPECT_EQ(s.XCelOld, -1);
+    EXPECT_EQ(s.io.book.XCelOld, -1);
     EXPECT_TRUE(std::isfinite(s.trace.XStaPos1));
     EXPECT_TRUE(std::isfinite(s.trace.MetPerDegLonRef));
     EXPECT_TRUE(s.source.OutlineLon.empty());

@@ -61,7 +61,8 @@ Handlers NotingTempBytesAt(long line, std::shared_ptr<std::uint64_t> bytes) {
   for (auto* handler : {&h.coast_comment, &h.kind_comment, &h.ref_point, &h.rr_start, &h.points,
                         &h.rewrite_start, &h.cont, &h.road_line_to}) {
     *handler = [inner = *handler, line, bytes](State& s) {
-      if (InputLine(s.files) == line && *bytes == UINT64_MAX) *bytes = s.files.Written(kRecordsFile);
+      if (InputLine(s.io.files) == line && *bytes == UINT64_MAX)
+        *bytes = s.io.files.Written(kRecordsFile);
       inner(s);
     };
   }
