@@ -119,10 +119,10 @@ void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
 
 void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   SortCells(s.book, a);
-  SetHeaderValues(a);
-  WriteFileHeader(s, a);
+  SetHeaderValues(a.header);
+  WriteFileHeader(s, a.header);
   WriteLWMHeader(s);
-  if (AssembleHeldCells(s, a)) return;
+  if (AssembleHeldCells(s, a.lists)) return;
   SectionLayout layout;
   WriteCellSections(s, &layout);
 
@@ -144,16 +144,16 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
     // The last cell's text and file are done with.
     third.Wait();
     if (known && end - layout.sections[next].at <= kHeldCellBytes) {
-      SplitKnownCell(a, scan, line, layout.sections[next], end, cell);
+      SplitKnownCell(a.lists, scan, line, layout.sections[next], end, cell);
       // Into TEMP$3.TMP beside the writing of the output.
       third.Write(s.files.Lend(kSplitCellFile), cell.text);
       // The reader has seen the Cellv EQU line last.
       marks = MarkerReader();
     } else {
-      SplitOffCell(s.files, a, scan, marks, line, cell);
+      SplitOffCell(s.files, a.lists, scan, marks, line, cell);
     }
     ++next;
-    WriteSplitCell(s.files, a, cell);
+    WriteSplitCell(s.files, a.lists, cell);
   }
   scan.Sync();
   third.Wait();

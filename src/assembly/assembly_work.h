@@ -22,6 +22,9 @@ struct AssemblyLists {
   long RecordsWritten = 0, AreasWritten = 0;
 };
 
-struct AssemblyWork : AssemblyLists, HeaderValues {};
+struct AssemblyWork {
+  AssemblyLists lists;
+  HeaderValues header;
+};
 
 }  // namespace kav

@@ -38,17 +38,17 @@ void SortByRowThenColumn(GrowList<std::int16_t>& xs, GrowList<std::int16_t>& ys,
 }  // namespace
 
 void SortCells(CellBook& book, AssemblyWork& s) {
-  s.MinCellX = kNoCellMin;
-  s.MinCellY = kNoRowMin;
-  s.MaxCellX = 0;
-  s.MaxCellY = 0;
+  s.header.MinCellX = kNoCellMin;
+  s.header.MinCellY = kNoRowMin;
+  s.header.MaxCellX = 0;
+  s.header.MaxCellY = 0;
   for (int j = 1; j <= book.CellCount; ++j) {
-    s.MinCellX = std::min<float>(s.MinCellX, book.CellX[j]);
-    s.MaxCellX = std::max<float>(s.MaxCellX, book.CellX[j]);
-    s.MinCellY = std::min<float>(s.MinCellY, book.CellY[j]);
-    s.MaxCellY = std::max<float>(s.MaxCellY, book.CellY[j]);
+    s.header.MinCellX = std::min<float>(s.header.MinCellX, book.CellX[j]);
+    s.header.MaxCellX = std::max<float>(s.header.MaxCellX, book.CellX[j]);
+    s.header.MinCellY = std::min<float>(s.header.MinCellY, book.CellY[j]);
+    s.header.MaxCellY = std::max<float>(s.header.MaxCellY, book.CellY[j]);
   }
-  SortByRowThenColumn(book.CellX, book.CellY, s.WorkX, s.WorkY, book.CellCount);
+  SortByRowThenColumn(book.CellX, book.CellY, s.lists.WorkX, s.lists.WorkY, book.CellCount);
 }
 
 void SortArea(AssemblyLists& s) {

@@ -35,7 +35,7 @@ void NoteIndentedKindComment(State& s, std::string_view line, std::size_t semico
 }
 
 void WarnWhenNoPointListConverted(State& s) {
-  if (s.assembly.RecordsWritten > 0 || s.PointLists.first_unconverted == 0) return;
+  if (s.assembly.lists.RecordsWritten > 0 || s.PointLists.first_unconverted == 0) return;
   Warn(s.out, s.PointLists.first_unconverted,
        "no polygon record written: a point list is converted only behind a kind comment, and "
        "this one, the first, has none; a kind comment is a comment line that names poly, "

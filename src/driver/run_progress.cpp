@@ -148,10 +148,10 @@ void RunProgress::Summary(const State& s, std::uint64_t output_bytes) {
   std::lock_guard<std::mutex> lock(m_);
   Release();
   terminal_.Diagnostic(
-      "kavelor: " + Counted(s.assembly.RecordsWritten, "polygon record", "polygon records") +
+      "kavelor: " + Counted(s.assembly.lists.RecordsWritten, "polygon record", "polygon records") +
       " in " + Counted(s.io.book.CellCount, "cell", "cells") + ", " +
-      Counted(s.assembly.AreasWritten, "area filled", "areas filled") + "; " + s.settings.OutName +
-      " " + SizeText(output_bytes) + ", " + DurationText(Now() - started_));
+      Counted(s.assembly.lists.AreasWritten, "area filled", "areas filled") + "; " +
+      s.settings.OutName + " " + SizeText(output_bytes) + ", " + DurationText(Now() - started_));
 }
 
 void RunProgress::Show(std::string text) {

@@ -300,7 +300,7 @@ void ExpectSameAsReference(const test::Scenario& sc,
     EXPECT_TRUE(a == b) << name << " differs";
   }
   EXPECT_EQ(tool.s.io.book.CellCount, ref.s.io.book.CellCount);
-  EXPECT_EQ(tool.s.assembly.iArea, ref.s.assembly.iArea);
+  EXPECT_EQ(tool.s.assembly.lists.iArea, ref.s.assembly.lists.iArea);
   if (!real_output) return;
   for (const std::string& fault : test::CheckOutputInvariants(tool.dir.Read("OUTPUT.ASM")))
     ADD_FAILURE() << fault;

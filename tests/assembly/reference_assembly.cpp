@@ -62,74 +62,79 @@ void RowsThenColumns(State& s, GrowList<std::int16_t>& xs, GrowList<std::int16_t
   int k = 0;
   for (float r = lo; r <= hi; r += 1)
     for (int j = 1; j <= n; ++j)
-      if (s.assembly.WorkY[j] == r) {
+      if (s.assembly.lists.WorkY[j] == r) {
         ++k;
-        xs[k] = s.assembly.WorkX[j];
-        ys[k] = s.assembly.WorkY[j];
+        xs[k] = s.assembly.lists.WorkX[j];
+        ys[k] = s.assembly.lists.WorkY[j];
       }
-  for (int j = 1; j <= n; ++j) s.assembly.WorkX[j] = xs[j];
+  for (int j = 1; j <= n; ++j) s.assembly.lists.WorkX[j] = xs[j];
   for (float r = lo; r <= hi; r += 1) {
     int c = 0;
     for (int j = 1; j <= n; ++j)
-      if (ys[j] == r) s.assembly.WorkY[++c] = xs[j];
+      if (ys[j] == r) s.assembly.lists.WorkY[++c] = xs[j];
     for (int a = 1; a <= c; ++a) {
       int smallest = 1000, at = a;
       for (int b = a; b <= c; ++b)
-        if (s.assembly.WorkY[b] <= smallest) {
-          smallest = s.assembly.WorkY[b];
+        if (s.assembly.lists.WorkY[b] <= smallest) {
+          smallest = s.assembly.lists.WorkY[b];
           at = b;
         }
-      std::swap(s.assembly.WorkY[a], s.assembly.WorkY[at]);
+      std::swap(s.assembly.lists.WorkY[a], s.assembly.lists.WorkY[at]);
     }
     c = 0;
     for (int j = 1; j <= n; ++j)
-      if (ys[j] == r) xs[j] = s.assembly.WorkY[++c];
+      if (ys[j] == r) xs[j] = s.assembly.lists.WorkY[++c];
   }
 }
 
 }  // namespace
 
 void ReferenceSortCells(State& s) {
-  s.assembly.MinCellX = 800;
-  s.assembly.MinCellY = 520;
-  s.assembly.MaxCellX = 0;
-  s.assembly.MaxCellY = 0;
+  s.assembly.header.MinCellX = 800;
+  s.assembly.header.MinCellY = 520;
+  s.assembly.header.MaxCellX = 0;
+  s.assembly.header.MaxCellY = 0;
   for (int j = 1; j <= s.io.book.CellCount; ++j) {
-    s.assembly.WorkX[j] = s.io.book.CellX[j];
-    s.assembly.WorkY[j] = s.io.book.CellY[j];
-    if (s.io.book.CellX[j] < s.assembly.MinCellX) s.assembly.MinCellX = s.io.book.CellX[j];
-    if (s.io.book.CellX[j] > s.assembly.MaxCellX) s.assembly.MaxCellX = s.io.book.CellX[j];
-    if (s.io.book.CellY[j] < s.assembly.MinCellY) s.assembly.MinCellY = s.io.book.CellY[j];
-    if (s.io.book.CellY[j] > s.assembly.MaxCellY) s.assembly.MaxCellY = s.io.book.CellY[j];
+    s.assembly.lists.WorkX[j] = s.io.book.CellX[j];
+    s.assembly.lists.WorkY[j] = s.io.book.CellY[j];
+    if (s.io.book.CellX[j] < s.assembly.header.MinCellX)
+      s.assembly.header.MinCellX = s.io.book.CellX[j];
+    if (s.io.book.CellX[j] > s.assembly.header.MaxCellX)
+      s.assembly.header.MaxCellX = s.io.book.CellX[j];
+    if (s.io.book.CellY[j] < s.assembly.header.MinCellY)
+      s.assembly.header.MinCellY = s.io.book.CellY[j];
+    if (s.io.book.CellY[j] > s.assembly.header.MaxCellY)
+      s.assembly.header.MaxCellY = s.io.book.CellY[j];
   }
-  RowsThenColumns(s, s.io.book.CellX, s.io.book.CellY, s.io.book.CellCount, s.assembly.MinCellY,
-                  s.assembly.MaxCellY);
+  RowsThenColumns(s, s.io.book.CellX, s.io.book.CellY, s.io.book.CellCount,
+                  s.assembly.header.MinCellY, s.assembly.header.MaxCellY);
 }
 
 void ReferenceSortArea(State& s) {
   float min_y = 32, max_y = 0;
-  for (int j = 1; j <= s.assembly.iArea; ++j) {
-    s.assembly.WorkX[j] = s.assembly.AreaX[j];
-    s.assembly.WorkY[j] = s.assembly.AreaY[j];
-    if (s.assembly.AreaY[j] < min_y) min_y = s.assembly.AreaY[j];
-    if (s.assembly.AreaY[j] > max_y) max_y = s.assembly.AreaY[j];
+  for (int j = 1; j <= s.assembly.lists.iArea; ++j) {
+    s.assembly.lists.WorkX[j] = s.assembly.lists.AreaX[j];
+    s.assembly.lists.WorkY[j] = s.assembly.lists.AreaY[j];
+    if (s.assembly.lists.AreaY[j] < min_y) min_y = s.assembly.lists.AreaY[j];
+    if (s.assembly.lists.AreaY[j] > max_y) max_y = s.assembly.lists.AreaY[j];
   }
-  RowsThenColumns(s, s.assembly.AreaX, s.assembly.AreaY, s.assembly.iArea, min_y, max_y);
+  RowsThenColumns(s, s.assembly.lists.AreaX, s.assembly.lists.AreaY, s.assembly.lists.iArea, min_y,
+                  max_y);
   int k = 0;
-  for (int j = 1; j <= s.assembly.iArea; ++j) {
-    if (k > 0 && s.assembly.AreaX[j] == s.assembly.AreaX[k] &&
-        s.assembly.AreaY[j] == s.assembly.AreaY[k])
+  for (int j = 1; j <= s.assembly.lists.iArea; ++j) {
+    if (k > 0 && s.assembly.lists.AreaX[j] == s.assembly.lists.AreaX[k] &&
+        s.assembly.lists.AreaY[j] == s.assembly.lists.AreaY[k])
       continue;
     ++k;
-    s.assembly.AreaX[k] = s.assembly.AreaX[j];
-    s.assembly.AreaY[k] = s.assembly.AreaY[j];
+    s.assembly.lists.AreaX[k] = s.assembly.lists.AreaX[j];
+    s.assembly.lists.AreaY[k] = s.assembly.lists.AreaY[j];
   }
-  s.assembly.iArea = k;
+  s.assembly.lists.iArea = k;
 }
 
 void ReferenceSortout2(State& s) {
   ReferenceSortArea(s);
-  for (int j = 1; j <= s.assembly.iArea; ++j) {
+  for (int j = 1; j <= s.assembly.lists.iArea; ++j) {
     s.io.files.OpenRead(kSplitCellFile, "TEMP$3.TMP");
     Reader in(s, kSplitCellFile);
     Line cur;
@@ -137,8 +142,8 @@ void ReferenceSortout2(State& s) {
       if (in.AtEnd() || Has(cur, "datamark")) break;
       if (!Has(cur, "lwmdataareadrawpolygons")) cur = in.Read();
       if (!Has(cur, "lwmdataareadrawpolygons")) continue;
-      if (Field(cur.text, 3) == s.assembly.AreaX[j] &&
-          Field(cur.text, 4, 4) == s.assembly.AreaY[j]) {
+      if (Field(cur.text, 3) == s.assembly.lists.AreaX[j] &&
+          Field(cur.text, 4, 4) == s.assembly.lists.AreaY[j]) {
         s.io.files.WriteLine(kOutputFile, cur.text);
         cur = Line{};
         for (;;) {
@@ -170,8 +175,8 @@ void ReferenceSortout2(State& s) {
 
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
-  SetHeaderValues(s.assembly);
-  WriteFileHeader(s.io, s.assembly);
+  SetHeaderValues(s.assembly.header);
+  WriteFileHeader(s.io, s.assembly.header);
   WriteLWMHeader(s.io);
 
   s.io.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
@@ -205,13 +210,15 @@ void ReferenceAssembleOutput(State& s) {
     Line cur = in.Read();
     if (!Has(cur, "vtpstartcellid") || in.AtEnd()) continue;
     s.io.files.Create(kSplitCellFile, "TEMP$3.TMP");
-    s.assembly.iArea = 0;
+    s.assembly.lists.iArea = 0;
     do {
       cur = in.Read();
       if (Has(cur, "lwmdataareadrawpolygons")) {
-        ++s.assembly.iArea;
-        s.assembly.AreaX[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 3));
-        s.assembly.AreaY[s.assembly.iArea] = static_cast<std::int16_t>(Field(cur.text, 4, 4));
+        ++s.assembly.lists.iArea;
+        s.assembly.lists.AreaX[s.assembly.lists.iArea] =
+            static_cast<std::int16_t>(Field(cur.text, 3));
+        s.assembly.lists.AreaY[s.assembly.lists.iArea] =
+            static_cast<std::int16_t>(Field(cur.text, 4, 4));
       }
       s.io.files.WriteLine(kSplitCellFile, cur.text);
     } while (!Has(cur, "lwmcellid") && !in.AtEnd());

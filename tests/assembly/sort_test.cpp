@@ -26,10 +26,12 @@ void SetCells(State& s, const Pairs& cells) {
 }
 
 void SetAreas(State& s, const Pairs& areas) {
-  s.assembly.iArea = static_cast<int>(areas.size());
-  for (int j = 1; j <= s.assembly.iArea; ++j) {
-    s.assembly.AreaX[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].first);
-    s.assembly.AreaY[j] = static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].second);
+  s.assembly.lists.iArea = static_cast<int>(areas.size());
+  for (int j = 1; j <= s.assembly.lists.iArea; ++j) {
+    s.assembly.lists.AreaX[j] =
+        static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].first);
+    s.assembly.lists.AreaY[j] =
+        static_cast<std::int16_t>(areas[static_cast<std::size_t>(j - 1)].second);
   }
 }
 
@@ -42,8 +44,8 @@ Pairs Cells(State& s) {
 
 Pairs Areas(State& s) {
   Pairs p;
-  for (int j = 1; j <= s.assembly.iArea; ++j)
-    p.emplace_back(s.assembly.AreaX[j], s.assembly.AreaY[j]);
+  for (int j = 1; j <= s.assembly.lists.iArea; ++j)
+    p.emplace_back(s.assembly.lists.AreaX[j], s.assembly.lists.AreaY[j]);
   return p;
 }
 
@@ -52,19 +54,19 @@ TEST(SortCells, RowsFirstThenColumns) {
   SetCells(f.s, {{24, 208}, {23, 209}, {23, 208}});
   SortCells(f.s.io.book, f.s.assembly);
   EXPECT_EQ(Cells(f.s), (Pairs{{23, 208}, {24, 208}, {23, 209}}));
-  EXPECT_EQ(f.s.assembly.MinCellX, 23);
-  EXPECT_EQ(f.s.assembly.MaxCellX, 24);
-  EXPECT_EQ(f.s.assembly.MinCellY, 208);
-  EXPECT_EQ(f.s.assembly.MaxCellY, 209);
+  EXPECT_EQ(f.s.assembly.header.MinCellX, 23);
+  EXPECT_EQ(f.s.assembly.header.MaxCellX, 24);
+  EXPECT_EQ(f.s.assembly.header.MinCellY, 208);
+  EXPECT_EQ(f.s.assembly.header.MaxCellY, 209);
 }
 
 TEST(SortCells, EmptyListKeepsTheStartBounds) {
   test::StateFixture f;
   SortCells(f.s.io.book, f.s.assembly);
-  EXPECT_EQ(f.s.assembly.MinCellX, 800);
-  EXPECT_EQ(f.s.assembly.MinCellY, 520);
-  EXPECT_EQ(f.s.assembly.MaxCellX, 0);
-  EXPECT_EQ(f.s.assembly.MaxCellY, 0);
+  EXPECT_EQ(f.s.assembly.header.MinCellX, 800);
+  EXPECT_EQ(f.s.assembly.header.MinCellY, 520);
+  EXPECT_EQ(f.s.assembly.header.MaxCellX, 0);
+  EXPECT_EQ(f.s.assembly.header.MaxCellY, 0);
 }
 
 TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
@@ -84,10 +86,10 @@ TEST(SortCells, SameAsRowRebuildAndSelectionSort) {
     SortCells(a.s.io.book, a.s.assembly);
     test::ReferenceSortCells(b.s);
     EXPECT_EQ(Cells(a.s), Cells(b.s));
-    EXPECT_EQ(a.s.assembly.MinCellX, b.s.assembly.MinCellX);
-    EXPECT_EQ(a.s.assembly.MaxCellX, b.s.assembly.MaxCellX);
-    EXPECT_EQ(a.s.assembly.MinCellY, b.s.assembly.MinCellY);
-    EXPECT_EQ(a.s.assembly.MaxCellY, b.s.assembly.MaxCellY);
+    EXPECT_EQ(a.s.assembly.header.MinCellX, b.s.assembly.header.MinCellX);
+    EXPECT_EQ(a.s.assembly.header.MaxCellX, b.s.assembly.header.MaxCellX);
+    EXPECT_EQ(a.s.assembly.header.MinCellY, b.s.assembly.header.MinCellY);
+    EXPECT_EQ(a.s.assembly.header.MaxCellY, b.s.assembly.header.MaxCellY);
   }
 }
 
@@ -105,7 +107,7 @@ TEST(SortArea, SortsAndKeepsEachAreaOnce) {
   for (const Case& c : cases) {
     test::StateFixture f;
     SetAreas(f.s, c.in);
-    SortArea(f.s.assembly);
+    SortArea(f.s.assembly.lists);
     EXPECT_EQ(Areas(f.s), c.out);
   }
 }
@@ -121,7 +123,7 @@ TEST(SortArea, SameAsRowRebuildSelectionSortAndCollapse) {
     test::StateFixture a, b;
     SetAreas(a.s, areas);
     SetAreas(b.s, areas);
-    SortArea(a.s.assembly);
+    SortArea(a.s.assembly.lists);
     test::ReferenceSortArea(b.s);
     EXPECT_EQ(Areas(a.s), Areas(b.s));
   }

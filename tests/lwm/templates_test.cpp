@@ -32,8 +32,8 @@ Lines Header(const std::vector<std::pair<int, int>>& cells, test::StateFixture& 
     f.s.io.book.CellY[f.s.io.book.CellCount] = static_cast<std::int16_t>(y);
   }
   SortCells(f.s.io.book, f.s.assembly);
-  SetHeaderValues(f.s.assembly);
-  WriteFileHeader(f.s.io, f.s.assembly);
+  SetHeaderValues(f.s.assembly.header);
+  WriteFileHeader(f.s.io, f.s.assembly.header);
   f.files.Close(kOutputFile);
   return test::CrLfLines(f.dir.Read("OUTPUT.ASM"));
 }
@@ -68,10 +68,10 @@ TEST(FileHeader, HeaderValuesOfRows200To230) {
   std::vector<std::pair<int, int>> cells;
   for (int y = 230; y >= 200; --y) cells.emplace_back(23, y);
   Header(cells, f);
-  EXPECT_EQ(f.s.assembly.LatTop, 19.6875f);
-  EXPECT_EQ(f.s.assembly.LatLow, 9.140625f);
-  EXPECT_EQ(f.s.assembly.LonEast, -169.21875f);
-  EXPECT_EQ(f.s.assembly.LonWest, -169.21875f);
+  EXPECT_EQ(f.s.assembly.header.LatTop, 19.6875f);
+  EXPECT_EQ(f.s.assembly.header.LatLow, 9.140625f);
+  EXPECT_EQ(f.s.assembly.header.LonEast, -169.21875f);
+  EXPECT_EQ(f.s.assembly.header.LonWest, -169.21875f);
 }
 
 TEST(FileHeader, CommentKeepsOnlyTheFixedStartOfItsTemplate) {
