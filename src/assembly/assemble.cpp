@@ -120,8 +120,8 @@ void SplitKnownCell(AssemblyLists& s, LineScan& scan, std::string_view first,
 void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   SortCells(s.book, a);
   SetHeaderValues(a.header);
-  WriteFileHeader(s, a.header);
-  WriteLWMHeader(s);
+  WriteFileHeader(s.files, s.tpl, a.header);
+  WriteLWMHeader(s.files, s.tpl);
   if (AssembleHeldCells(s, a.lists)) return;
   SectionLayout layout;
   WriteCellSections(s, &layout);
@@ -160,11 +160,11 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
   s.files.Close(kSplitCellFile);
 }
 
-void WriteTrailer(RecordFiles& s) {
-  s.files.WriteLine(kOutputFile, "");
-  s.files.WriteLine(kOutputFile, s.tpl.TplLWMEnd);
-  s.files.WriteLine(kOutputFile, s.tpl.TplRule);
-  s.files.WriteLine(kOutputFile, "");
+void WriteTrailer(FileTable& files, const Templates& tpl) {
+  files.WriteLine(kOutputFile, "");
+  files.WriteLine(kOutputFile, tpl.TplLWMEnd);
+  files.WriteLine(kOutputFile, tpl.TplRule);
+  files.WriteLine(kOutputFile, "");
 }
 
 }  // namespace kav

@@ -11,6 +11,6 @@ namespace kav {
 // per cell, which it holds alone); memory holds file positions and the
 // integer lists only.
 void AssembleOutput(RecordFiles& s, AssemblyWork& a);
-void WriteTrailer(RecordFiles& s);
+void WriteTrailer(FileTable& files, const Templates& tpl);
 
 }  // namespace kav

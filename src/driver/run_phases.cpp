@@ -40,8 +40,8 @@ void FinishOutlines(State& s) {
 std::uint64_t AssembleFiles(State& s) {
   s.io.files.Close(kRecordsFile);
   AssembleOutput(s.io, s.assembly);
-  WriteIndex(s.io);
-  WriteTrailer(s.io);
+  WriteIndex(s.io.files, s.io.tpl, s.io.book);
+  WriteTrailer(s.io.files, s.io.tpl);
   WarnWhenNoPointListConverted(s);
   const std::uint64_t output_bytes = s.io.files.Written(kOutputFile);
   // Every file is closed, and its last write checked, before success is reported.

@@ -78,24 +78,24 @@ void EndCell(RecordOutput& out, CellBook& book, const Templates& t) {
   WriteTempLine(out, book.TplCellEqu, TempLine::kCellId);
 }
 
-void WriteIndex(RecordFiles& s) {
-  Out(s.files, "");
-  Out(s.files, s.tpl.TplRule);
-  Out(s.files, s.tpl.TplIndexStart);
-  s.tpl.TplIndexHeader =
-      "  LWMIndexHeader " + NumberText(static_cast<float>(s.book.CellCount)) + ", LWMIndexData";
-  Out(s.files, s.tpl.TplIndexHeader);
-  Out(s.files, s.tpl.TplIndexData);
-  for (int j = 1; j <= s.book.CellCount; ++j) {
-    s.tpl.CellLabel = Label(s.book.CellX[j], s.book.CellY[j]);
-    s.tpl.TplIndexEntry = "    LWMIndexEntry " + s.tpl.CellLabel + ", LWMStart, datamark_v" +
-                          TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
-                          TrimmedNumberText(static_cast<float>(j));
-    Out(s.files, s.tpl.TplIndexEntry);
+void WriteIndex(FileTable& files, Templates& tpl, CellBook& book) {
+  Out(files, "");
+  Out(files, tpl.TplRule);
+  Out(files, tpl.TplIndexStart);
+  tpl.TplIndexHeader =
+      "  LWMIndexHeader " + NumberText(static_cast<float>(book.CellCount)) + ", LWMIndexData";
+  Out(files, tpl.TplIndexHeader);
+  Out(files, tpl.TplIndexData);
+  for (int j = 1; j <= book.CellCount; ++j) {
+    tpl.CellLabel = Label(book.CellX[j], book.CellY[j]);
+    tpl.TplIndexEntry = "    LWMIndexEntry " + tpl.CellLabel + ", LWMStart, datamark_v" +
+                        TrimmedNumberText(static_cast<float>(j - 1)) + ", datamark_v" +
+                        TrimmedNumberText(static_cast<float>(j));
+    Out(files, tpl.TplIndexEntry);
   }
-  Out(s.files, "");
-  Out(s.files, s.tpl.TplRule);
-  Out(s.files, "");
+  Out(files, "");
+  Out(files, tpl.TplRule);
+  Out(files, "");
 }
 
 void MoveRecordCell(RecordOutput& out, float x, float y) {

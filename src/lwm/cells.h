@@ -21,7 +21,7 @@ void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y);
 // Closes the block of XCelOld, YCelOld.
 void EndCell(RecordOutput& out, CellBook& book, const Templates& t);
 // The cell index of the output file, after its cells.
-void WriteIndex(RecordFiles& f);
+void WriteIndex(FileTable& files, Templates& tpl, CellBook& book);
 // Makes (x, y) the record cell: when it differs from XCelOld, YCelOld the
 // open block is closed and one for the new cell opened.
 void MoveRecordCell(RecordOutput& out, float x, float y);

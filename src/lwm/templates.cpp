@@ -42,38 +42,37 @@ void SetHeaderValues(HeaderValues& h) {
   h.LatTop = static_cast<float>(90.0 - h.MinCellY * 180.0 / kRows);
 }
 
-void WriteFileHeader(RecordFiles& s, const HeaderValues& h) {
-  Out(s.files, s.tpl.TplRule);
-  Out(s.files, s.tpl.TplMacros);
-  Out(s.files, s.tpl.TplHeaders);
-  Out(s.files, s.tpl.TplRule);
+void WriteFileHeader(FileTable& files, Templates& tpl, const HeaderValues& h) {
+  Out(files, tpl.TplRule);
+  Out(files, tpl.TplMacros);
+  Out(files, tpl.TplHeaders);
+  Out(files, tpl.TplRule);
 
-  s.tpl.TplComment = Left(s.tpl.TplComment, 24) + Left(NumberText(h.LatLow), 10) + "  " +
-                     Left(NumberText(h.LonEast), 10);
-  Out(s.files, s.tpl.TplComment);
-  Out(s.files, s.tpl.TplBlank);
+  tpl.TplComment = Left(tpl.TplComment, 24) + Left(NumberText(h.LatLow), 10) + "  " +
+                   Left(NumberText(h.LonEast), 10);
+  Out(files, tpl.TplComment);
+  Out(files, tpl.TplBlank);
 
   // The bounds reach one degree beyond the covered cells on every side.
   const float north = Floor(h.LatTop + 0.5) + 1;
   const float south = Floor(h.LatLow) - 1;
   const float east = Floor(h.LonEast + 0.5) + 1;
   const float west = Floor(h.LonWest) - 1;
-  s.tpl.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
-                       NumberText(east) + ", " + NumberText(west) +
-                       ", LWMHeader, TerrainHeaderStart";
-  Out(s.files, s.tpl.TplBGLHeader);
-  Out(s.files, "");
+  tpl.TplBGLHeader = "BGLHeader " + NumberText(north) + ", " + NumberText(south) + ", " +
+                     NumberText(east) + ", " + NumberText(west) + ", LWMHeader, TerrainHeaderStart";
+  Out(files, tpl.TplBGLHeader);
+  Out(files, "");
 }
 
-void WriteLWMHeader(RecordFiles& s) {
-  Out(s.files, s.tpl.TplLWMHeader);
-  Out(s.files, s.tpl.TplFileHeader);
-  Out(s.files, "");
-  Out(s.files, s.tpl.TplLWMStart);
-  Out(s.files, s.tpl.TplRule);
+void WriteLWMHeader(FileTable& files, const Templates& tpl) {
+  Out(files, tpl.TplLWMHeader);
+  Out(files, tpl.TplFileHeader);
+  Out(files, "");
+  Out(files, tpl.TplLWMStart);
+  Out(files, tpl.TplRule);
   // The label before the first cell's data; the index refers to it.
-  Out(s.files, s.tpl.TplDatamark0);
-  Out(s.files, "");
+  Out(files, tpl.TplDatamark0);
+  Out(files, "");
 }
 
 }  // namespace kav

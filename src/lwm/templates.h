@@ -12,7 +12,7 @@ void InitTemplates(Templates& t);
 // north edge of the southernmost and northernmost row.
 void SetHeaderValues(HeaderValues& h);
 // Rule, includes, comment line with the covered position, BGLHeader line.
-void WriteFileHeader(RecordFiles& f, const HeaderValues& h);
-void WriteLWMHeader(RecordFiles& f);
+void WriteFileHeader(FileTable& files, Templates& tpl, const HeaderValues& h);
+void WriteLWMHeader(FileTable& files, const Templates& tpl);
 
 }  // namespace kav

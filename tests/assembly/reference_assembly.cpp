@@ -176,8 +176,8 @@ void ReferenceSortout2(State& s) {
 void ReferenceAssembleOutput(State& s) {
   ReferenceSortCells(s);
   SetHeaderValues(s.assembly.header);
-  WriteFileHeader(s.io, s.assembly.header);
-  WriteLWMHeader(s.io);
+  WriteFileHeader(s.io.files, s.io.tpl, s.assembly.header);
+  WriteLWMHeader(s.io.files, s.io.tpl);
 
   s.io.files.Create(kSectionsWriteFile, "TEMP$2.TMP");
   s.io.files.WriteLine(kSectionsWriteFile, "VTPStartCellID 0, ");
@@ -233,8 +233,8 @@ void ReferenceFinish(State& s) {
   EndCell(s.out, s.io.book, s.io.tpl);
   s.io.files.Close(kSectionsReadFile);
   ReferenceAssembleOutput(s);
-  WriteIndex(s.io);
-  WriteTrailer(s.io);
+  WriteIndex(s.io.files, s.io.tpl, s.io.book);
+  WriteTrailer(s.io.files, s.io.tpl);
   s.io.files.CloseAll();
 }
 

@@ -91,8 +91,8 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
     test::LimitFileSize(100000);
     try {
       AssembleOutput(f.s.io, f.s.assembly);
-      WriteIndex(f.s.io);
-      WriteTrailer(f.s.io);
+      WriteIndex(f.s.io.files, f.s.io.tpl, f.s.io.book);
+      WriteTrailer(f.s.io.files, f.s.io.tpl);
       f.s.io.files.CloseAll();
     } catch (const RunError& e) {
       report = std::string("error: ") + e.what();

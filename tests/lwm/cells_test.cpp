@@ -41,7 +41,7 @@ struct CellFixture : test::StateFixture {
   }
   Lines Index() {
     files.Create(kOutputFile, "OUTPUT.ASM");
-    WriteIndex(s.io);
+    WriteIndex(s.io.files, s.io.tpl, s.io.book);
     files.Close(kOutputFile);
     return test::CrLfLines(dir.Read("OUTPUT.ASM"));
   }

@@ -33,7 +33,7 @@ Lines Header(const std::vector<std::pair<int, int>>& cells, test::StateFixture& 
   }
   SortCells(f.s.io.book, f.s.assembly);
   SetHeaderValues(f.s.assembly.header);
-  WriteFileHeader(f.s.io, f.s.assembly.header);
+  WriteFileHeader(f.s.io.files, f.s.io.tpl, f.s.assembly.header);
   f.files.Close(kOutputFile);
   return test::CrLfLines(f.dir.Read("OUTPUT.ASM"));
 }
@@ -86,7 +86,7 @@ TEST(FileHeader, CommentKeepsOnlyTheFixedStartOfItsTemplate) {
 TEST(LwmHeader, SevenLinesEndingWithTheFirstDatamark) {
   test::StateFixture f;
   f.files.Create(kOutputFile, "OUTPUT.ASM");
-  WriteLWMHeader(f.s.io);
+  WriteLWMHeader(f.s.io.files, f.s.io.tpl);
   f.files.Close(kOutputFile);
   EXPECT_EQ(f.dir.Read("OUTPUT.ASM"),
             "LWMHeader   label   word\r\n"
