@@ -1,8 +1,8 @@
 // Final assembly of the output file from the temporary files.
 #pragma once
 
-#include "assembly/assembly_work.h"
-#include "lwm/record_files.h"
+#include "assembly/assembly_parts.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

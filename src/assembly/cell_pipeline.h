@@ -6,8 +6,8 @@
 // when TEMP$2.TMP is written whole first and read back cell by cell.
 #pragma once
 
-#include "assembly/assembly_work.h"
-#include "lwm/record_files.h"
+#include "assembly/assembly_parts.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lwm/markers.h"
-#include "assembly/assembly_work.h"
+#include "assembly/assembly_parts.h"
 #include "platform/files.h"
 
 namespace kav {

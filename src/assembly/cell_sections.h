@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lwm/block_index.h"
-#include "lwm/record_files.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

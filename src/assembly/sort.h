@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "assembly/assembly_work.h"
+#include "assembly/assembly_parts.h"
 #include "lwm/cell_book.h"
 #include "lwm/grid_units.h"
 

@@ -8,9 +8,8 @@
 
 #include <string>
 
-#include "clip/clip_work.h"
-#include "clip/outline_finish.h"
-#include "lwm/record_writer.h"
+#include "clip/clip_parts.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

@@ -1,7 +1,7 @@
 // Finishing an outline: writing its records once it is traced whole.
 #pragma once
 
-#include "clip/outline_finish.h"
+#include "clip/clip_parts.h"
 
 namespace kav {
 

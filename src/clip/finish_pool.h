@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "clip/outline_finish.h"
-#include "lwm/record_files.h"
+#include "clip/clip_parts.h"
+#include "lwm/lwm_parts.h"
 #include "lwm/record_log.h"
 #include "platform/files.h"
 #include "platform/queued_console.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "clip/band_writers.h"
-#include "clip/clip_work.h"
+#include "clip/clip_parts.h"
 #include "clip/grid_ring.h"
-#include "lwm/record_writer.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

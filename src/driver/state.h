@@ -1,9 +1,10 @@
 // The conversion state: the compositions that the subsystems work on, put
 // together for one run, with the settings that only the driver reads.
-// Each subsystem declares its parts and a composition of those it works on
-// (statements/statement_parts.h, outline/outline_parts.h,
-// clip/outline_finish.h, lwm/record_writer.h, lwm/record_files.h,
-// assembly/assembly_work.h); every part is in the state once.
+// Each subsystem declares its parts, and the compositions of them it works
+// on, in one header named for it, <subsystem>_parts.h (statements, outline,
+// clip, lwm, assembly); a composition holds its parts as named members and
+// extends at most one other composition, of its own subsystem or one below.
+// Every part is in the state once.
 // Single fields are float, double fields double, 16-bit fields int16_t.
 // Counters, list positions and 0/1 flags are whole numbers far below 2^24,
 // where float and int hold the same values; they are kept as int.
@@ -11,7 +12,7 @@
 
 #include <string>
 
-#include "assembly/assembly_work.h"
+#include "assembly/assembly_parts.h"
 #include "lwm/cell_book.h"
 #include "lwm/record_sink.h"
 #include "outline/outline_parts.h"

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "lwm/cell_book.h"
-#include "lwm/record_files.h"
+#include "lwm/lwm_parts.h"
 #include "lwm/record_sink.h"
-#include "lwm/templates_part.h"
 
 namespace kav {
 

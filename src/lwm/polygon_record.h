@@ -1,7 +1,7 @@
 // Polygon records: one piece of an outline inside one area, written to TEMP.TMP.
 #pragma once
 
-#include "lwm/record_writer.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

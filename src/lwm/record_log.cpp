@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "lwm/record_files.h"
+#include "lwm/lwm_parts.h"
 #include "lwm/temp_index.h"
 
 namespace kav {

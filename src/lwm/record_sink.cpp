@@ -1,7 +1,7 @@
 #include "lwm/record_sink.h"
 
 #include "lwm/cells.h"
-#include "lwm/record_files.h"
+#include "lwm/lwm_parts.h"
 #include "lwm/temp_index.h"
 
 namespace kav {

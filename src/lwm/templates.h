@@ -1,8 +1,7 @@
 // The fixed output lines, the file header and the LWM header block.
 #pragma once
 
-#include "lwm/record_files.h"
-#include "lwm/templates_part.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

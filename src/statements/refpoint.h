@@ -1,7 +1,7 @@
 // RefPoint statements: position, scale and altitude of a block.
 #pragma once
 
-#include "clip/outline_finish.h"
+#include "clip/clip_parts.h"
 #include "statements/statement_parts.h"
 
 namespace kav {

@@ -2,14 +2,14 @@
 // lines being handled, what the statements read so far say about the next
 // ones, and the values of the current RefPoint; and their composition, what
 // the statement handlers work on: those parts, the outline being clipped,
-// which a RefPoint finishes (clip/outline_finish.h), and the files and
+// which a RefPoint finishes (clip/clip_parts.h), and the files and
 // console the input is read from and the records are written into.
 #pragma once
 
 #include <string>
 
-#include "clip/outline_finish.h"
-#include "lwm/record_files.h"
+#include "clip/clip_parts.h"
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 

@@ -1,13 +1,21 @@
 // The parts of the conversion state that the clipping of one outline owns:
 // where its trace began and its points in global point units
 // (clip/grid_ring.h), the outline's vertices as the input gives them, and
-// the hooks and finishers of the run that see an outline finished.
+// the hooks and finishers of the run that see an outline finished; and the
+// compositions the clipping works on. A finisher beside the statement loop
+// (clip/finish_pool.h) holds an OutlineFinish of its own: the traced
+// outline and what its records are written from, with no console, file
+// table or hook of the run, so that it cannot reach them. The loop traces
+// and finishes outlines on an OutlineClip, which adds the outline's source
+// vertices and the hooks.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "lwm/lwm_parts.h"
 
 namespace kav {
 
@@ -39,7 +47,7 @@ struct OutlineSource {
 struct FinishHooks {
   // Called in the statement loop for every outline that has vertices,
   // before its records are written, with the kind selection its records
-  // take (lwm/record_writer.h, KindLineFor); lets a viewer collect the
+  // take (lwm/lwm_parts.h, KindLineFor); lets a viewer collect the
   // source outlines.
   std::function<void(const OutlineClip&, int kind_sel)> OnOutlineFinished;
   // Called for every point the tracing hands to the clipping; lets a test
@@ -47,6 +55,16 @@ struct FinishHooks {
   std::function<void(const OutlineClip&)> OnClipPoint;
   // The finishers working beside the statement loop, when there are any.
   FinishPool* Finishers = nullptr;
+};
+
+struct OutlineFinish : RecordWriter {
+  ClipWork clip;
+  TracePoints traced;
+};
+
+struct OutlineClip : OutlineFinish {
+  OutlineSource source;
+  FinishHooks hooks;
 };
 
 }  // namespace kav

@@ -1,13 +1,13 @@
 // The parts the final assembly owns: the area list of the cell being
 // written, the scratch lists of the sorts and the line being copied, and
-// the bounds of the header (lwm/templates_part.h). It reads the cells out
-// of the record files (lwm/record_files.h).
+// the bounds of the header (lwm/lwm_parts.h); and their composition. It
+// reads the cells out of the record files (lwm/lwm_parts.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "lwm/templates_part.h"
+#include "lwm/lwm_parts.h"
 #include "platform/grow_list.h"
 
 namespace kav {
