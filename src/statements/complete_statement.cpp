@@ -14,14 +14,14 @@ constexpr int kMaxJoinedLines = 5;
 // A ")" in the first column does not close anything: the statement goes on.
 bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
 
-[[noreturn]] void StopIncomplete(FinishHooks& hooks, RecordFiles& io, const RecordOutput& out,
-                                 long began) {
+[[noreturn]] void StopIncomplete(FinishHooks& hooks, Console& con, FileTable& files,
+                                 const RecordOutput& out, long began) {
   // The message and its pause come after everything before the statement.
   WaitForFinishers(hooks);
-  PrintLine(io.con, "Error in SCASM-Code! no \")\" found in line");
-  PrintLine(io.con, " Check your code and unwrap the lines!!");
-  Pause(io.con);
-  throw RunError(InputWhere(io.files, out.InFileName, began) +
+  PrintLine(con, "Error in SCASM-Code! no \")\" found in line");
+  PrintLine(con, " Check your code and unwrap the lines!!");
+  Pause(con);
+  throw RunError(InputWhere(files, out.InFileName, began) +
                  ": no closing \")\" in this statement line or the five lines after it");
 }
 
@@ -77,7 +77,7 @@ void CompleteStatement(StatementParts& s) {
     if (joined == 0) began = InputLine(s.io.files);
     AppendJoinedLine(s.lines.CurLine, ReadStatementLine(s.io.files, s.out.InFileName, began));
   }
-  if (!HasClosing(s.lines.CurLine)) StopIncomplete(s.hooks, s.io, s.out, began);
+  if (!HasClosing(s.lines.CurLine)) StopIncomplete(s.hooks, s.io.con, s.io.files, s.out, began);
 
   const std::size_t close = Pos(s.lines.CurLine, ")");
   if (s.lines.CurLine[close - 2] != ' ') s.lines.CurLine.insert(close - 1, " ");
