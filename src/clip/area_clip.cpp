@@ -76,6 +76,8 @@ void ClearTrace(ClipWork& c, TracePoints& p) {
   p.TraceX.clear();
   p.TraceY.clear();
   p.TraceLimited.clear();
+  p.PendingLon.clear();
+  p.PendingLat.clear();
   c.TraceLeft = 0;
 }
 
@@ -90,10 +92,23 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 
 void TracePoint(OutlineClip& s, bool record_limit) {
   if (s.hooks.OnClipPoint) s.hooks.OnClipPoint(s);
+  AppendTracePoint(s, record_limit);
+}
+
+void AppendTracePoint(OutlineFinish& s, bool record_limit) {
   Append(s.place.XCellP, s.place.YCellP, s.clip, s.traced, s.record, record_limit);
 }
 
+void NotePendingVertex(OutlineFinish& s) {
+  if (OutsideFirstArea(s.place.XCellP, s.place.YCellP)) s.clip.TraceLeft = 1;
+}
+
+void TracePendingVertices(OutlineFinish& s) {
+  if (!s.traced.PendingLon.empty() && s.traced.TracePending) s.traced.TracePending(s);
+}
+
 void WriteTracedOutline(OutlineFinish& s, int kind_sel, const BandedWriting* banded) {
+  TracePendingVertices(s);
   if (s.traced.TraceX.empty()) return;
   if (s.clip.TraceLeft && banded)
     WriteInBands(s, s.clip, s.traced, kind_sel, *banded);

@@ -29,6 +29,17 @@ void BeginTrace(const GridPlace& first, const std::string& kind_cur, ClipWork& c
 // trace began in. record_limit: a record may be closed before the point
 // when the piece has grown past 317 vertices (intermediate points only).
 void TracePoint(OutlineClip& s, bool record_limit);
+// The same without the clip-point hook, for a trace made beside the loop.
+void AppendTracePoint(OutlineFinish& s, bool record_limit);
+// Notes that the vertex at XCellP, YCellP, measured like a traced point,
+// ends a segment whose points are left pending: the trace leaves its
+// first area if the vertex does. The points of a segment lie between its
+// two vertices in both coordinates, and the point units grow (or shrink)
+// with longitude (latitude) without a turn, so they leave the area only
+// where a vertex does.
+void NotePendingVertex(OutlineFinish& s);
+// Traces the pending vertices (clip_parts.h, TracePoints), if any.
+void TracePendingVertices(OutlineFinish& s);
 // Empties the trace: no point, and within its first area.
 void ClearTrace(ClipWork& c, TracePoints& p);
 // Writes the records of the traced outline, of the kind kind_sel selects,

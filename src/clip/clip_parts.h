@@ -7,7 +7,8 @@
 // outline and what its records are written from, with no console, file
 // table or hook of the run, so that it cannot reach them. The loop traces
 // and finishes outlines on an OutlineClip, which adds the outline's source
-// vertices and the hooks.
+// vertices and the hooks; with finishers beside it, it leaves the points
+// between an outline's vertices for the thread that finishes it to trace.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace kav {
 
 class FinishPool;
 struct OutlineClip;
+struct OutlineFinish;
 
 struct ClipWork {
   // The input line of the outline's start statement, for warnings and viewers.
@@ -38,6 +40,15 @@ struct TracePoints {
   std::vector<std::int64_t> TraceX, TraceY;  // points of the current outline, global point units
   // For each point, whether a record may be closed before it as the list grows.
   std::vector<std::uint8_t> TraceLimited;
+  // Vertices of the outline whose points are not traced yet: the loop
+  // leaves densifying and tracing them to the thread that finishes the
+  // outline. Each is traced from the vertex before it, the first from
+  // PendingFromLon, PendingFromLat, on the fine grid of PendingGridDiv
+  // divisions, by TracePending (clip/area_clip.h, TracePendingVertices).
+  std::vector<double> PendingLon, PendingLat;
+  double PendingFromLon = 0, PendingFromLat = 0;
+  float PendingGridDiv = 0;
+  void (*TracePending)(OutlineFinish&) = nullptr;
 };
 
 struct OutlineSource {

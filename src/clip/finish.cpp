@@ -16,8 +16,11 @@ void WriteOpenPolygon(RecordWriter& s) {
 }
 
 void FinishOutline(OutlineClip& s, int kind_sel) {
-  if (s.hooks.OnOutlineFinished && !s.source.OutlineLon.empty())
+  if (s.hooks.OnOutlineFinished && !s.source.OutlineLon.empty()) {
+    // The hook sees the outline traced whole.
+    TracePendingVertices(s);
     s.hooks.OnOutlineFinished(s, kind_sel);
+  }
   if (s.hooks.Finishers && s.hooks.Finishers->Take(s, kind_sel)) return;
   CompleteOutline(s, kind_sel);
 }

@@ -266,6 +266,8 @@ void FinishPool::Work(int band_threads) {
     std::exception_ptr error;
     bool stopped = false;
     try {
+      // The loop leaves the points of the outline's segments to be traced here.
+      TracePendingVertices(job->outline);
       if (finish_) {
         finish_(job->outline, job->kind_sel);
       } else {

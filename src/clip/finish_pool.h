@@ -37,7 +37,8 @@ class FinishPool {
   // loop writes through a log, and the cell book (lwm/cell_book.h) and
   // TEMP.TMP, lent to it (platform/files.h), belong to the writing thread,
   // which prints through a queue the loop passes on to its console. A
-  // finisher gets an OutlineFinish of its own: it writes only into its log.
+  // finisher gets an OutlineFinish of its own: it writes only into its log,
+  // after tracing the points the loop left pending (clip/area_clip.h).
   // The records of an outline are written in bands of about band_lines
   // lines of TEMP.TMP on as many threads again (clip/outline_bands.h), by
   // its finisher, or by the loop for the last outline of the input when no

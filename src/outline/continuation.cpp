@@ -85,6 +85,73 @@ void ContinueWithVertex(OutlineParts& s, float x, float y) {
 
 namespace {
 
+// The segment from the previous vertex (XStaPos1, YStaPos1) to the new one
+// (XContPos, YContPos): place(lon, lat, record_limit) for every densified
+// point strictly between the two, then for the vertex itself, which is
+// appended without the record limit.
+template <typename Place>
+void TraceSegment(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
+                  ContinuationPoints& p, Place place) {
+  Densify(g, t, c, p);
+  for (int k = 1; k <= c.jj; ++k) {
+    if (!StrictlyBetween(t.XStaPos1, c.XContPos, p.XPunkt[k]) ||
+        !StrictlyBetween(t.YStaPos1, c.YContPos, p.YPunkt[k]))
+      continue;
+    place(p.XPunkt[k], p.YPunkt[k], true);
+  }
+  place(c.XContPos, c.YContPos, false);
+}
+
+// Traces the vertices the loop left pending, as the loop would have traced
+// them one after the other: on the thread that finishes the outline.
+void TracePending(OutlineFinish& s) {
+  GridConstants g;
+  g.GridDiv = s.traced.PendingGridDiv;
+  OutlineTrace t;
+  t.XStaPos1 = s.traced.PendingFromLon;
+  t.YStaPos1 = s.traced.PendingFromLat;
+  ContinuationValues c;
+  thread_local ContinuationPoints p;
+  auto place = [&s](double lon, double lat, bool record_limit) {
+    PointInArea(lon, lat, s.place.XCellP, s.place.YCellP, s.place.XCell, s.place.YCell,
+                s.place.CelAOldX, s.place.CelAOldY);
+    AppendTracePoint(s, record_limit);
+  };
+  for (std::size_t k = 0; k < s.traced.PendingLon.size(); ++k) {
+    c.XContPos = s.traced.PendingLon[k];
+    c.YContPos = s.traced.PendingLat[k];
+    TraceSegment(g, t, c, p, place);
+    t.XStaPos1 = c.XContPos;
+    t.YStaPos1 = c.YContPos;
+  }
+  s.traced.PendingLon.clear();
+  s.traced.PendingLat.clear();
+}
+
+// Whether the points of the segment are left to the thread that finishes
+// the outline: only when finishing threads are there to take it, and no
+// hook wants to see each point as it is traced.
+bool LeaveToFinisher(const OutlineParts& s) {
+  return s.hooks.Finishers != nullptr && !s.hooks.OnClipPoint;
+}
+
+// Leaves the segment to the new vertex pending; the vertex is placed at
+// once, which tells whether the trace leaves its first area.
+void LeavePending(OutlineParts& s) {
+  TracePoints& p = s.traced;
+  if (p.PendingLon.empty()) {
+    p.PendingFromLon = s.trace.XStaPos1;
+    p.PendingFromLat = s.trace.YStaPos1;
+    p.PendingGridDiv = s.grid.GridDiv;
+    p.TracePending = TracePending;
+  }
+  p.PendingLon.push_back(s.cont.XContPos);
+  p.PendingLat.push_back(s.cont.YContPos);
+  PointInArea(s.cont.XContPos, s.cont.YContPos, s.place.XCellP, s.place.YCellP, s.place.XCell,
+              s.place.YCell, s.place.CelAOldX, s.place.CelAOldY);
+  NotePendingVertex(s);
+}
+
 void TraceToVertex(OutlineParts& s, long line) {
   if (!OnGlobe(s.cont.XContPos, s.cont.YContPos)) {
     Warn(s.out, line, "continuation vertex lies beyond the globe and is ignored");
@@ -95,15 +162,15 @@ void TraceToVertex(OutlineParts& s, long line) {
   // from its last vertex, located afresh.
   if (s.record.iStu2 == 0) ResumeOutline(s);
 
-  Densify(s.grid, s.trace, s.cont, s.points);
-  for (int k = 1; k <= s.cont.jj; ++k) {
-    if (!StrictlyBetween(s.trace.XStaPos1, s.cont.XContPos, s.points.XPunkt[k]) ||
-        !StrictlyBetween(s.trace.YStaPos1, s.cont.YContPos, s.points.YPunkt[k]))
-      continue;
-    PlacePoint(s, s.points.XPunkt[k], s.points.YPunkt[k], true);
+  if (LeaveToFinisher(s)) {
+    LeavePending(s);
+  } else {
+    TracePendingVertices(s);
+    TraceSegment(s.grid, s.trace, s.cont, s.points,
+                 [&s](double lon, double lat, bool record_limit) {
+                   PlacePoint(s, lon, lat, record_limit);
+                 });
   }
-  // The vertex itself is appended without the record limit.
-  PlacePoint(s, s.cont.XContPos, s.cont.YContPos, false);
 
   s.trace.XStaPos1 = s.cont.XContPos;
   s.trace.YStaPos1 = s.cont.YContPos;

@@ -119,6 +119,59 @@ TEST(FinishPool, SameRunAsFinishingInTurnOnLakesOneAfterAnother) {
   ExpectSameAsInTurn(input.str(), "three lakes");
 }
 
+// Outlines across areas whose points the loop leaves to the finishers to
+// trace: a RefPoint in the middle of one makes the loop write what it has
+// and go on from its last vertex, a vertex beyond the globe is refused
+// with a warning in its place among the others, and the last outline of
+// the input is finished in the loop.
+TEST(FinishPool, SameRunAsFinishingInTurnWhenFinishersTraceTheOutlines) {
+  const std::string ref = "RefPoint( rel :pond 1.0 N47:30:00 E8:30:00 e= 420 )\n";
+  const std::string wide = "RRStart( 6 32 -4000 0 -3000 )\nRoadCont( 3500 0 -3800 )\n"
+                           "RoadCont( 4200 0 2000 )\nRoadCont( -500 0 4000 )\n"
+                           "RoadCont( -3800 0 1500 )\nRoadCont( -4000 0 -3000 )\n";
+  const std::string small = "RRStart( 6 32 -40 0 -30 )\nRoadCont( 35 0 -38 )\n"
+                            "RoadCont( 42 0 20 )\nRoadCont( -40 0 -30 )\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    const char* says;  // a warning the run gives, or ""
+  };
+  const std::vector<Case> cases = {
+      {"outlines across areas, then one in one area", "; poly water\n" + ref + wide + wide +
+       small, ""},
+      {"the last outline across areas", "; poly water\n" + ref + small + wide, ""},
+      {"a RefPoint in the middle of an outline",
+       "; poly water\n" + ref +
+           "RRStart( 6 32 -4000 0 -3000 )\nRoadCont( 3500 0 -3800 )\nRoadCont( 4200 0 2000 )\n" +
+           "RefPoint( rel :pond 1.0 N47:30:00 E8:31:00 e= 420 )\n" +
+           "RoadCont( -500 0 4000 )\nRoadCont( -3800 0 1500 )\nRoadCont( -4000 0 -3000 )\n" +
+           wide,
+       ""},
+      {"a RefPoint that leaves the rest of an outline in one area",
+       "; poly water\n" + ref + "RRStart( 6 32 -4000 0 -3000 )\nRoadCont( 3500 0 -3800 )\n" +
+           "RefPoint( rel :pond 1.0 N47:30:00 E8:30:00 e= 420 )\n" +
+           "RoadCont( 3510 0 -3790 )\nRoadCont( 3490 0 -3780 )\nRoadCont( 3500 0 -3800 )\n" +
+           wide,
+       ""},
+      {"a vertex beyond the globe",
+       "; poly water\n" + ref +
+           "RRStart( 6 32 -4000 0 -3000 )\nRoadCont( 3500 0 -3800 )\nRoadCont( 1e12 0 0 )\n"
+           "RoadCont( 4200 0 2000 )\nRoadCont( -500 0 4000 )\nRoadCont( -4000 0 -3000 )\n" +
+           wide,
+       "beyond the globe"},
+  };
+  for (const Case& c : cases) {
+    const Converted in_turn = Convert(c.input, 0);
+    EXPECT_GT(test::CrLfLines(in_turn.files.at("TEMP.TMP")).size(), 100u) << c.what;
+    if (*c.says) {
+      std::string said;
+      for (const std::string& d : in_turn.run.diagnostics) said += d + "\n";
+      EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ":\n" << said;
+    }
+    ExpectSameAsInTurn(c.input, c.what);
+  }
+}
+
 TEST(FinishPool, FullDiskStopsAtTheSameByteAsFinishingInTurn) {
   KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   kavbench::GenOptions opt;
