@@ -44,7 +44,8 @@ struct TracePoints {
   // leaves densifying and tracing them to the thread that finishes the
   // outline. Each is traced from the vertex before it, the first from
   // PendingFromLon, PendingFromLat, on the fine grid of PendingGridDiv
-  // divisions, by TracePending (clip/area_clip.h, TracePendingVertices).
+  // divisions (all the densifying reads of the grid), by TracePending
+  // (clip/area_clip.h, TracePendingVertices).
   std::vector<double> PendingLon, PendingLat;
   double PendingFromLon = 0, PendingFromLat = 0;
   float PendingGridDiv = 0;

@@ -90,9 +90,9 @@ namespace {
 // point strictly between the two, then for the vertex itself, which is
 // appended without the record limit.
 template <typename Place>
-void TraceSegment(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
+void TraceSegment(float grid_div, const OutlineTrace& t, ContinuationValues& c,
                   ContinuationPoints& p, Place place) {
-  Densify(g, t, c, p);
+  Densify(grid_div, t, c, p);
   for (int k = 1; k <= c.jj; ++k) {
     if (!StrictlyBetween(t.XStaPos1, c.XContPos, p.XPunkt[k]) ||
         !StrictlyBetween(t.YStaPos1, c.YContPos, p.YPunkt[k]))
@@ -105,8 +105,6 @@ void TraceSegment(const GridConstants& g, const OutlineTrace& t, ContinuationVal
 // Traces the vertices the loop left pending, as the loop would have traced
 // them one after the other: on the thread that finishes the outline.
 void TracePending(OutlineFinish& s) {
-  GridConstants g;
-  g.GridDiv = s.traced.PendingGridDiv;
   OutlineTrace t;
   t.XStaPos1 = s.traced.PendingFromLon;
   t.YStaPos1 = s.traced.PendingFromLat;
@@ -120,7 +118,7 @@ void TracePending(OutlineFinish& s) {
   for (std::size_t k = 0; k < s.traced.PendingLon.size(); ++k) {
     c.XContPos = s.traced.PendingLon[k];
     c.YContPos = s.traced.PendingLat[k];
-    TraceSegment(g, t, c, p, place);
+    TraceSegment(s.traced.PendingGridDiv, t, c, p, place);
     t.XStaPos1 = c.XContPos;
     t.YStaPos1 = c.YContPos;
   }
@@ -166,10 +164,9 @@ void TraceToVertex(OutlineParts& s, long line) {
     LeavePending(s);
   } else {
     TracePendingVertices(s);
-    TraceSegment(s.grid, s.trace, s.cont, s.points,
-                 [&s](double lon, double lat, bool record_limit) {
-                   PlacePoint(s, lon, lat, record_limit);
-                 });
+    TraceSegment(
+        s.grid.GridDiv, s.trace, s.cont, s.points,
+        [&s](double lon, double lat, bool record_limit) { PlacePoint(s, lon, lat, record_limit); });
   }
 
   s.trace.XStaPos1 = s.cont.XContPos;

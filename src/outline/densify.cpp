@@ -10,11 +10,11 @@ namespace kav {
 namespace {
 
 // Fine-grid column and row coordinates of a longitude and a latitude.
-double FineColumn(const GridConstants& g, double lon) {
-  return static_cast<double>(g.GridDiv) * lon * 24576 / 360;
+double FineColumn(float grid_div, double lon) {
+  return static_cast<double>(grid_div) * lon * 24576 / 360;
 }
-double FineRow(const GridConstants& g, double lat) {
-  return static_cast<double>(g.GridDiv) * lat * 16384 / 180;
+double FineRow(float grid_div, double lat) {
+  return static_cast<double>(grid_div) * lat * 16384 / 180;
 }
 
 // Indices at the two ends of a segment: the end the segment leaves rounds
@@ -32,11 +32,11 @@ void EndIndices(double from, double to, double u_from, double u_to, float& anf, 
   }
 }
 
-void FineGridIndices(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c) {
-  EndIndices(t.XStaPos1, c.XContPos, FineColumn(g, t.XStaPos1), FineColumn(g, c.XContPos), c.Xanf,
-             c.Xend);
-  EndIndices(t.YStaPos1, c.YContPos, FineRow(g, t.YStaPos1), FineRow(g, c.YContPos), c.Yanf,
-             c.Yend);
+void FineGridIndices(float grid_div, const OutlineTrace& t, ContinuationValues& c) {
+  EndIndices(t.XStaPos1, c.XContPos, FineColumn(grid_div, t.XStaPos1),
+             FineColumn(grid_div, c.XContPos), c.Xanf, c.Xend);
+  EndIndices(t.YStaPos1, c.YContPos, FineRow(grid_div, t.YStaPos1), FineRow(grid_div, c.YContPos),
+             c.Yanf, c.Yend);
 }
 
 void SegmentLine(const OutlineTrace& t, ContinuationValues& c) {
@@ -58,7 +58,7 @@ void ForInnerLines(float anf, float end, float step, Visit visit) {
   for (long long k = first; st > 0 ? k <= last : k >= last; k += st) visit(k);
 }
 
-void SweepGrid(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
+void SweepGrid(float grid_div, const OutlineTrace& t, ContinuationValues& c,
                ContinuationPoints& p) {
   c.jj = 0;
   c.XStep = c.Xanf > c.Xend ? -1 : 1;
@@ -70,14 +70,14 @@ void SweepGrid(const GridConstants& g, const OutlineTrace& t, ContinuationValues
   if (columns > 2 && c.XContPos != t.XStaPos1 && columns >= rows) {
     ForInnerLines(c.Xanf, c.Xend, c.XStep, [&](long long k) {
       c.jj += 1;
-      c.Xtemp = static_cast<double>(k) / (static_cast<double>(g.GridDiv) * 24576) * 360;
+      c.Xtemp = static_cast<double>(k) / (static_cast<double>(grid_div) * 24576) * 360;
       p.XPunkt[c.jj] = c.Xtemp;
       p.YPunkt[c.jj] = c.Aa * c.Xtemp + c.Bb;
     });
   } else if (rows > 2 && rows > columns) {
     ForInnerLines(c.Yanf, c.Yend, c.YStep, [&](long long k) {
       c.jj += 1;
-      c.Ytemp = static_cast<double>(k) / (static_cast<double>(g.GridDiv) * 16384) * 180;
+      c.Ytemp = static_cast<double>(k) / (static_cast<double>(grid_div) * 16384) * 180;
       p.YPunkt[c.jj] = c.Ytemp;
       p.XPunkt[c.jj] = c.Aa != 0 ? (c.Ytemp - c.Bb) / c.Aa : t.XStaPos1;
     });
@@ -132,11 +132,10 @@ void OrderPoints(const OutlineTrace& t, const ContinuationValues& c, Continuatio
   }
 }
 
-void Densify(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
-             ContinuationPoints& p) {
-  FineGridIndices(g, t, c);
+void Densify(float grid_div, const OutlineTrace& t, ContinuationValues& c, ContinuationPoints& p) {
+  FineGridIndices(grid_div, t, c);
   SegmentLine(t, c);
-  SweepGrid(g, t, c, p);
+  SweepGrid(grid_div, t, c, p);
   OrderPoints(t, c, p);
 }
 

@@ -10,8 +10,7 @@ namespace kav {
 // From the previous vertex (XStaPos1, YStaPos1) to the new one (XContPos,
 // YContPos): sets the fine-grid indices Xanf, Xend, Yanf, Yend, the line Aa,
 // Bb and the intermediate points XPunkt, YPunkt 1..jj in travel order.
-void Densify(const GridConstants& g, const OutlineTrace& t, ContinuationValues& c,
-             ContinuationPoints& p);
+void Densify(float grid_div, const OutlineTrace& t, ContinuationValues& c, ContinuationPoints& p);
 
 // Puts the intermediate points 1..jj into travel order: a selection sort by
 // longitude (eastward smallest first, westward largest first), or for a

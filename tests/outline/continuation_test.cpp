@@ -56,7 +56,7 @@ TEST(Densify, AddsPointsOnTheDominantGridLines) {
     s.trace.YStaPos1 = RowLat(c.row_from);
     s.cont.XContPos = ColumnLon(c.col_to);
     s.cont.YContPos = RowLat(c.row_to);
-    Densify(s.grid, s.trace, s.cont, s.points);
+    Densify(s.grid.GridDiv, s.trace, s.cont, s.points);
     const std::size_t n = c.columns.size() + c.rows.size();
     ASSERT_EQ(s.cont.jj, static_cast<int>(n));
     for (std::size_t k = 0; k < c.columns.size(); ++k) {
@@ -373,7 +373,7 @@ TEST(Densify, ALongNearlyNorthSouthSegmentStaysFast) {
   s.trace.YStaPos1 = 90;
   s.cont.XContPos = 100 + 5e-11;
   s.cont.YContPos = -90;
-  Densify(s.grid, s.trace, s.cont, s.points);
+  Densify(s.grid.GridDiv, s.trace, s.cont, s.points);
   ASSERT_GT(s.cont.jj, 100000);
   // In travel order: eastward, so the longitudes never decrease.
   for (int k = 1; k < s.cont.jj; ++k) ASSERT_LE(s.points.XPunkt[k], s.points.XPunkt[k + 1]) << k;
