@@ -77,7 +77,8 @@ class Gatherer {
       std::lock_guard<std::mutex> lock(m_);
       stop_ = true;
     }
-    cv_.notify_all();
+    free_cv_.notify_all();
+    gathered_cv_.notify_all();
     if (thread_.joinable()) thread_.join();
     if (indexer_.joinable()) indexer_.join();
   }
@@ -88,7 +89,7 @@ class Gatherer {
   Gathered Next() {
     if (!indexer_.joinable()) return IndexNext();
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
+    caller_cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
     if (ready_.empty()) std::rethrow_exception(failure_);
     const Gathered g = ready_.front();
     ready_.pop_front();
@@ -96,16 +97,17 @@ class Gatherer {
   }
   // A cell from Next is done with.
   void Release(SplitCell& cell) {
+    bool freed = false;
     {
       std::lock_guard<std::mutex> lock(m_);
-      Free(&cell);
+      freed = Free(&cell);
     }
-    cv_.notify_all();
+    if (freed) free_cv_.notify_one();
   }
   // Waits for the end of TEMP$2.TMP; throws its failure.
   void Finish() {
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return done_ || failure_; });
+    caller_cv_.wait(lock, [&] { return done_ || failure_; });
     if (failure_) std::rethrow_exception(failure_);
   }
   // After a failure of the caller, whose cells are all released: the cells
@@ -118,18 +120,22 @@ class Gatherer {
     ready_.clear();
     for (const Pending& p : gathered_) Free(p.cell);
     gathered_.clear();
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return done_ || failure_; });
+    free_cv_.notify_one();
+    caller_cv_.wait(lock, [&] { return done_ || failure_; });
     return failure_;
   }
 
  private:
-  // A cell is free again once it is written into TEMP$2.TMP (under m_).
-  void Free(SplitCell* cell) {
-    if (cell == in_write_)
+  // A cell is free again once it is written into TEMP$2.TMP (under m_);
+  // true when it is free now, false when the gathering frees it after
+  // the write.
+  bool Free(SplitCell* cell) {
+    if (cell == in_write_) {
       kept_ = cell;
-    else
-      free_.push_back(cell);
+      return false;
+    }
+    free_.push_back(cell);
+    return true;
   }
 
   // Next without the indexing thread: the caller indexes each cell as the
@@ -138,7 +144,7 @@ class Gatherer {
     Pending p;
     {
       std::unique_lock<std::mutex> lock(m_);
-      cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
+      gathered_cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
       if (gathered_.empty()) std::rethrow_exception(failure_);
       p = gathered_.front();
       gathered_.pop_front();
@@ -162,7 +168,7 @@ class Gatherer {
       Pending p;
       {
         std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
+        gathered_cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
         if (stop_) return;
         p = gathered_.front();
         gathered_.pop_front();
@@ -174,15 +180,19 @@ class Gatherer {
       } catch (...) {
         index_error = std::current_exception();
       }
+      bool freed = false;
       {
         std::lock_guard<std::mutex> lock(m_);
         indexing_ = false;
         if (abandoned_)
-          Free(p.cell);
+          freed = Free(p.cell);
         else
           ready_.push_back({p.cell, index_error});
       }
-      cv_.notify_all();
+      // The caller waits for this cell, or, after a failure of the
+      // gathering, for the indexing to end.
+      caller_cv_.notify_one();
+      if (freed) free_cv_.notify_one();
     }
   }
 
@@ -199,7 +209,7 @@ class Gatherer {
         SplitCell* cell = nullptr;
         {
           std::unique_lock<std::mutex> lock(m_);
-          cv_.wait(lock, [&] { return !free_.empty() || stop_; });
+          free_cv_.wait(lock, [&] { return !free_.empty() || stop_; });
           if (stop_) return;
           cell = free_.back();
           free_.pop_back();
@@ -221,7 +231,8 @@ class Gatherer {
           abandoned = abandoned_;
           if (!abandoned) gathered_.push_back({cell, blocks});
         }
-        cv_.notify_all();
+        // The indexing thread, or the caller indexing in its place.
+        if (!abandoned) gathered_cv_.notify_one();
         if (abandoned) {
           second.Wait();
           std::lock_guard<std::mutex> lock(m_);
@@ -238,7 +249,10 @@ class Gatherer {
       std::lock_guard<std::mutex> lock(m_);
       failure_ = std::current_exception();
     }
-    cv_.notify_all();
+    // The end of TEMP$2.TMP is waited for by the caller, and a failure also
+    // by the caller indexing in place of the thread.
+    caller_cv_.notify_all();
+    gathered_cv_.notify_all();
   }
 
   // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its
@@ -270,7 +284,12 @@ class Gatherer {
   const std::vector<TempIndex::Draw>* draws_;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
-  std::condition_variable cv_;
+  // A notify wakes only whom it concerns: the gathering waits for a free
+  // cell, the indexing (or the caller in its place) for a gathered one,
+  // the caller for a ready cell or the end of TEMP$2.TMP.
+  std::condition_variable free_cv_;
+  std::condition_variable gathered_cv_;
+  std::condition_variable caller_cv_;
   std::vector<SplitCell*> free_;
   // Gathered and in TEMP$2.TMP or on the way there, not yet indexed; what
   // the indexing appends lies behind the bytes being written.
