@@ -21,9 +21,11 @@ namespace kav {
 namespace {
 
 // Cells of at most this many bytes are written into TEMP$2.TMP and
-// TEMP$3.TMP by the thread that has them: waking a writing thread for them
-// costs more than the write.
-constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
+// TEMP$3.TMP by the thread that has them: waking a writing thread and
+// waiting for it costs both threads about as much CPU as writing a few
+// hundred kilobytes, and the writes of the cells of usual sceneries (a
+// few hundred kilobytes at most) then take no longer than handing them on.
+constexpr std::size_t kWrittenHereBytes = std::size_t{1} << 20;
 // Cells gathered but not yet written into the output, at most: one being
 // gathered, one being indexed, the two the caller holds, and room between.
 constexpr std::size_t kCellsAhead = 6;
