@@ -49,8 +49,11 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
 }
 
 // The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (kRecordsFile), which another thread writes into TEMP$2.TMP
-// while one more thread indexes them and the caller splits those before.
+// out of TEMP.TMP (kRecordsFile), written into TEMP$2.TMP and indexed while
+// the caller splits those before. A cell of up to kWrittenHereBytes is
+// written and then indexed by the gathering thread itself: its text is
+// then in that thread's cache and no thread is woken for it. A larger one
+// another thread writes into TEMP$2.TMP while one more thread indexes it.
 // A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
 // the caller has taken the next one after is free. The text of a cell has
 // room for what its indexing appends, so that the bytes being written
@@ -65,14 +68,17 @@ class Gatherer {
   };
 
   // Gathers when its thread can be started (Gathering); the cells are then
-  // indexed by a thread of their own, or by the caller when that one
+  // indexed as above, or all by the caller when the indexing thread
   // cannot be started.
   // draws: the draw lines noted as TEMP.TMP was written, or null.
   Gatherer(RecordFiles& s, const BlockIndex& index, const std::vector<TempIndex::Draw>* draws)
       : s_(s), index_(index), draws_(draws) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
-    if (s_.threads.Start(thread_, [this] { Run(); }))
-      s_.threads.Start(indexer_, [this] { IndexCells(); });
+    if (s_.threads.Start(thread_, [this] { Run(); })) {
+      const bool indexer = s_.threads.Start(indexer_, [this] { IndexCells(); });
+      std::lock_guard<std::mutex> lock(m_);
+      indexer_started_ = indexer;
+    }
   }
   ~Gatherer() {
     {
@@ -151,20 +157,24 @@ class Gatherer {
       p = gathered_.front();
       gathered_.pop_front();
     }
-    std::exception_ptr index_error;
+    return {p.cell, Index(*p.cell, p.blocks)};
+  }
+
+  // Indexes a gathered cell. A failure of the indexing is the cell's own,
+  // returned to be thrown when its turn comes.
+  static std::exception_ptr Index(SplitCell& cell, std::size_t blocks) {
     try {
-      IndexHeldCell(*p.cell, p.blocks);
+      IndexHeldCell(cell, blocks);
     } catch (...) {
-      index_error = std::current_exception();
+      return std::current_exception();
     }
-    return {p.cell, index_error};
+    return nullptr;
   }
 
   // Gathered cells not yet ready (under m_).
   bool Indexing() const { return !gathered_.empty() || indexing_; }
 
-  // Indexes the gathered cells in order and hands them on. A failure of
-  // the indexing is the cell's own, thrown when its turn comes.
+  // Indexes the gathered cells in order and hands them on.
   void IndexCells() {
     for (;;) {
       Pending p;
@@ -176,12 +186,7 @@ class Gatherer {
         gathered_.pop_front();
         indexing_ = true;
       }
-      std::exception_ptr index_error;
-      try {
-        IndexHeldCell(*p.cell, p.blocks);
-      } catch (...) {
-        index_error = std::current_exception();
-      }
+      const std::exception_ptr index_error = Index(*p.cell, p.blocks);
       bool freed = false;
       {
         std::lock_guard<std::mutex> lock(m_);
@@ -225,16 +230,31 @@ class Gatherer {
         else
           second.Write(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         bool abandoned = false;
+        bool index_here = false;
         {
           std::lock_guard<std::mutex> lock(m_);
           if (kept_) free_.push_back(kept_);
           kept_ = nullptr;
           in_write_ = small ? nullptr : cell;
           abandoned = abandoned_;
-          if (!abandoned) gathered_.push_back({cell, blocks});
+          // Indexed here only when no cell before it is still to be
+          // indexed, which keeps the cells in order; and all by the caller
+          // without the indexing thread.
+          index_here = small && !abandoned && !Indexing() && indexer_started_;
+          if (!abandoned && !index_here) gathered_.push_back({cell, blocks});
         }
-        // The indexing thread, or the caller indexing in its place.
-        if (!abandoned) gathered_cv_.notify_one();
+        if (index_here) {
+          const std::exception_ptr index_error = Index(*cell, blocks);
+          {
+            std::lock_guard<std::mutex> lock(m_);
+            abandoned = abandoned_;
+            if (!abandoned) ready_.push_back({cell, index_error});
+          }
+          if (!abandoned) caller_cv_.notify_one();
+        } else if (!abandoned) {
+          // The indexing thread, or the caller indexing in its place.
+          gathered_cv_.notify_one();
+        }
         if (abandoned) {
           second.Wait();
           std::lock_guard<std::mutex> lock(m_);
@@ -308,6 +328,9 @@ class Gatherer {
   SplitCell* kept_ = nullptr;
   bool stop_ = false;
   bool abandoned_ = false;
+  // indexer_ runs; what the gathering reads, not indexer_, which the
+  // caller may still be setting.
+  bool indexer_started_ = false;
   bool done_ = false;
   std::exception_ptr failure_;
   std::thread thread_;
