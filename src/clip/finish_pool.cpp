@@ -24,9 +24,12 @@ constexpr std::size_t kLoopLogBytes = std::size_t{2} << 20;
 // Outlines handed over but not yet written, per finishing thread.
 constexpr int kQueuedPerThread = 16;
 // The loop wakes the finishers and the writing thread once for this many
-// outlines handed over: waking a waiting thread costs the loop more than
-// handing over a small outline.
-constexpr int kOutlinesPerWake = 8;
+// outlines handed over per finishing thread, a quarter of those that may
+// be in flight: waking a waiting thread costs the loop more than handing
+// over a small outline, and a woken finisher that finds several
+// outlines finishes them all before it sleeps again. With few finishers
+// the batch stays small, so that they do not wait for the loop's next.
+constexpr int kOutlinesPerWakePerThread = kQueuedPerThread / 4;
 
 // The most finishing threads a run starts.
 constexpr unsigned kMostThreads = 8;
@@ -247,7 +250,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
     items_.push_back({job, {}});
     pending_.push_back(job);
   }
-  if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
+  if (++unwoken_ >= kOutlinesPerWakePerThread * threads_) WakeOthers();
   LeaveFinished(s.record, s.block);
   return true;
 }
