@@ -212,10 +212,20 @@ class Gatherer {
       BackgroundWrite second(s_.threads, kSecondTemp, BackgroundWrite::Mode::kAppend);
       second.WriteHere(s_.files.Lend(kGatheredSectionsFile), first);
       std::vector<ByteRange> ranges;
+      // A cell made ready here wakes the caller only once there is a
+      // second one behind it, or before this thread may wait: the caller
+      // waking for two cells at a time wakes half as often.
+      bool unnoticed = false;
+      bool written_there = false;  // the last cell went to the writing thread
+      const auto notice = [&] {
+        if (unnoticed) caller_cv_.notify_one();
+        unnoticed = false;
+      };
       for (int j = 1; j <= s_.book.CellCount; ++j) {
         SplitCell* cell = nullptr;
         {
           std::unique_lock<std::mutex> lock(m_);
+          if (free_.empty()) notice();
           free_cv_.wait(lock, [&] { return !free_.empty() || stop_; });
           if (stop_) return;
           cell = free_.back();
@@ -223,8 +233,10 @@ class Gatherer {
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
         // Waits for the writes before it, which have the file till then.
+        if (written_there) notice();
         second.Wait();
         const bool small = cell->text.size() <= kWrittenHereBytes;
+        written_there = !small;
         if (small)
           second.WriteHere(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         else
@@ -248,9 +260,12 @@ class Gatherer {
           {
             std::lock_guard<std::mutex> lock(m_);
             abandoned = abandoned_;
-            if (!abandoned) ready_.push_back({cell, index_error});
+            if (!abandoned) {
+              ready_.push_back({cell, index_error});
+              unnoticed = true;
+              if (ready_.size() >= 2) notice();
+            }
           }
-          if (!abandoned) caller_cv_.notify_one();
         } else if (!abandoned) {
           // The indexing thread, or the caller indexing in its place.
           gathered_cv_.notify_one();
@@ -262,6 +277,7 @@ class Gatherer {
           free_.push_back(cell);
         }
       }
+      notice();
       second.Wait();
       s_.files.Close(kRecordsFile);
       s_.files.Close(kGatheredSectionsFile);
