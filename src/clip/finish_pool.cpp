@@ -34,6 +34,17 @@ constexpr int kOutlinesPerWakePerThread = kQueuedPerThread / 4;
 // The most finishing threads a run starts.
 constexpr unsigned kMostThreads = 8;
 
+// The pool's mutexes are held for a few moves of pointers: a thread that
+// finds one held tries again a few times before it sleeps on it, which
+// would cost a context switch on both sides.
+constexpr int kLockTries = 64;
+std::unique_lock<std::mutex> LockBriefly(std::mutex& m) {
+  std::unique_lock<std::mutex> lock(m, std::try_to_lock);
+  for (int k = 0; k < kLockTries && !lock.owns_lock(); ++k) lock.try_lock();
+  if (!lock.owns_lock()) lock.lock();
+  return lock;
+}
+
 // Unwinds a finisher, or the writing, when the run stops before the
 // outline is written.
 struct Stopped {};
@@ -221,7 +232,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   if (!active_) Begin();
   Job* job = nullptr;
   {
-    std::unique_lock<std::mutex> lock(m_);
+    auto lock = LockBriefly(m_);
     if (jobs_in_flight_ >= max_in_flight_) {
       // Those who make room must be awake.
       lock.unlock();
@@ -242,7 +253,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   job->kind_sel = kind_sel;
 
   {
-    std::lock_guard<std::mutex> lock(m_);
+    auto lock = LockBriefly(m_);
     if (!loop_log_.Empty()) {
       loop_bytes_queued_ += loop_log_.Bytes();
       items_.push_back({nullptr, loop_log_.TakeRecords()});
@@ -260,7 +271,7 @@ void FinishPool::Work(int band_threads) {
   for (;;) {
     Job* job = nullptr;
     {
-      std::unique_lock<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       work_cv_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
       if (stopping_) return;
       job = pending_.front();
@@ -285,7 +296,7 @@ void FinishPool::Work(int band_threads) {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard<std::mutex> lock(job->m);
+    auto lock = LockBriefly(job->m);
     if (!stopped) job->pieces.push_back(job->current.TakeRecords());
     job->error = error;
     job->done = true;
@@ -301,7 +312,7 @@ void FinishPool::PublishBand(Job& job, RecordLog& log) {
 }
 
 void FinishPool::PushPiece(Job& job, RecordLog piece) {
-  std::unique_lock<std::mutex> lock(job.m);
+  auto lock = LockBriefly(job.m);
   job.cv.wait(lock, [&] { return job.pieces.size() < kPiecesAhead || stopping_; });
   if (stopping_) throw Stopped{};
   job.pieces.push_back(std::move(piece));
@@ -313,7 +324,7 @@ void FinishPool::WriteJob(Job& job) {
     std::deque<RecordLog> ready;
     bool done = false;
     {
-      std::unique_lock<std::mutex> lock(job.m);
+      auto lock = LockBriefly(job.m);
       job.cv.wait(lock, [&] { return !job.pieces.empty() || job.done || stopping_; });
       if (stopping_) throw Stopped{};
       ready.swap(job.pieces);
@@ -333,7 +344,7 @@ void FinishPool::WriteItems() {
   for (;;) {
     Item item;
     {
-      std::unique_lock<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       items_cv_.wait(lock, [&] { return stopping_ || !items_.empty(); });
       if (stopping_) return;
       item = std::move(items_.front());
@@ -353,7 +364,7 @@ void FinishPool::WriteItems() {
       }
     }
     {
-      std::lock_guard<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       if (error && !failure_) {
         failure_ = error;
         has_failure_.store(true, std::memory_order_release);
