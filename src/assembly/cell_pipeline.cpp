@@ -52,8 +52,10 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
 // out of TEMP.TMP (kRecordsFile), written into TEMP$2.TMP and indexed while
 // the caller splits those before. A cell of up to kWrittenHereBytes is
 // written and then indexed by the gathering thread itself: its text is
-// then in that thread's cache and no thread is woken for it. A larger one
-// another thread writes into TEMP$2.TMP while one more thread indexes it.
+// then in that thread's cache and no thread is woken for it; or, when the
+// caller already waits for it, by the caller, so that the gathering goes
+// on. A larger one another thread writes into TEMP$2.TMP while one more
+// thread indexes it.
 // A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
 // the caller has taken the next one after is free. The text of a cell has
 // room for what its indexing appends, so that the bytes being written
@@ -96,12 +98,24 @@ class Gatherer {
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
     if (!indexer_.joinable()) return IndexNext();
-    std::unique_lock<std::mutex> lock(m_);
-    caller_cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
-    if (ready_.empty()) std::rethrow_exception(failure_);
-    const Gathered g = ready_.front();
-    ready_.pop_front();
-    return g;
+    Pending p;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      caller_waits_ = true;
+      caller_cv_.wait(lock,
+                      [&] { return handed_.cell || !ready_.empty() || (failure_ && !Indexing()); });
+      caller_waits_ = false;
+      // A cell handed to the caller comes before those made ready after it.
+      if (!handed_.cell) {
+        if (ready_.empty()) std::rethrow_exception(failure_);
+        const Gathered g = ready_.front();
+        ready_.pop_front();
+        return g;
+      }
+      p = handed_;
+      handed_ = {};
+    }
+    return {p.cell, Index(*p.cell, p.blocks)};
   }
   // A cell from Next is done with.
   void Release(SplitCell& cell) {
@@ -128,6 +142,8 @@ class Gatherer {
     ready_.clear();
     for (const Pending& p : gathered_) Free(p.cell);
     gathered_.clear();
+    if (handed_.cell) Free(handed_.cell);
+    handed_ = {};
     free_cv_.notify_one();
     caller_cv_.wait(lock, [&] { return done_ || failure_; });
     return failure_;
@@ -252,8 +268,17 @@ class Gatherer {
           // Indexed here only when no cell before it is still to be
           // indexed, which keeps the cells in order; and all by the caller
           // without the indexing thread.
-          index_here = small && !abandoned && !Indexing() && indexer_started_;
-          if (!abandoned && !index_here) gathered_.push_back({cell, blocks});
+          const bool in_order = small && !abandoned && !Indexing() && indexer_started_;
+          // The caller waiting for it indexes it itself: this thread
+          // goes on with the next cell.
+          const bool hand_on = in_order && caller_waits_ && ready_.empty() && !handed_.cell;
+          index_here = in_order && !hand_on;
+          if (hand_on) {
+            handed_ = {cell, blocks};
+            caller_cv_.notify_one();
+          } else if (!abandoned && !index_here) {
+            gathered_.push_back({cell, blocks});
+          }
         }
         if (index_here) {
           const std::exception_ptr index_error = Index(*cell, blocks);
@@ -336,6 +361,9 @@ class Gatherer {
     std::size_t blocks = 0;  // the bytes of its block lines
   };
   std::deque<Pending> gathered_;
+  // The caller waits for a cell; one handed to it to index itself.
+  bool caller_waits_ = false;
+  Pending handed_;
   bool indexing_ = false;
   std::deque<Gathered> ready_;
   // The cell whose write into TEMP$2.TMP may still go on, and a cell done
