@@ -35,7 +35,8 @@ void BackgroundWrite::Write(LentFile file, std::string_view text, std::string_vi
     suffix_ = suffix;
     queued_ = true;
   }
-  cv_.notify_all();
+  // The caller never waits while the thread does: the one waiter is the thread.
+  cv_.notify_one();
 }
 
 void BackgroundWrite::WriteHere(LentFile file, std::string_view text, std::string_view suffix) {
@@ -90,7 +91,7 @@ void BackgroundWrite::Run() {
       error_ = error;
       busy_ = false;
     }
-    cv_.notify_all();
+    cv_.notify_one();
   }
 }
 

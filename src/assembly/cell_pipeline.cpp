@@ -21,9 +21,11 @@ namespace kav {
 namespace {
 
 // Cells of at most this many bytes are written into TEMP$2.TMP and
-// TEMP$3.TMP by the thread that has them: waking a writing thread for them
-// costs more than the write.
-constexpr std::size_t kWrittenHereBytes = std::size_t{64} << 10;
+// TEMP$3.TMP by the thread that has them: waking a writing thread and
+// waiting for it costs both threads about as much CPU as writing a few
+// hundred kilobytes, and the writes of the cells of usual sceneries (a
+// few hundred kilobytes at most) then take no longer than handing them on.
+constexpr std::size_t kWrittenHereBytes = std::size_t{1} << 20;
 // Cells gathered but not yet written into the output, at most: one being
 // gathered, one being indexed, the two the caller holds, and room between.
 constexpr std::size_t kCellsAhead = 6;
@@ -47,8 +49,13 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
 }
 
 // The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (kRecordsFile), which another thread writes into TEMP$2.TMP
-// while one more thread indexes them and the caller splits those before.
+// out of TEMP.TMP (kRecordsFile), written into TEMP$2.TMP and indexed while
+// the caller splits those before. A cell of up to kWrittenHereBytes is
+// written and then indexed by the gathering thread itself: its text is
+// then in that thread's cache and no thread is woken for it; or, when the
+// caller already waits for it, by the caller, so that the gathering goes
+// on. A larger one another thread writes into TEMP$2.TMP while one more
+// thread indexes it.
 // A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
 // the caller has taken the next one after is free. The text of a cell has
 // room for what its indexing appends, so that the bytes being written
@@ -63,21 +70,25 @@ class Gatherer {
   };
 
   // Gathers when its thread can be started (Gathering); the cells are then
-  // indexed by a thread of their own, or by the caller when that one
+  // indexed as above, or all by the caller when the indexing thread
   // cannot be started.
   // draws: the draw lines noted as TEMP.TMP was written, or null.
   Gatherer(RecordFiles& s, const BlockIndex& index, const std::vector<TempIndex::Draw>* draws)
       : s_(s), index_(index), draws_(draws) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
-    if (s_.threads.Start(thread_, [this] { Run(); }))
-      s_.threads.Start(indexer_, [this] { IndexCells(); });
+    if (s_.threads.Start(thread_, [this] { Run(); })) {
+      const bool indexer = s_.threads.Start(indexer_, [this] { IndexCells(); });
+      std::lock_guard<std::mutex> lock(m_);
+      indexer_started_ = indexer;
+    }
   }
   ~Gatherer() {
     {
       std::lock_guard<std::mutex> lock(m_);
       stop_ = true;
     }
-    cv_.notify_all();
+    free_cv_.notify_all();
+    gathered_cv_.notify_all();
     if (thread_.joinable()) thread_.join();
     if (indexer_.joinable()) indexer_.join();
   }
@@ -87,25 +98,38 @@ class Gatherer {
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
     if (!indexer_.joinable()) return IndexNext();
-    std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return !ready_.empty() || (failure_ && !Indexing()); });
-    if (ready_.empty()) std::rethrow_exception(failure_);
-    const Gathered g = ready_.front();
-    ready_.pop_front();
-    return g;
+    Pending p;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      caller_waits_ = true;
+      caller_cv_.wait(lock,
+                      [&] { return handed_.cell || !ready_.empty() || (failure_ && !Indexing()); });
+      caller_waits_ = false;
+      // A cell handed to the caller comes before those made ready after it.
+      if (!handed_.cell) {
+        if (ready_.empty()) std::rethrow_exception(failure_);
+        const Gathered g = ready_.front();
+        ready_.pop_front();
+        return g;
+      }
+      p = handed_;
+      handed_ = {};
+    }
+    return {p.cell, Index(*p.cell, p.blocks)};
   }
   // A cell from Next is done with.
   void Release(SplitCell& cell) {
+    bool freed = false;
     {
       std::lock_guard<std::mutex> lock(m_);
-      Free(&cell);
+      freed = Free(&cell);
     }
-    cv_.notify_all();
+    if (freed) free_cv_.notify_one();
   }
   // Waits for the end of TEMP$2.TMP; throws its failure.
   void Finish() {
     std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return done_ || failure_; });
+    caller_cv_.wait(lock, [&] { return done_ || failure_; });
     if (failure_) std::rethrow_exception(failure_);
   }
   // After a failure of the caller, whose cells are all released: the cells
@@ -118,18 +142,24 @@ class Gatherer {
     ready_.clear();
     for (const Pending& p : gathered_) Free(p.cell);
     gathered_.clear();
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return done_ || failure_; });
+    if (handed_.cell) Free(handed_.cell);
+    handed_ = {};
+    free_cv_.notify_one();
+    caller_cv_.wait(lock, [&] { return done_ || failure_; });
     return failure_;
   }
 
  private:
-  // A cell is free again once it is written into TEMP$2.TMP (under m_).
-  void Free(SplitCell* cell) {
-    if (cell == in_write_)
+  // A cell is free again once it is written into TEMP$2.TMP (under m_);
+  // true when it is free now, false when the gathering frees it after
+  // the write.
+  bool Free(SplitCell* cell) {
+    if (cell == in_write_) {
       kept_ = cell;
-    else
-      free_.push_back(cell);
+      return false;
+    }
+    free_.push_back(cell);
+    return true;
   }
 
   // Next without the indexing thread: the caller indexes each cell as the
@@ -138,51 +168,54 @@ class Gatherer {
     Pending p;
     {
       std::unique_lock<std::mutex> lock(m_);
-      cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
+      gathered_cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
       if (gathered_.empty()) std::rethrow_exception(failure_);
       p = gathered_.front();
       gathered_.pop_front();
     }
-    std::exception_ptr index_error;
+    return {p.cell, Index(*p.cell, p.blocks)};
+  }
+
+  // Indexes a gathered cell. A failure of the indexing is the cell's own,
+  // returned to be thrown when its turn comes.
+  static std::exception_ptr Index(SplitCell& cell, std::size_t blocks) {
     try {
-      IndexHeldCell(*p.cell, p.blocks);
+      IndexHeldCell(cell, blocks);
     } catch (...) {
-      index_error = std::current_exception();
+      return std::current_exception();
     }
-    return {p.cell, index_error};
+    return nullptr;
   }
 
   // Gathered cells not yet ready (under m_).
   bool Indexing() const { return !gathered_.empty() || indexing_; }
 
-  // Indexes the gathered cells in order and hands them on. A failure of
-  // the indexing is the cell's own, thrown when its turn comes.
+  // Indexes the gathered cells in order and hands them on.
   void IndexCells() {
     for (;;) {
       Pending p;
       {
         std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
+        gathered_cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
         if (stop_) return;
         p = gathered_.front();
         gathered_.pop_front();
         indexing_ = true;
       }
-      std::exception_ptr index_error;
-      try {
-        IndexHeldCell(*p.cell, p.blocks);
-      } catch (...) {
-        index_error = std::current_exception();
-      }
+      const std::exception_ptr index_error = Index(*p.cell, p.blocks);
+      bool freed = false;
       {
         std::lock_guard<std::mutex> lock(m_);
         indexing_ = false;
         if (abandoned_)
-          Free(p.cell);
+          freed = Free(p.cell);
         else
           ready_.push_back({p.cell, index_error});
       }
-      cv_.notify_all();
+      // The caller waits for this cell, or, after a failure of the
+      // gathering, for the indexing to end.
+      caller_cv_.notify_one();
+      if (freed) free_cv_.notify_one();
     }
   }
 
@@ -195,33 +228,73 @@ class Gatherer {
       BackgroundWrite second(s_.threads, kSecondTemp, BackgroundWrite::Mode::kAppend);
       second.WriteHere(s_.files.Lend(kGatheredSectionsFile), first);
       std::vector<ByteRange> ranges;
+      // A cell made ready here wakes the caller only once there is a
+      // second one behind it, or before this thread may wait: the caller
+      // waking for two cells at a time wakes half as often.
+      bool unnoticed = false;
+      bool written_there = false;  // the last cell went to the writing thread
+      const auto notice = [&] {
+        if (unnoticed) caller_cv_.notify_one();
+        unnoticed = false;
+      };
       for (int j = 1; j <= s_.book.CellCount; ++j) {
         SplitCell* cell = nullptr;
         {
           std::unique_lock<std::mutex> lock(m_);
-          cv_.wait(lock, [&] { return !free_.empty() || stop_; });
+          if (free_.empty()) notice();
+          free_cv_.wait(lock, [&] { return !free_.empty() || stop_; });
           if (stop_) return;
           cell = free_.back();
           free_.pop_back();
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
         // Waits for the writes before it, which have the file till then.
+        if (written_there) notice();
         second.Wait();
         const bool small = cell->text.size() <= kWrittenHereBytes;
+        written_there = !small;
         if (small)
           second.WriteHere(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         else
           second.Write(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
         bool abandoned = false;
+        bool index_here = false;
         {
           std::lock_guard<std::mutex> lock(m_);
           if (kept_) free_.push_back(kept_);
           kept_ = nullptr;
           in_write_ = small ? nullptr : cell;
           abandoned = abandoned_;
-          if (!abandoned) gathered_.push_back({cell, blocks});
+          // Indexed here only when no cell before it is still to be
+          // indexed, which keeps the cells in order; and all by the caller
+          // without the indexing thread.
+          const bool in_order = small && !abandoned && !Indexing() && indexer_started_;
+          // The caller waiting for it indexes it itself: this thread
+          // goes on with the next cell.
+          const bool hand_on = in_order && caller_waits_ && ready_.empty() && !handed_.cell;
+          index_here = in_order && !hand_on;
+          if (hand_on) {
+            handed_ = {cell, blocks};
+            caller_cv_.notify_one();
+          } else if (!abandoned && !index_here) {
+            gathered_.push_back({cell, blocks});
+          }
         }
-        cv_.notify_all();
+        if (index_here) {
+          const std::exception_ptr index_error = Index(*cell, blocks);
+          {
+            std::lock_guard<std::mutex> lock(m_);
+            abandoned = abandoned_;
+            if (!abandoned) {
+              ready_.push_back({cell, index_error});
+              unnoticed = true;
+              if (ready_.size() >= 2) notice();
+            }
+          }
+        } else if (!abandoned) {
+          // The indexing thread, or the caller indexing in its place.
+          gathered_cv_.notify_one();
+        }
         if (abandoned) {
           second.Wait();
           std::lock_guard<std::mutex> lock(m_);
@@ -229,6 +302,7 @@ class Gatherer {
           free_.push_back(cell);
         }
       }
+      notice();
       second.Wait();
       s_.files.Close(kRecordsFile);
       s_.files.Close(kGatheredSectionsFile);
@@ -238,7 +312,10 @@ class Gatherer {
       std::lock_guard<std::mutex> lock(m_);
       failure_ = std::current_exception();
     }
-    cv_.notify_all();
+    // The end of TEMP$2.TMP is waited for by the caller, and a failure also
+    // by the caller indexing in place of the thread.
+    caller_cv_.notify_all();
+    gathered_cv_.notify_all();
   }
 
   // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its
@@ -270,7 +347,12 @@ class Gatherer {
   const std::vector<TempIndex::Draw>* draws_;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
-  std::condition_variable cv_;
+  // A notify wakes only whom it concerns: the gathering waits for a free
+  // cell, the indexing (or the caller in its place) for a gathered one,
+  // the caller for a ready cell or the end of TEMP$2.TMP.
+  std::condition_variable free_cv_;
+  std::condition_variable gathered_cv_;
+  std::condition_variable caller_cv_;
   std::vector<SplitCell*> free_;
   // Gathered and in TEMP$2.TMP or on the way there, not yet indexed; what
   // the indexing appends lies behind the bytes being written.
@@ -279,6 +361,9 @@ class Gatherer {
     std::size_t blocks = 0;  // the bytes of its block lines
   };
   std::deque<Pending> gathered_;
+  // The caller waits for a cell; one handed to it to index itself.
+  bool caller_waits_ = false;
+  Pending handed_;
   bool indexing_ = false;
   std::deque<Gathered> ready_;
   // The cell whose write into TEMP$2.TMP may still go on, and a cell done
@@ -287,6 +372,9 @@ class Gatherer {
   SplitCell* kept_ = nullptr;
   bool stop_ = false;
   bool abandoned_ = false;
+  // indexer_ runs; what the gathering reads, not indexer_, which the
+  // caller may still be setting.
+  bool indexer_started_ = false;
   bool done_ = false;
   std::exception_ptr failure_;
   std::thread thread_;

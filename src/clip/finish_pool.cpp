@@ -24,12 +24,26 @@ constexpr std::size_t kLoopLogBytes = std::size_t{2} << 20;
 // Outlines handed over but not yet written, per finishing thread.
 constexpr int kQueuedPerThread = 16;
 // The loop wakes the finishers and the writing thread once for this many
-// outlines handed over: waking a waiting thread costs the loop more than
-// handing over a small outline.
-constexpr int kOutlinesPerWake = 8;
+// outlines handed over per finishing thread, a quarter of those that may
+// be in flight: waking a waiting thread costs the loop more than handing
+// over a small outline, and a woken finisher that finds several
+// outlines finishes them all before it sleeps again. With few finishers
+// the batch stays small, so that they do not wait for the loop's next.
+constexpr int kOutlinesPerWakePerThread = kQueuedPerThread / 4;
 
 // The most finishing threads a run starts.
 constexpr unsigned kMostThreads = 8;
+
+// The pool's mutexes are held for a few moves of pointers: a thread that
+// finds one held tries again a few times before it sleeps on it, which
+// would cost a context switch on both sides.
+constexpr int kLockTries = 64;
+std::unique_lock<std::mutex> LockBriefly(std::mutex& m) {
+  std::unique_lock<std::mutex> lock(m, std::try_to_lock);
+  for (int k = 0; k < kLockTries && !lock.owns_lock(); ++k) lock.try_lock();
+  if (!lock.owns_lock()) lock.lock();
+  return lock;
+}
 
 // Unwinds a finisher, or the writing, when the run stops before the
 // outline is written.
@@ -218,7 +232,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   if (!active_) Begin();
   Job* job = nullptr;
   {
-    std::unique_lock<std::mutex> lock(m_);
+    auto lock = LockBriefly(m_);
     if (jobs_in_flight_ >= max_in_flight_) {
       // Those who make room must be awake.
       lock.unlock();
@@ -239,7 +253,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
   job->kind_sel = kind_sel;
 
   {
-    std::lock_guard<std::mutex> lock(m_);
+    auto lock = LockBriefly(m_);
     if (!loop_log_.Empty()) {
       loop_bytes_queued_ += loop_log_.Bytes();
       items_.push_back({nullptr, loop_log_.TakeRecords()});
@@ -247,7 +261,7 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
     items_.push_back({job, {}});
     pending_.push_back(job);
   }
-  if (++unwoken_ >= kOutlinesPerWake) WakeOthers();
+  if (++unwoken_ >= kOutlinesPerWakePerThread * threads_) WakeOthers();
   LeaveFinished(s.record, s.block);
   return true;
 }
@@ -257,7 +271,7 @@ void FinishPool::Work(int band_threads) {
   for (;;) {
     Job* job = nullptr;
     {
-      std::unique_lock<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       work_cv_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
       if (stopping_) return;
       job = pending_.front();
@@ -282,7 +296,7 @@ void FinishPool::Work(int band_threads) {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard<std::mutex> lock(job->m);
+    auto lock = LockBriefly(job->m);
     if (!stopped) job->pieces.push_back(job->current.TakeRecords());
     job->error = error;
     job->done = true;
@@ -298,7 +312,7 @@ void FinishPool::PublishBand(Job& job, RecordLog& log) {
 }
 
 void FinishPool::PushPiece(Job& job, RecordLog piece) {
-  std::unique_lock<std::mutex> lock(job.m);
+  auto lock = LockBriefly(job.m);
   job.cv.wait(lock, [&] { return job.pieces.size() < kPiecesAhead || stopping_; });
   if (stopping_) throw Stopped{};
   job.pieces.push_back(std::move(piece));
@@ -310,7 +324,7 @@ void FinishPool::WriteJob(Job& job) {
     std::deque<RecordLog> ready;
     bool done = false;
     {
-      std::unique_lock<std::mutex> lock(job.m);
+      auto lock = LockBriefly(job.m);
       job.cv.wait(lock, [&] { return !job.pieces.empty() || job.done || stopping_; });
       if (stopping_) throw Stopped{};
       ready.swap(job.pieces);
@@ -330,7 +344,7 @@ void FinishPool::WriteItems() {
   for (;;) {
     Item item;
     {
-      std::unique_lock<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       items_cv_.wait(lock, [&] { return stopping_ || !items_.empty(); });
       if (stopping_) return;
       item = std::move(items_.front());
@@ -350,7 +364,7 @@ void FinishPool::WriteItems() {
       }
     }
     {
-      std::lock_guard<std::mutex> lock(m_);
+      auto lock = LockBriefly(m_);
       if (error && !failure_) {
         failure_ = error;
         has_failure_.store(true, std::memory_order_release);

@@ -37,14 +37,20 @@ Converted Convert(const std::string& input, int finishers,
   return c;
 }
 
-// Cells big enough to be written beside the assembly, outlines across
-// areas for the finishers, and an outline start that gives a warning.
+// Outlines across areas for the finishers, polygons crowded into a few
+// cells, some of them big enough (over a megabyte) to be written beside
+// the assembly, and an outline start that gives a warning.
 std::string Input() {
   kavbench::GenOptions opt;
   opt.seed = 7;
   opt.vertices = 2000;
   std::ostringstream input;
   kavbench::GenerateScasm(opt, input);
+  kavbench::GenOptions crowded;
+  crowded.seed = 8;
+  crowded.vertices = 8000;
+  crowded.span_lon = crowded.span_lat = 0.1;
+  kavbench::GenerateScasm(crowded, input);
   return input.str() + "RRStart( 6 32 )\n";
 }
 
