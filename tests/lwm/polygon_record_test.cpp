@@ -239,17 +239,22 @@ TEST(PolygonRecord, RepeatedPairsWriteALongPieceAsJoinedRecords) {
 TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
   // Full squares are written from lines prepared for the attributes of
   // their polygon line; each must still be its own record, directly and
-  // through a record log, with another record and changes of kind line and
-  // altitude between them (one altitude text holds a long word, which puts
+  // through a record log, with another record and changes of kind line,
+  // altitude and fraction between them (two of them give the same polygon
+  // line from other texts; one altitude text holds a long word, which puts
   // the polygon line among the lines that are classified).
   struct Step {
     const char* kind;
     const char* hoehe;
     bool square;
+    const char* frakt = "";
   };
   const Step steps[] = {
-      {"; water", "", true},          {"; water", "", true},    {"; land", "", true},
-      {"; water", "12", true},        {"; water", "12", false}, {"; water", "12", true},
+      {"; water", "", true},          {"; water", "", true},
+      {"; land", "", true},           {"; water", "12", true},
+      {"; water", "12", false},       {"; water", "12", true},
+      {"; water", "12", true, "5"},   {"; water", "12", true},
+      {"; water", "1, 2", true, "3"}, {"; water", "1", true, "2, 3"},
       {"; water", "Seventeen", true}, {"; water", "", true},
   };
   Lines expected;
@@ -257,7 +262,7 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     const Step& st = steps[k];
     const std::string area = " " + std::to_string(k);
     const std::string attr = std::string(st.kind == std::string("; land") ? "1" : "0") + ", " +
-                             (*st.hoehe ? st.hoehe : "-9999") + ", 0";
+                             (*st.hoehe ? st.hoehe : "-9999") + ", " + (*st.frakt ? st.frakt : "0");
     expected.push_back("");
     expected.push_back("        LWMDataAreaDrawPolygons  1, 3, 1, " + area + ",  3");
     expected.push_back(st.kind);
@@ -279,7 +284,7 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     for (std::size_t k = 0; k < std::size(steps); ++k) {
       f.s.block.KindCur = steps[k].kind;
       f.s.block.Hoehe = steps[k].hoehe;
-      f.s.block.Frakt = "";
+      f.s.block.Frakt = steps[k].frakt;
       f.s.place.CelAreaX = static_cast<float>(k);
       f.s.place.CelAreaY = 3;
       if (steps[k].square)
