@@ -1,5 +1,6 @@
 #include "lwm/record_log.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "lwm/lwm_parts.h"
@@ -51,9 +52,31 @@ void RecordLog::PlainWritten() {
   if (text_.size() > plain_from_) AddPlain(plain_from_);
 }
 
-void RecordLog::Cell(float x, float y) { Add(Kind::kCell, {}, TempLine::kNone, x, y); }
+bool RecordLog::InCell(float x, float y) const {
+  // Equal values of the same sign are the same bits; NaN equals nothing.
+  return cell_known_ && x == cell_x_ && y == cell_y_ && std::signbit(x) == std::signbit(cell_x_) &&
+         std::signbit(y) == std::signbit(cell_y_);
+}
 
-void RecordLog::StartCell(float x, float y) { Add(Kind::kStartCell, {}, TempLine::kNone, x, y); }
+void RecordLog::NoteCell(float x, float y) {
+  cell_known_ = true;
+  cell_x_ = x;
+  cell_y_ = y;
+}
+
+// Both cell events leave (x, y) the record cell. Most records of an outline
+// lie in the cell of the record before them: their switch is left out,
+// and the plain lines around it join into one run.
+void RecordLog::Cell(float x, float y) {
+  if (InCell(x, y)) return;
+  Add(Kind::kCell, {}, TempLine::kNone, x, y);
+  NoteCell(x, y);
+}
+
+void RecordLog::StartCell(float x, float y) {
+  Add(Kind::kStartCell, {}, TempLine::kNone, x, y);
+  NoteCell(x, y);
+}
 
 void RecordLog::Print(std::string_view text) { Add(Kind::kPrint, text, TempLine::kNone, 0, 0); }
 
@@ -64,12 +87,14 @@ void RecordLog::Diagnostic(std::string_view line) {
 void RecordLog::Clear() {
   events_.clear();
   text_.clear();
+  cell_known_ = false;
 }
 
 RecordLog RecordLog::TakeRecords() {
   RecordLog taken;
   taken.events_.swap(events_);
   taken.text_.swap(text_);
+  cell_known_ = false;
   return taken;
 }
 
