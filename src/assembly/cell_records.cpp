@@ -48,6 +48,16 @@ CellRecords RecordIndexer::Finish(std::uint64_t end) {
 
 void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
                         const std::string* text) {
+  // Records that follow one another in the file, as the fill records of an
+  // outline along a row of areas do, are written as one range.
+  RecordRange run;
+  auto write_run = [&] {
+    if (run.to == run.from) return;
+    if (text)
+      files.WriteBytes(kOutputFile, std::string_view(*text).substr(run.from, run.to - run.from));
+    else
+      files.CopyRange(kOutputFile, kSplitCellFile, run.from, run.to);
+  };
   // Both lists run by row, then column: one walk along each.
   auto p = cell.placed.begin();
   for (int j = 1; j <= s.iArea; ++j) {
@@ -56,14 +66,17 @@ void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& c
     const auto first = p;
     for (; p != cell.placed.end() && p->row == row && p->col == col; ++p) {
       const RecordRange& r = cell.records[p->record];
-      if (text)
-        files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
-      else
-        files.CopyRange(kOutputFile, kSplitCellFile, r.from, r.to);
+      if (r.from == run.to && run.to != run.from) {
+        run.to = r.to;
+      } else {
+        write_run();
+        run = r;
+      }
     }
     s.RecordsWritten += p - first;
     s.AreasWritten += p != first;
   }
+  write_run();
 }
 
 }  // namespace kav
