@@ -159,6 +159,21 @@ void WriteSquareLines(RecordWriter& s, const PolygonAttributes& a) {
   s.out.Sink->PlainWritten();
 }
 
+// Whether vertices 1..m are all whole 16-bit values already, as nearly
+// all are; then rounding them changes none. The test takes no call and no
+// branch per vertex.
+bool AllWhole16(const float* xs, const float* ys, int m) {
+  auto whole16 = [](float v) {
+    // Out of range or no number at all: a value that is not whole stands
+    // in, so that the conversion is defined.
+    const float in_range = v >= -32768.0f && v <= 32767.0f ? v : 0.5f;
+    return static_cast<float>(static_cast<int>(in_range)) == in_range;
+  };
+  bool all = true;
+  for (int i = 1; i <= m; ++i) all &= whole16(xs[i]) & whole16(ys[i]);
+  return all;
+}
+
 }  // namespace
 
 void Strip(RecordValues& r, PolygonList& p) {
@@ -166,17 +181,25 @@ void Strip(RecordValues& r, PolygonList& p) {
   const int m = r.iStu2;
   float* poly_x = p.PolyX.Reach(m);
   float* poly_y = p.PolyY.Reach(m);
-  // The vertices are rounded in order, each before it is compared: a vertex
-  // out of range stops the run wherever it lies.
-  int kept = 0;
-  float last_x = 0, last_y = 0;
-  for (int i = 1; i <= m; ++i) {
-    const float x = RoundedInt16(poly_x[i], "polygon vertex x");
-    const float y = RoundedInt16(poly_y[i], "polygon vertex y");
-    if (kept > 0 && x == last_x && y == last_y) continue;
+  if (!AllWhole16(poly_x, poly_y, m)) {
+    // Every vertex is rounded before any is dropped: a vertex out of range
+    // stops the run wherever it lies.
+    for (int i = 1; i <= m; ++i) {
+      poly_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
+      poly_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
+    }
+  }
+  // Whole values are what the rounding gives, but for a negative zero,
+  // which it makes zero; adding zero does the same.
+  int kept = 1;
+  poly_x[1] += 0.0f;
+  poly_y[1] += 0.0f;
+  for (int i = 2; i <= m; ++i) {
+    const float x = poly_x[i] + 0.0f, y = poly_y[i] + 0.0f;
+    if (x == poly_x[kept] && y == poly_y[kept]) continue;
     ++kept;
-    poly_x[kept] = last_x = x;
-    poly_y[kept] = last_y = y;
+    poly_x[kept] = x;
+    poly_y[kept] = y;
   }
   r.iStu2 = kept;
 }

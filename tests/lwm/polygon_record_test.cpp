@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "clip/finish.h"
 #include "lwm/record_log.h"
 #include "lwm/temp_index.h"
+#include "lwm/whole_number.h"
 #include "platform/run_error.h"
 #include "test_support.h"
 
@@ -77,6 +80,60 @@ TEST(Strip, VertexBeyondTheSixteenBitRangeStopsTheRun) {
   RecordFixture f;
   f.Set({{0, 0}, {40000, 0}, {0, 5}});
   EXPECT_THROW(Strip(f.s.record, f.s.poly), RunError);
+}
+
+// Vertices that are all whole 16-bit values already are only stripped;
+// any other list is rounded first. Both must give what rounding each
+// vertex in turn and dropping repeated neighbours gives.
+TEST(Strip, WholeVerticesGiveWhatRoundingEachGives) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Points> lists = {
+      {{0, 0}, {-0.0f, 0}, {0, -0.0f}, {5, 5}, {5, 5}, {-0.0f, -0.0f}},
+      {{-32768, 32767}, {32767, -32768}, {32767, -32768}, {-1, 1}, {-32768, 32767}},
+      {{0.5f, 1.5f}, {2.5f, -0.5f}, {-1.5f, -2.5f}, {0, 2}, {-2, -2}, {-0.4f, 0.4f}},
+      {{-32768.5f, 32767.4f}, {-32768.4f, 32766.5f}, {-32768, 32766}, {1e-30f, -1e-30f}},
+      {{3, 3}, {32767.5f, 0}},
+      {{3, 3}, {-32769, 0}},
+      {{3, 3}, {40000, 0}},
+      {{3, 3}, {0, nan}},
+      {{3, 3}, {-inf, 0}},
+  };
+  auto reference = [](const Points& p) {
+    Points out;
+    for (const auto& [x, y] : p) {
+      const std::pair<float, float> v(RoundToInt16(x, "x"), RoundToInt16(y, "y"));
+      if (out.empty() || out.back() != v) out.push_back(v);
+    }
+    return out;
+  };
+  for (const Points& list : lists) {
+    // As it is, and with a vertex to round behind it, which leaves the
+    // whole list to the rounding.
+    for (const bool rounded : {false, true}) {
+      Points p = list;
+      if (rounded) p.emplace_back(7.5f, 7);
+      SCOPED_TRACE(::testing::Message() << p.size() << " vertices" << (rounded ? ", rounded" : ""));
+      RecordFixture f;
+      f.Set(p);
+      Points expected;
+      try {
+        expected = reference(p);
+      } catch (const RunError&) {
+        EXPECT_THROW(Strip(f.s.record, f.s.poly), RunError);
+        continue;
+      }
+      Strip(f.s.record, f.s.poly);
+      const Points held = f.Held();
+      EXPECT_EQ(held, expected);
+      // A negative zero is stored as zero, as its rounding gives it.
+      for (const auto& [x, y] : held)
+        for (const float v : {x, y})
+          if (v == 0) {
+            EXPECT_FALSE(std::signbit(v)) << x << "," << y;
+          }
+    }
+  }
 }
 
 TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
