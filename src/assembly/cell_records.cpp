@@ -33,6 +33,11 @@ void RecordIndexer::TakeDraw(std::uint64_t at, double area_column, double area_r
   if (ReadWholePair(area_column, area_row, col, row)) cell_.placed.push_back({row, col, *open_});
 }
 
+void RecordIndexer::Reserve(std::size_t records) {
+  cell_.records.reserve(records);
+  cell_.placed.reserve(records);
+}
+
 CellRecords RecordIndexer::Finish(std::uint64_t end) {
   if (!Done() && open_) cell_.records[*open_].to = end;
   open_.reset();

@@ -41,6 +41,8 @@ class RecordIndexer {
   void Take(std::string_view line, std::uint64_t at, const LineMarks& m);
   // A draw line at offset at whose area numbers were read already.
   void TakeDraw(std::uint64_t at, double area_column, double area_row);
+  // Room for this many records, when they are known ahead.
+  void Reserve(std::size_t records);
   // The lines the indexer still needs: none once it has seen the datamark.
   bool Done() const { return cell_.datamark_at.has_value(); }
   // The end of the file at byte offset end.

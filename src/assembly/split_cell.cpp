@@ -145,6 +145,9 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
   const std::string_view blocks(text.data(), static_cast<std::size_t>(blocks_bytes));
   const bool noted = cell.noted && NotedDrawsHold(cell, blocks);
   if (noted) {
+    cell.area_x.reserve(cell.draws.size());
+    cell.area_y.reserve(cell.draws.size());
+    indexer.Reserve(cell.draws.size());
     for (const SplitCell::Draw& d : cell.draws) {
       cell.area_x.push_back(d.column);
       cell.area_y.push_back(d.row);

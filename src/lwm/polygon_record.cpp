@@ -1,5 +1,6 @@
 #include "lwm/polygon_record.h"
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,16 @@ bool IsFullSquare(PolygonList& p, int n) {
   constexpr auto u = static_cast<float>(kAreaUnits);
   return xs[1] == 0 && ys[1] == 0 && xs[2] == u && ys[2] == 0 && xs[3] == u && ys[3] == u &&
          xs[4] == 0 && ys[4] == u;
+}
+
+// The same, and stripping would leave it as it is: none of its zeros is a
+// negative zero, which the rounding makes zero.
+bool IsStrippedFullSquare(PolygonList& p, int n) {
+  if (!IsFullSquare(p, n)) return false;
+  const float* xs = p.PolyX.Reach(n);
+  const float* ys = p.PolyY.Reach(n);
+  return !std::signbit(xs[1]) && !std::signbit(ys[1]) && !std::signbit(ys[2]) &&
+         !std::signbit(xs[4]);
 }
 
 // Whether no run of eight letters, as every marker word of the temporary
@@ -212,8 +223,12 @@ void DropClosingVertex(RecordValues& r, const PolygonList& p) {
 }
 
 void WritePolygonHead(RecordWriter& s) {
-  Strip(s.record, s.poly);
-  DropClosingVertex(s.record, s.poly);
+  // A full square as the fill records write it is left as stripping leaves
+  // it: its vertices are whole and distinct, its last is not its first.
+  if (!IsStrippedFullSquare(s.poly, s.record.iStu2)) {
+    Strip(s.record, s.poly);
+    DropClosingVertex(s.record, s.poly);
+  }
   // Stripping again would change nothing: no two neighbours are equal, so
   // the last vertex is not the first one once more.
   s.record.Stripped = true;

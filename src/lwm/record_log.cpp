@@ -39,7 +39,8 @@ void RecordLog::Line(std::string_view line, TempLine kind) {
   }
   if (line.size() > UINT32_MAX - 2) throw std::length_error("line too long for the record log");
   const std::size_t from = text_.size();
-  text_.append(line);
+  // The empty line of every record head costs no copy of its own.
+  if (!line.empty()) text_.append(line);
   text_.append("\r\n");
   AddPlain(from);
 }

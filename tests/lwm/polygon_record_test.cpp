@@ -152,6 +152,44 @@ TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
   EXPECT_EQ(f.s.block.Frakt, "0");
 }
 
+// A full square is taken as stripping leaves it; any list that only
+// becomes one by stripping is stripped, and both write the same record and
+// leave the vertices as stripping leaves them.
+TEST(PolygonRecord, ListsThatStripToTheFullSquareWriteItsRecord) {
+  const std::vector<Points> lists = {
+      {{0, 0}, {255, 0}, {255, 255}, {0, 255}},
+      {{-0.0f, -0.0f}, {255, -0.0f}, {255, 255}, {-0.0f, 255}},
+      {{0.4f, -0.4f}, {254.6f, 0}, {255, 255.4f}, {0, 255}},
+      {{0, 0}, {255, 0}, {255, 0}, {255, 255}, {0, 255}},
+      {{0, 0}, {255, 0}, {255, 255}, {0, 255}, {0, 0}},
+  };
+  Lines expected;
+  for (const Points& list : lists) {
+    SCOPED_TRACE(::testing::Message() << list.size() << " vertices from " << list[1].first);
+    RecordFixture stripped;
+    stripped.Set(list);
+    Strip(stripped.s.record, stripped.s.poly);
+    DropClosingVertex(stripped.s.record, stripped.s.poly);
+    RecordFixture f;
+    f.s.block.KindCur = "; water";
+    f.Set(list);
+    WritePolygonHead(f.s);
+    const Points held = f.Held();
+    EXPECT_EQ(held, stripped.Held());
+    for (const auto& [x, y] : held)
+      for (const float v : {x, y})
+        if (v == 0) {
+          EXPECT_FALSE(std::signbit(v));
+        }
+    WritePolygonBody(f.s);
+    const Lines t = f.Temp();
+    if (expected.empty()) expected = t;
+    EXPECT_EQ(t, expected);
+  }
+  ASSERT_EQ(expected.size(), 10u);
+  EXPECT_EQ(expected[6], "      LWMPoint  255,  0");
+}
+
 TEST(PolygonRecord, CollapsingToTwoVerticesWritesNothing) {
   RecordFixture f;
   f.Set({{10.5f, 3}, {10, 3.4f}, {12, 3}});
