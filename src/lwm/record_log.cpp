@@ -5,18 +5,13 @@
 
 #include "lwm/lwm_parts.h"
 #include "lwm/temp_index.h"
-#include "platform/work_files.h"
 
 namespace kav {
 
 void RecordLog::Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y) {
-  // A line of TEMP.TMP is kept with its line end, as the file gets it.
-  const bool line = kind == Kind::kLine || kind == Kind::kDrawLine;
-  if (text.size() > UINT32_MAX - 2) throw std::length_error("line too long for the record log");
-  events_.push_back(
-      {kind, line_kind, static_cast<std::uint32_t>(text.size() + (line ? 2 : 0)), x, y});
+  if (text.size() > UINT32_MAX) throw std::length_error("line too long for the record log");
+  events_.push_back({kind, line_kind, static_cast<std::uint32_t>(text.size()), x, y});
   text_.append(text);
-  if (line) text_.append("\r\n");
   if (full_ && text_.size() > limit_) full_();
 }
 
@@ -112,57 +107,23 @@ void RecordLog::OnFull(std::size_t limit, std::function<void()> full) {
 void RecordLog::Apply(DirectSink& direct) const {
   RecordFiles& f = direct.Files();
   std::size_t at = 0;
-  // The lines of TEMP.TMP between two other events are written at once and
-  // then noted one by one: events [first, k) at bytes [from, at) of text_.
-  std::size_t first = 0, from = 0;
-  auto write_lines = [&](std::size_t k) {
-    if (at > from) {
-      std::uint64_t end = f.files.Written(kRecordsFile);
-      f.files.WriteBytes(kRecordsFile, std::string_view(text_).substr(from, at - from));
-      long draws = 0;
-      for (std::size_t j = first; j < k; ++j) {
-        const Event& e = events_[j];
-        const char* const bytes = text_.data() + from;
-        from += e.length;
-        end += e.length;
-        if (e.line_kind == TempLine::kPlain) {
-          NoteWrittenPlainTempLines(f.book, end - e.length, end);
-          continue;
-        }
-        const std::string_view line(bytes, e.length - 2);
-        if (e.kind == Kind::kDrawLine) {
-          NoteWrittenDrawLine(f.book, line, e.x, e.y, end);
-        } else {
-          NoteWrittenTempLine(f.book, line, e.line_kind, end);
-        }
-        draws += e.line_kind == TempLine::kDraw;
-      }
-      if (draws > 0 && f.RecordTally) f.RecordTally->fetch_add(draws, std::memory_order_relaxed);
-    }
-    first = k + 1;
-    from = at;
-  };
-  for (std::size_t k = 0; k < events_.size(); ++k) {
-    const Event& e = events_[k];
-    if (e.kind == Kind::kLine || e.kind == Kind::kDrawLine) {
-      at += e.length;
-      continue;
-    }
-    write_lines(k);
+  for (const Event& e : events_) {
     const std::string_view text(text_.data() + at, e.length);
     at += e.length;
-    from = at;
     switch (e.kind) {
+      case Kind::kLine:
+        if (e.line_kind == TempLine::kPlain)
+          WritePlainTempLines(f.files, f.book, text);
+        else
+          direct.Line(text, e.line_kind);
+        break;
+      case Kind::kDrawLine: direct.DrawLine(text, e.x, e.y); break;
       case Kind::kCell: direct.Cell(e.x, e.y); break;
       case Kind::kStartCell: direct.StartCell(e.x, e.y); break;
       case Kind::kPrint: direct.Print(text); break;
       case Kind::kDiagnostic: direct.Diagnostic(text); break;
-      case Kind::kLine:
-      case Kind::kDrawLine:
-        break;
     }
   }
-  write_lines(events_.size());
 }
 
 }  // namespace kav

@@ -38,15 +38,13 @@ class RecordLog : public RecordSink {
   void OnFull(std::size_t limit, std::function<void()> full);
 
   // Does through direct, on its files, cell list and console, in order,
-  // what was kept. The lines of TEMP.TMP between two other events are
-  // written with one call and then noted one by one.
+  // what was kept.
   void Apply(DirectSink& direct) const;
 
  private:
   enum class Kind : std::uint8_t { kLine, kDrawLine, kCell, kStartCell, kPrint, kDiagnostic };
-  // Every line of TEMP.TMP is kept with its line end, as the file gets it,
-  // so that the lines of the log follow one another in text_ as in the
-  // file. A run of plain lines is one event.
+  // A run of plain lines is one event: their text, each line with its
+  // line end, written at once.
   struct Event {
     Kind kind;
     TempLine line_kind;

@@ -23,21 +23,17 @@ bool Expected(const LineMarks& m, TempLine kind) {
 
 }  // namespace
 
-void NoteWrittenPlainTempLines(CellBook& book, std::uint64_t from, std::uint64_t to) {
-  if (from == 0 || !book.TempMarks) {
-    book.TempMarks = std::make_shared<TempIndex>();
-    book.TempMarks->complete = from == 0;
-  }
-  TempIndex& ix = *book.TempMarks;
-  if (from != ix.bytes) ix.complete = false;
-  ix.bytes = to;
-  if (ix.complete) ix.reader.Plain();
-}
-
 void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text) {
   const std::uint64_t before = files.Written(kRecordsFile);
   files.WriteBytes(kRecordsFile, text);
-  NoteWrittenPlainTempLines(book, before, before + text.size());
+  if (before == 0 || !book.TempMarks) {
+    book.TempMarks = std::make_shared<TempIndex>();
+    book.TempMarks->complete = before == 0;
+  }
+  TempIndex& ix = *book.TempMarks;
+  if (before != ix.bytes) ix.complete = false;
+  ix.bytes = before + text.size();
+  if (ix.complete) ix.reader.Plain();
 }
 
 void WriteTempLine(RecordOutput& out, std::string_view line, TempLine kind) {
@@ -50,10 +46,12 @@ void WriteDrawLine(RecordOutput& out, std::string_view line, float column, float
 
 namespace {
 
-// Notes a line written already, which ends at byte written of the file; a
-// draw line with the area it names (column, row), when area is given.
-void Note(CellBook& book, std::string_view line, TempLine kind, const int* area,
-          std::uint64_t written) {
+// Writes a line and notes it; a draw line with the area it names (column,
+// row), when area is given.
+void WriteNoted(FileTable& files, CellBook& book, std::string_view line, TempLine kind,
+                const int* area) {
+  files.WriteLine(kRecordsFile, line);
+  const std::uint64_t written = files.Written(kRecordsFile);
   const std::uint64_t length = line.size() + 2;
   if (written == length || !book.TempMarks) {
     // The first line of the file starts the notes; lines before the first
@@ -99,36 +97,20 @@ void Note(CellBook& book, std::string_view line, TempLine kind, const int* area,
                         ReadPairKey(CellStartColumn(line), CellStartRow(line)));
 }
 
-void NoteDraw(CellBook& book, std::string_view line, float column, float row,
-              std::uint64_t written) {
+}  // namespace
+
+void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
+  WriteNoted(files, book, line, kind, nullptr);
+}
+
+void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
+                      float row) {
   // The row is read from the four characters behind its comma: a sign and
   // three digits. Other values are left to a reading of the text.
   auto fits = [](float v) { return v >= -999 && v <= 999 && v == std::floor(v); };
   const int area[2] = {fits(column) ? static_cast<int>(column) : 0,
                        fits(row) ? static_cast<int>(row) : 0};
-  Note(book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr, written);
-}
-
-}  // namespace
-
-void WriteTempLineNow(FileTable& files, CellBook& book, std::string_view line, TempLine kind) {
-  files.WriteLine(kRecordsFile, line);
-  Note(book, line, kind, nullptr, files.Written(kRecordsFile));
-}
-
-void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, float column,
-                      float row) {
-  files.WriteLine(kRecordsFile, line);
-  NoteDraw(book, line, column, row, files.Written(kRecordsFile));
-}
-
-void NoteWrittenTempLine(CellBook& book, std::string_view line, TempLine kind, std::uint64_t end) {
-  Note(book, line, kind, nullptr, end);
-}
-
-void NoteWrittenDrawLine(CellBook& book, std::string_view line, float column, float row,
-                         std::uint64_t end) {
-  NoteDraw(book, line, column, row, end);
+  WriteNoted(files, book, line, TempLine::kDraw, fits(column) && fits(row) ? area : nullptr);
 }
 
 }  // namespace kav

@@ -78,13 +78,4 @@ void WriteDrawLineNow(FileTable& files, CellBook& book, std::string_view line, f
 // The same for plain lines at once, given with their line ends.
 void WritePlainTempLines(FileTable& files, CellBook& book, std::string_view text);
 
-// Lines written to TEMP.TMP at once, many of them together, are noted
-// afterwards one by one, each as the functions above note the line they
-// write: given without its line end, and where it ends in the file; plain
-// lines by the bytes [from, to) they take.
-void NoteWrittenTempLine(CellBook& book, std::string_view line, TempLine kind, std::uint64_t end);
-void NoteWrittenDrawLine(CellBook& book, std::string_view line, float column, float row,
-                         std::uint64_t end);
-void NoteWrittenPlainTempLines(CellBook& book, std::uint64_t from, std::uint64_t to);
-
 }  // namespace kav
