@@ -11,6 +11,7 @@ namespace kav {
 void RecordLog::Add(Kind kind, std::string_view text, TempLine line_kind, float x, float y) {
   if (text.size() > UINT32_MAX) throw std::length_error("line too long for the record log");
   events_.push_back({kind, line_kind, static_cast<std::uint32_t>(text.size()), x, y});
+  plain_apart_ = false;
   text_.append(text);
   if (full_ && text_.size() > limit_) full_();
 }
@@ -19,11 +20,12 @@ void RecordLog::AddPlain(std::size_t from) {
   const std::size_t bytes = text_.size() - from;
   if (bytes > UINT32_MAX) throw std::length_error("line too long for the record log");
   const auto length = static_cast<std::uint32_t>(bytes);
-  if (!events_.empty() && events_.back().kind == Kind::kLine &&
+  if (!plain_apart_ && !events_.empty() && events_.back().kind == Kind::kLine &&
       events_.back().line_kind == TempLine::kPlain && events_.back().length <= UINT32_MAX - length)
     events_.back().length += length;
   else
     events_.push_back({Kind::kLine, TempLine::kPlain, length, 0, 0});
+  plain_apart_ = false;
   if (full_ && text_.size() > limit_) full_();
 }
 
@@ -66,10 +68,15 @@ void RecordLog::NoteCell(float x, float y) {
 }
 
 // Both cell events leave (x, y) the record cell. Most records of an outline
-// lie in the cell of the record before them: their switch is left out,
-// and the plain lines around it join into one run.
+// lie in the cell of the record before them: their switch is left out.
+// The plain lines on either side of it stay runs of their own, so that the
+// file gets the same pieces (and a full disk stops the run at the same
+// point) as with the switch.
 void RecordLog::Cell(float x, float y) {
-  if (InCell(x, y)) return;
+  if (InCell(x, y)) {
+    plain_apart_ = true;
+    return;
+  }
   Add(Kind::kCell, {}, TempLine::kNone, x, y);
   NoteCell(x, y);
 }
@@ -89,6 +96,7 @@ void RecordLog::Clear() {
   events_.clear();
   text_.clear();
   cell_known_ = false;
+  plain_apart_ = false;
 }
 
 RecordLog RecordLog::TakeRecords() {
@@ -96,6 +104,7 @@ RecordLog RecordLog::TakeRecords() {
   taken.events_.swap(events_);
   taken.text_.swap(text_);
   cell_known_ = false;
+  plain_apart_ = false;
   return taken;
 }
 

@@ -66,6 +66,7 @@ class RecordLog : public RecordSink {
   std::size_t plain_from_ = 0;  // where the plain lines being composed start
   bool cell_known_ = false;     // a cell event was kept: the record cell is (cell_x_, cell_y_)
   float cell_x_ = 0, cell_y_ = 0;
+  bool plain_apart_ = false;  // a switch was left out behind the last event
   std::size_t limit_ = 0;
   std::function<void()> full_;
 };
