@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/state.h"
 #include "lwm/cells.h"
 #include "lwm/temp_index.h"
+#include "lwm/templates.h"
+#include "platform/memory_files.h"
 #include "test_support.h"
 
 namespace kav {
@@ -105,6 +108,56 @@ TEST(RecordLog, RepeatedCellSwitchesWriteWhatTheSinkWritesAtOnce) {
   ASSERT_TRUE(logged.s.io.book.TempMarks);
   EXPECT_TRUE(logged.s.io.book.TempMarks->complete);
   EXPECT_TRUE(logged.s.io.book.TempMarks->regular);
+}
+
+// A file table that notes the pieces each write of TEMP.TMP hands its
+// buffer: a line and its line end are two, as a buffer that has no room
+// for both takes them.
+class PieceTable : public MemoryFileTable {
+ public:
+  void WriteLine(int n, std::string_view line) override {
+    if (n == kRecordsFile) {
+      if (!line.empty()) pieces.push_back(line.size());
+      pieces.push_back(2);
+    }
+    MemoryFileTable::WriteLine(n, line);
+  }
+  void WriteBytes(int n, std::string_view bytes) override {
+    if (n == kRecordsFile && !bytes.empty()) pieces.push_back(bytes.size());
+    MemoryFileTable::WriteBytes(n, bytes);
+  }
+  std::vector<std::size_t> pieces;
+};
+
+// Where a buffered file is written out, and so where a full disk stops the
+// run, depends on the pieces it is given: a log must give TEMP.TMP the
+// pieces its sink gives it at once, also where it leaves out a switch.
+TEST(RecordLog, GivesTheFileThePiecesTheSinkGivesIt) {
+  auto write = [](RecordSink& sink) {
+    for (int k = 0; k < 4; ++k) {
+      sink.Cell(3, 4);
+      sink.Line("", TempLine::kPlain);
+      sink.DrawLine("        LWMDataAreaDrawPolygons  1, 3, 1,  7,  9", 7, 9);
+      sink.Line("; water", TempLine::kKind);
+      sink.PlainText().append("         LWMPoly2  3, 0, 0, -9999, 0\r\n\r\n");
+      sink.PlainWritten();
+    }
+  };
+  std::vector<std::size_t> pieces[2];
+  for (const bool logged : {false, true}) {
+    test::ScriptConsole con;
+    PieceTable files;
+    State s(con, files);
+    SetStartingValues(s.grid, s.io.book);
+    InitTemplates(s.io.tpl);
+    files.Create(kRecordsFile, "TEMP.TMP");
+    RecordLog log;
+    write(logged ? static_cast<RecordSink&>(log) : s.Direct());
+    if (logged) log.Apply(s.Direct());
+    pieces[logged] = files.pieces;
+  }
+  EXPECT_EQ(pieces[1], pieces[0]);
+  EXPECT_GT(pieces[0].size(), 16u);
 }
 
 }  // namespace
