@@ -33,6 +33,15 @@ void RecordIndexer::TakeDraw(std::uint64_t at, double area_column, double area_r
   if (ReadWholePair(area_column, area_row, col, row)) cell_.placed.push_back({row, col, *open_});
 }
 
+void RecordIndexer::TakeNotedDraw(std::uint64_t at, std::int16_t area_column,
+                                  std::int16_t area_row) {
+  if (Done()) return;
+  if (open_) cell_.records[*open_].to = at;
+  cell_.records.push_back({at, at});
+  open_ = cell_.records.size() - 1;
+  cell_.placed.push_back({area_row, area_column, *open_});
+}
+
 void RecordIndexer::Reserve(std::size_t records) {
   cell_.records.reserve(records);
   cell_.placed.reserve(records);

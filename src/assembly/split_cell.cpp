@@ -151,7 +151,7 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
     for (const SplitCell::Draw& d : cell.draws) {
       cell.area_x.push_back(d.column);
       cell.area_y.push_back(d.row);
-      indexer.TakeDraw(d.at, d.column, d.row);
+      indexer.TakeNotedDraw(d.at, d.column, d.row);
     }
   }
   for (std::size_t at = noted ? std::string_view::npos : NextDrawLine(blocks, 0);
