@@ -33,6 +33,20 @@ void RecordIndexer::TakeDraw(std::uint64_t at, double area_column, double area_r
   if (ReadWholePair(area_column, area_row, col, row)) cell_.placed.push_back({row, col, *open_});
 }
 
+void RecordIndexer::TakeNotedDraw(std::uint64_t at, std::int16_t area_column,
+                                  std::int16_t area_row) {
+  if (Done()) return;
+  if (open_) cell_.records[*open_].to = at;
+  cell_.records.push_back({at, at});
+  open_ = cell_.records.size() - 1;
+  cell_.placed.push_back({area_row, area_column, *open_});
+}
+
+void RecordIndexer::Reserve(std::size_t records) {
+  cell_.records.reserve(records);
+  cell_.placed.reserve(records);
+}
+
 CellRecords RecordIndexer::Finish(std::uint64_t end) {
   if (!Done() && open_) cell_.records[*open_].to = end;
   open_.reset();
@@ -48,6 +62,16 @@ CellRecords RecordIndexer::Finish(std::uint64_t end) {
 
 void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& cell,
                         const std::string* text) {
+  // Records that follow one another in the file, as the fill records of an
+  // outline along a row of areas do, are written as one range.
+  RecordRange run;
+  auto write_run = [&] {
+    if (run.to == run.from) return;
+    if (text)
+      files.WriteBytes(kOutputFile, std::string_view(*text).substr(run.from, run.to - run.from));
+    else
+      files.CopyRange(kOutputFile, kSplitCellFile, run.from, run.to);
+  };
   // Both lists run by row, then column: one walk along each.
   auto p = cell.placed.begin();
   for (int j = 1; j <= s.iArea; ++j) {
@@ -56,14 +80,17 @@ void WriteRecordsByArea(FileTable& files, AssemblyLists& s, const CellRecords& c
     const auto first = p;
     for (; p != cell.placed.end() && p->row == row && p->col == col; ++p) {
       const RecordRange& r = cell.records[p->record];
-      if (text)
-        files.WriteBytes(kOutputFile, std::string_view(*text).substr(r.from, r.to - r.from));
-      else
-        files.CopyRange(kOutputFile, kSplitCellFile, r.from, r.to);
+      if (r.from == run.to && run.to != run.from) {
+        run.to = r.to;
+      } else {
+        write_run();
+        run = r;
+      }
     }
     s.RecordsWritten += p - first;
     s.AreasWritten += p != first;
   }
+  write_run();
 }
 
 }  // namespace kav

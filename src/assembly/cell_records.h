@@ -41,6 +41,10 @@ class RecordIndexer {
   void Take(std::string_view line, std::uint64_t at, const LineMarks& m);
   // A draw line at offset at whose area numbers were read already.
   void TakeDraw(std::uint64_t at, double area_column, double area_row);
+  // The same for an area noted as 16-bit numbers, which always name one.
+  void TakeNotedDraw(std::uint64_t at, std::int16_t area_column, std::int16_t area_row);
+  // Room for this many records, when they are known ahead.
+  void Reserve(std::size_t records);
   // The lines the indexer still needs: none once it has seen the datamark.
   bool Done() const { return cell_.datamark_at.has_value(); }
   // The end of the file at byte offset end.

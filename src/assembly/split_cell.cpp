@@ -1,12 +1,13 @@
 #include "assembly/split_cell.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "assembly/assemble.h"
-#include "lwm/markers.h"
 #include "assembly/sort.h"
+#include "lwm/markers.h"
 #include "lwm/whole_number.h"
 #include "platform/work_files.h"
 
@@ -19,11 +20,37 @@ namespace {
 constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons";
 constexpr std::size_t kDrawD = 11;
 
+// Whether a line end stands at offset at of blocks, as compare tells it
+// (which throws for an offset beyond the end); two bytes looked at, without
+// a call.
+bool LineEndAt(std::string_view blocks, std::size_t at) {
+  if (at < blocks.size() && blocks.size() - at >= 2)
+    return blocks[at] == '\r' && blocks[at + 1] == '\n';
+  return blocks.compare(at, 2, "\r\n") == 0;
+}
+
+// Whether blocks from offset q on (q within it) start as a draw line:
+// compared as four 8-byte words, the last two overlapping, without a call.
+bool DrawStartAt(std::string_view blocks, std::size_t q) {
+  static_assert(kDrawStart.size() > 24 && kDrawStart.size() <= 32);
+  if (blocks.size() - q < kDrawStart.size()) return false;
+  auto word = [](const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
+  const char* const p = blocks.data() + q;
+  const char* const d = kDrawStart.data();
+  constexpr std::size_t last = kDrawStart.size() - 8;
+  return word(p) == word(d) && word(p + 8) == word(d + 8) && word(p + 16) == word(d + 16) &&
+         word(p + last) == word(d + last);
+}
+
 // Whether a draw line of a record starts at offset q of blocks, as
 // NextDrawLine finds one.
 bool DrawLineAt(std::string_view blocks, std::size_t q) {
-  return q >= 2 && blocks.compare(q, kDrawStart.size(), kDrawStart) == 0 &&
-         blocks.compare(q - 2, 2, "\r\n") == 0 && (q == 2 || blocks.compare(q - 4, 2, "\r\n") == 0);
+  return q >= 2 && DrawStartAt(blocks, q) && LineEndAt(blocks, q - 2) &&
+         (q == 2 || LineEndAt(blocks, q - 4));
 }
 
 // Whether the noted draw lines of the cell stand where they were noted, in
@@ -118,10 +145,13 @@ void IndexHeldCell(SplitCell& cell, std::uint64_t blocks_bytes) {
   const std::string_view blocks(text.data(), static_cast<std::size_t>(blocks_bytes));
   const bool noted = cell.noted && NotedDrawsHold(cell, blocks);
   if (noted) {
+    cell.area_x.reserve(cell.draws.size());
+    cell.area_y.reserve(cell.draws.size());
+    indexer.Reserve(cell.draws.size());
     for (const SplitCell::Draw& d : cell.draws) {
       cell.area_x.push_back(d.column);
       cell.area_y.push_back(d.row);
-      indexer.TakeDraw(d.at, d.column, d.row);
+      indexer.TakeNotedDraw(d.at, d.column, d.row);
     }
   }
   for (std::size_t at = noted ? std::string_view::npos : NextDrawLine(blocks, 0);

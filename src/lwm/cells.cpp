@@ -12,8 +12,26 @@ namespace {
 
 void Out(FileTable& files, const std::string& line) { files.WriteLine(kOutputFile, line); }
 
+// Appends the number text of v without its leading blank, as
+// TrimmedNumberText gives it, without a string of its own.
+void AppendTrimmed(std::string& out, float v) {
+  char text[kNumberTextMax];
+  const char* const end = PutNumberText(text, v);
+  const char* const start = text[0] == ' ' ? text + 1 : text;
+  out.append(start, static_cast<std::size_t>(end - start));
+}
+
+void AppendLabel(std::string& out, float x, float y) {
+  out.append("Cellv_");
+  AppendTrimmed(out, x);
+  out.push_back('_');
+  AppendTrimmed(out, y);
+}
+
 std::string Label(float x, float y) {
-  return "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y);
+  std::string label;
+  AppendLabel(label, x, y);
+  return label;
 }
 
 void IndexCells(CellBook& book, int from, int last) {
@@ -46,19 +64,34 @@ int FindCell(CellBook& book, std::int16_t x, std::int16_t y, int last) {
 
 }  // namespace
 
+// The lines that close and open cell blocks are written at every switch of
+// cell: they are put together in one string each.
 std::string DatamarkLine(int n) {
-  return "    datamark_v" + TrimmedNumberText(static_cast<float>(n)) + "  label word";
+  std::string line = "    datamark_v";
+  AppendTrimmed(line, static_cast<float>(n));
+  line.append("  label word");
+  return line;
 }
 
 std::string CellEquLine(float x, float y) {
-  return Label(x, y) + "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " + NumberText(y);
+  std::string line;
+  line.reserve(64);
+  AppendLabel(line, x, y);
+  line.append("    EQU  LWMCellID 0, 0, 3, ");
+  AppendNumberText(line, x);
+  line.append(", ");
+  AppendNumberText(line, y);
+  return line;
 }
 
 void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) {
   ++book.CellCount;
   WriteTempLine(out, "", TempLine::kPlain);
-  WriteTempLine(out, "VTPStartCellID 0, " + NumberText(cell_x) + ", " + NumberText(cell_y),
-                TempLine::kCellStart);
+  std::string start = "VTPStartCellID 0, ";
+  AppendNumberText(start, cell_x);
+  start.append(", ");
+  AppendNumberText(start, cell_y);
+  WriteTempLine(out, start, TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(cell_x, "cell column");
   const std::int16_t y = RoundToInt16(cell_y, "cell row");
   if (FindCell(book, x, y, book.CellCount - 1) != 0) {

@@ -55,11 +55,9 @@ struct RecordValues {
   // Points in the polygon list of a record; while an outline is traced,
   // points in its trace (0: nothing open).
   int iStu2 = 0;
-  std::string TplDrawPolygons;  // draw line of the record
-  std::string KindLine;  // kind line of the record
-  std::string LandFlag;  // "1" for land, "0" for water
-  std::string PolyAttr;  // land flag, altitude and fraction of its polygon line
-  int Rest = 0;          // vertices beyond its limit, carried into the next record
+  char LandFlag = '0';    // '1' for land, '0' for water, from the kind line of the record
+  int Rest = 0;           // vertices beyond its limit, carried into the next record
+  bool Stripped = false;  // the head left vertices 1..iStu2 rounded and stripped
 };
 
 struct PolygonList {

@@ -68,7 +68,7 @@ std::string NumberText(float v) {
   return sign + "." + StripTrailingZeros(frac);
 }
 
-char* PutNumberText(char* p, float v) {
+char* PutLargerNumberText(char* p, float v) {
   const float mag = std::fabs(v);
   if (!(mag < 1e7f) || mag != std::floor(mag)) {
     const std::string text = NumberText(v);

@@ -1,7 +1,9 @@
 #include "lwm/polygon_record.h"
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "lwm/grid_units.h"
 #include "lwm/number_text.h"
@@ -20,8 +22,8 @@ constexpr int kExtendedFormBase = 63;
 // Empty and vertex lines: blanks, one fixed word and numbers.
 void Plain(RecordOutput& out, std::string_view line) { WriteTempLine(out, line, TempLine::kPlain); }
 
-// The lines of a record are put together here, so that writing them needs
-// no new string each time.
+// The polygon line is put together here, so that writing it needs no new
+// string each time.
 std::string& Scratch() {
   thread_local std::string line;
   return line;
@@ -29,17 +31,32 @@ std::string& Scratch() {
 
 bool TooFewToDraw(const RecordValues& r) { return r.iStu2 < 3; }
 
+// Whether a and b hold the same text. The texts compared for every record
+// (kind line, altitude, fraction) are short: they are compared here
+// without a call.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // The land flag of the kind line text: land and grass are drawn as land.
 // The kind line changes once per block at most: the answer for the last
 // text is kept.
-const char* LandFlagOf(const std::string& kind_line) {
+char LandFlagOf(const std::string& kind_line) {
   thread_local std::string last;
-  thread_local const char* last_flag = nullptr;
-  if (last_flag && kind_line == last) return last_flag;
-  last_flag = HasKeyword(kind_line, "land") || HasKeyword(kind_line, "gras") ? "1" : "0";
+  thread_local char last_flag = 0;
+  if (last_flag && SameText(kind_line, last)) return last_flag;
+  last_flag = HasKeyword(kind_line, "land") || HasKeyword(kind_line, "gras") ? '1' : '0';
   last = kind_line;
   return last_flag;
 }
+
+// A record's draw line: its fixed start and the area's column and row.
+constexpr std::string_view kDrawStart = "        LWMDataAreaDrawPolygons  1, 3, 1, ";
+constexpr std::size_t kDrawLineMax = kDrawStart.size() + 2 * kNumberTextMax + 2;
 
 // A vertex line: its fixed start, two numbers, the comma between them
 // and the line end, at most kPointLineMax characters.
@@ -82,47 +99,90 @@ bool IsFullSquare(PolygonList& p, int n) {
          xs[4] == 0 && ys[4] == u;
 }
 
-// The lines behind a full square's kind line, as they were last written
-// for the attributes of its polygon line: its polygon line, and the plain
-// lines from there on (the polygon line among them when it is plain).
-struct PreparedSquare {
-  std::string attributes;
-  TempLine poly_kind = TempLine::kPlain;
-  std::string poly_line;
-  std::string plain;
-};
-
-PreparedSquare& Prepared() {
-  thread_local PreparedSquare prepared;
-  return prepared;
-}
-
-void WritePreparedBody(RecordWriter& s, const PreparedSquare& square) {
-  if (square.poly_kind != TempLine::kPlain)
-    WriteTempLine(s.out, square.poly_line, square.poly_kind);
-  s.out.Sink->PlainText().append(square.plain);
-  s.out.Sink->PlainWritten();
+// The same, and stripping would leave it as it is: none of its zeros is a
+// negative zero, which the rounding makes zero.
+bool IsStrippedFullSquare(PolygonList& p, int n) {
+  if (!IsFullSquare(p, n)) return false;
+  const float* xs = p.PolyX.Reach(n);
+  const float* ys = p.PolyY.Reach(n);
+  return !std::signbit(xs[1]) && !std::signbit(ys[1]) && !std::signbit(ys[2]) &&
+         !std::signbit(xs[4]);
 }
 
 // Whether no run of eight letters, as every marker word of the temporary
 // files is, stands in text. The polygon line holds no other run so long
 // (its fixed words are shorter, its numbers have none), so then it holds no
-// marker word. The altitude changes once per block at most: the answer for
-// the last text is kept.
-bool WithoutLongWords(const std::string& text) {
-  thread_local std::string last;
-  thread_local bool last_answer = true;
-  if (text == last) return last_answer;
+// marker word.
+bool WithoutLongWords(std::string_view text) {
   int run = 0;
-  bool answer = true;
   for (char c : text) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     run = letter ? run + 1 : 0;
-    if (run >= 8) answer = false;
+    if (run >= 8) return false;
   }
-  last = text;
-  last_answer = answer;
-  return answer;
+  return true;
+}
+
+// The attributes of a polygon line, as they were last put together in this
+// thread from the land flag, altitude and fraction: the altitude changes
+// once per block at most. Kept with them: whether the polygon line is
+// plain, and the lines behind a full square's kind line once one was
+// written with them.
+struct PolygonAttributes {
+  char land_flag = 0;  // 0: none put together yet
+  std::string hoehe, frakt;
+  std::string text;  // land flag, altitude and fraction, as the polygon line holds them
+  TempLine poly_kind = TempLine::kPlain;
+  // A full square's polygon line, and the plain lines from there on (the
+  // polygon line among them when it is plain).
+  bool square_ready = false;
+  std::string square_poly_line;
+  std::string square_plain;
+};
+
+PolygonAttributes& AttributesOf(char land_flag, const std::string& hoehe,
+                                const std::string& frakt) {
+  thread_local PolygonAttributes a;
+  if (a.land_flag == land_flag && SameText(a.hoehe, hoehe) && SameText(a.frakt, frakt)) return a;
+  a.land_flag = land_flag;
+  a.hoehe = hoehe;
+  a.frakt = frakt;
+  a.text.assign(1, land_flag);
+  a.text.append(", ");
+  a.text.append(hoehe);
+  a.text.append(", ");
+  a.text.append(frakt);
+  a.poly_kind = WithoutLongWords(a.text) ? TempLine::kPlain : TempLine::kNone;
+  a.square_ready = false;
+  return a;
+}
+
+// Notes the lines of a full square just written with attributes a.
+void KeepSquareLines(PolygonAttributes& a, const std::string& poly_line, std::string_view plain) {
+  a.square_poly_line = poly_line;
+  a.square_plain.assign(plain);
+  a.square_ready = true;
+}
+
+void WriteSquareLines(RecordWriter& s, const PolygonAttributes& a) {
+  if (a.poly_kind != TempLine::kPlain) WriteTempLine(s.out, a.square_poly_line, a.poly_kind);
+  s.out.Sink->PlainText().append(a.square_plain);
+  s.out.Sink->PlainWritten();
+}
+
+// Whether vertices 1..m are all whole 16-bit values already, as nearly
+// all are; then rounding them changes none. The test takes no call and no
+// branch per vertex.
+bool AllWhole16(const float* xs, const float* ys, int m) {
+  auto whole16 = [](float v) {
+    // Out of range or no number at all: a value that is not whole stands
+    // in, so that the conversion is defined.
+    const float in_range = v >= -32768.0f && v <= 32767.0f ? v : 0.5f;
+    return static_cast<float>(static_cast<int>(in_range)) == in_range;
+  };
+  bool all = true;
+  for (int i = 1; i <= m; ++i) all &= whole16(xs[i]) & whole16(ys[i]);
+  return all;
 }
 
 }  // namespace
@@ -132,18 +192,25 @@ void Strip(RecordValues& r, PolygonList& p) {
   const int m = r.iStu2;
   float* poly_x = p.PolyX.Reach(m);
   float* poly_y = p.PolyY.Reach(m);
-  // Every vertex is rounded before any is dropped: a vertex out of range
-  // stops the run wherever it lies.
-  for (int i = 1; i <= m; ++i) {
-    poly_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
-    poly_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
+  if (!AllWhole16(poly_x, poly_y, m)) {
+    // Every vertex is rounded before any is dropped: a vertex out of range
+    // stops the run wherever it lies.
+    for (int i = 1; i <= m; ++i) {
+      poly_x[i] = RoundedInt16(poly_x[i], "polygon vertex x");
+      poly_y[i] = RoundedInt16(poly_y[i], "polygon vertex y");
+    }
   }
-  int kept = 0;
-  for (int i = 1; i <= m; ++i) {
-    if (kept > 0 && poly_x[i] == poly_x[kept] && poly_y[i] == poly_y[kept]) continue;
+  // Whole values are what the rounding gives, but for a negative zero,
+  // which it makes zero; adding zero does the same.
+  int kept = 1;
+  poly_x[1] += 0.0f;
+  poly_y[1] += 0.0f;
+  for (int i = 2; i <= m; ++i) {
+    const float x = poly_x[i] + 0.0f, y = poly_y[i] + 0.0f;
+    if (x == poly_x[kept] && y == poly_y[kept]) continue;
     ++kept;
-    poly_x[kept] = poly_x[i];
-    poly_y[kept] = poly_y[i];
+    poly_x[kept] = x;
+    poly_y[kept] = y;
   }
   r.iStu2 = kept;
 }
@@ -156,25 +223,37 @@ void DropClosingVertex(RecordValues& r, const PolygonList& p) {
 }
 
 void WritePolygonHead(RecordWriter& s) {
-  Strip(s.record, s.poly);
-  DropClosingVertex(s.record, s.poly);
+  // A full square as the fill records write it is left as stripping leaves
+  // it: its vertices are whole and distinct, its last is not its first.
+  if (!IsStrippedFullSquare(s.poly, s.record.iStu2)) {
+    Strip(s.record, s.poly);
+    DropClosingVertex(s.record, s.poly);
+  }
+  // Stripping again would change nothing: no two neighbours are equal, so
+  // the last vertex is not the first one once more.
+  s.record.Stripped = true;
   if (TooFewToDraw(s.record)) return;
 
   Plain(s.out, "");
   // The draw line names one polygon, of three kinds of vertices, in the area.
-  s.record.TplDrawPolygons.assign("        LWMDataAreaDrawPolygons  1, 3, 1, ");
-  AppendNumberText(s.record.TplDrawPolygons, s.place.CelAreaX);
-  s.record.TplDrawPolygons.append(", ");
-  AppendNumberText(s.record.TplDrawPolygons, s.place.CelAreaY);
-  WriteDrawLine(s.out, s.record.TplDrawPolygons, s.place.CelAreaX, s.place.CelAreaY);
-  s.record.KindLine = KindLineFor(s.block, s.block.KindSel);
-  WriteTempLine(s.out, s.record.KindLine, TempLine::kKind);
-  s.record.LandFlag = LandFlagOf(s.record.KindLine);
+  char draw[kDrawLineMax];
+  std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
+  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
+  *q++ = ',';
+  *q++ = ' ';
+  q = PutNumberText(q, s.place.CelAreaY);
+  WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
+                s.place.CelAreaY);
+  const std::string& kind_line = KindLineFor(s.block, s.block.KindSel);
+  WriteTempLine(s.out, kind_line, TempLine::kKind);
+  s.record.LandFlag = LandFlagOf(kind_line);
 }
 
 void WritePolygonBody(RecordWriter& s) {
-  Strip(s.record, s.poly);
-  DropClosingVertex(s.record, s.poly);
+  if (!std::exchange(s.record.Stripped, false)) {
+    Strip(s.record, s.poly);
+    DropClosingVertex(s.record, s.poly);
+  }
   if (TooFewToDraw(s.record)) {
     s.record.iStu2 = 0;
     return;
@@ -188,16 +267,12 @@ void WritePolygonBody(RecordWriter& s) {
   }
   if (s.block.Hoehe.empty()) s.block.Hoehe = "-9999";
   if (s.block.Frakt.empty()) s.block.Frakt = "0";
-  s.record.PolyAttr.assign(s.record.LandFlag);
-  s.record.PolyAttr.append(", ");
-  s.record.PolyAttr.append(s.block.Hoehe);
-  s.record.PolyAttr.append(", ");
-  s.record.PolyAttr.append(s.block.Frakt);
+  PolygonAttributes& attr = AttributesOf(s.record.LandFlag, s.block.Hoehe, s.block.Frakt);
 
   // A full square's lines are the same for every one of its attributes.
-  PreparedSquare* square = IsFullSquare(s.poly, n) ? &Prepared() : nullptr;
-  if (square && square->attributes == s.record.PolyAttr) {
-    WritePreparedBody(s, *square);
+  const bool square = IsFullSquare(s.poly, n);
+  if (square && attr.square_ready) {
+    WriteSquareLines(s, attr);
     s.record.iStu2 = 0;
     return;
   }
@@ -205,31 +280,24 @@ void WritePolygonBody(RecordWriter& s) {
   std::string& line = Scratch();
   if (n > kShortFormVertices) {
     line.assign("         LWMPoly2Ex 63, 0, ");
-    line.append(s.record.PolyAttr);
+    line.append(attr.text);
     line.append(", ");
     AppendNumberText(line, static_cast<float>(n - kExtendedFormBase));
   } else {
     line.assign("         LWMPoly2 ");
     AppendNumberText(line, static_cast<float>(n));
     line.append(", 0, ");
-    line.append(s.record.PolyAttr);
+    line.append(attr.text);
   }
-  const TempLine poly_kind =
-      WithoutLongWords(s.record.PolyAttr) ? TempLine::kPlain : TempLine::kNone;
-  if (poly_kind != TempLine::kPlain) WriteTempLine(s.out, line, poly_kind);
+  if (attr.poly_kind != TempLine::kPlain) WriteTempLine(s.out, line, attr.poly_kind);
   std::string& text = s.out.Sink->PlainText();
   const std::size_t from = text.size();
-  if (poly_kind == TempLine::kPlain) {
+  if (attr.poly_kind == TempLine::kPlain) {
     text.append(line);
     text.append("\r\n");
   }
   AppendVertexLines(text, s.poly, n);
-  if (square) {
-    square->attributes = s.record.PolyAttr;
-    square->poly_kind = poly_kind;
-    square->poly_line = line;
-    square->plain.assign(text, from);
-  }
+  if (square) KeepSquareLines(attr, line, std::string_view(text).substr(from));
   s.out.Sink->PlainWritten();
 
   if (s.record.Rest > 0) {

@@ -56,9 +56,17 @@ class RecordLog : public RecordSink {
   // the run of plain lines before it, or starts one.
   void AddPlain(std::size_t from);
 
+  // Whether (x, y) is the record cell that the events kept so far leave,
+  // the same value to the bit: switching to it again changes nothing.
+  bool InCell(float x, float y) const;
+  void NoteCell(float x, float y);
+
   std::vector<Event> events_;
   std::string text_;
   std::size_t plain_from_ = 0;  // where the plain lines being composed start
+  bool cell_known_ = false;     // a cell event was kept: the record cell is (cell_x_, cell_y_)
+  float cell_x_ = 0, cell_y_ = 0;
+  bool plain_apart_ = false;  // a switch was left out behind the last event
   std::size_t limit_ = 0;
   std::function<void()> full_;
 };

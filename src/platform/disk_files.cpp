@@ -420,13 +420,18 @@ void DiskFileTable::Put(File& f, const char* data, std::size_t n) {
   if (!f.writing) Fail(f, "cannot write", EBADF);
   if (n == 0) return;
   f.written += n;
-  if (f.len + n <= f.buf.size()) {
+  // A large piece goes to the file from where it is once the bytes before
+  // it are written out: when they do not leave room for it, or when there
+  // are none, as at the start of each text of a file written text by text.
+  // Copying it into the buffer would cost more than the call it saves.
+  const bool large = n >= f.buf.size() / 2;
+  if (f.len + n <= f.buf.size() && !(large && f.len == 0)) {
     std::memcpy(f.buf.data() + f.len, data, n);
     f.len += n;
     return;
   }
   Flush(f);
-  if (n >= f.buf.size() / 2) {
+  if (large) {
     if (f.hashing) f.hasher.Add(data, n);
     if (const int err = f.os.Write(data, n)) Fail(f, "cannot write", err);
     return;

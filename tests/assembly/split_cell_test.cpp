@@ -72,5 +72,34 @@ TEST(SplitCell, NotedDrawLinesAreTakenWhereTheyHold) {
   }
 }
 
+// A noted draw line holds only at the whole start of a draw line right
+// behind an empty line, as the search finds one.
+TEST(SplitCell, NotedDrawLineHoldsOnlyBehindAnEmptyLine) {
+  const std::string draw = "        LWMDataAreaDrawPolygons  1, 3, 1,  ";
+  struct Case {
+    const char* name;
+    std::string blocks;
+    std::size_t at;
+    std::vector<std::int16_t> columns;
+  };
+  const Case cases[] = {
+      {"behind an empty line", "\r\n\r\n" + draw + "3,  28\r\n", 4, {7}},
+      {"at the start behind a line end", "\r\n" + draw + "3,  28\r\n", 2, {7}},
+      {"behind a line that is not empty", "ab\r\n" + draw + "3,  28\r\n", 4, {}},
+      {"behind no line end", "\r\nab" + draw + "3,  28\r\n", 4, {}},
+      {"cut short by the end of the block lines", "\r\n" + draw.substr(0, 30), 2, {}},
+      {"one letter changed at its end", "\r\n" + draw.substr(0, 30) + "t 1, 3", 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitCell cell;
+    cell.text = c.blocks + "Cellv EQU 1\r\n";
+    cell.draws = {{c.at, 7, 1}};
+    cell.noted = true;
+    IndexHeldCell(cell, c.blocks.size());
+    EXPECT_EQ(cell.area_x, c.columns);
+  }
+}
+
 }  // namespace
 }  // namespace kav

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assembly/sort.h"
+#include "lwm/number_text.h"
 #include "test_support.h"
 
 namespace kav {
@@ -60,6 +61,24 @@ TEST(CellBlocks, OutlineThatComesBackOpensASecondBlock) {
   EXPECT_EQ(f.Temp(), (Lines{"", "VTPStartCellID 0,  23,  208", "    datamark_v1  label word", R, c23,
                              "", "VTPStartCellID 0,  24,  208", "    datamark_v2  label word", R, c24,
                              "", "VTPStartCellID 0,  23,  208", "    datamark_v2  label word", R, c23}));
+}
+
+// The closing lines are put together from the number texts in place;
+// they must read as the number texts of their values, trimmed for the
+// label and the datamark number.
+TEST(CellBlocks, ClosingLinesHoldTheNumberTextsOfTheirValues) {
+  for (const float x : {0.0f, -0.0f, 1.0f, -1.0f, 9.0f, -10.0f, 255.0f, 999.0f, -768.0f, 1000.0f,
+                        32767.0f, -32768.0f, 0.5f}) {
+    const float y = -x / 2;
+    EXPECT_EQ(CellEquLine(x, y), "Cellv_" + TrimmedNumberText(x) + "_" + TrimmedNumberText(y) +
+                                     "    EQU  LWMCellID 0, 0, 3, " + NumberText(x) + ", " +
+                                     NumberText(y))
+        << x;
+  }
+  for (const int n : {0, 1, 9, 10, 999, 1000, 65535, -1})
+    EXPECT_EQ(DatamarkLine(n),
+              "    datamark_v" + TrimmedNumberText(static_cast<float>(n)) + "  label word")
+        << n;
 }
 
 TEST(CellBlocks, RunWithoutOutlineClosesCellMinusOne) {

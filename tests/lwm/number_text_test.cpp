@@ -62,9 +62,9 @@ TEST(NumberText, TrimmedAndConsoleForms) {
 }
 
 TEST(NumberText, WrittenInPlaceAsTheStringForm) {
-  // Values where a fast path for whole numbers could part from the full
-  // rounding: zeros, the edges of the whole range, values next to powers
-  // of ten and to the seventh digit, and the ends of single precision.
+  // Values where the fast paths for whole numbers (the looked-up small
+  // ones and the others) could part from the full rounding: zeros, the edges of the whole range,
+  // values next to powers of ten and to the seventh digit, and the ends of single precision.
   const float inf = std::numeric_limits<float>::infinity();
   std::vector<float> values = {
       0.0f,          -0.0f,          1,           -1,          9,           10,
@@ -81,12 +81,23 @@ TEST(NumberText, WrittenInPlaceAsTheStringForm) {
       values.push_back(-v);
     }
   }
+  // Whole values and halves on both sides of the looked-up small wholes
+  // and across their end, and the values next to that end.
+  for (int k = -2 * (kSmallWholes + 10); k <= 2 * (kSmallWholes + 10); ++k)
+    values.push_back(static_cast<float>(k) / 2);
+  for (const float edge : {0.0f, 1.0f, 9.0f, 99.0f, 255.0f, static_cast<float>(kSmallWholes)}) {
+    values.push_back(std::nextafter(edge, -inf));
+    values.push_back(std::nextafter(edge, inf));
+  }
   for (const float v : values) {
     const std::string expected = NumberText(v);
     ASSERT_LE(expected.size(), kNumberTextMax) << v;
     char text[kNumberTextMax + 1];
     text[kNumberTextMax] = '#';
     char* end = PutNumberText(text, v);
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), expected) << v;
+    EXPECT_EQ(text[kNumberTextMax], '#') << v;
+    end = PutLargerNumberText(text, v);
     EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), expected) << v;
     EXPECT_EQ(text[kNumberTextMax], '#') << v;
     std::string appended = "x";

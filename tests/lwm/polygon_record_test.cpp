@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "clip/finish.h"
 #include "lwm/record_log.h"
 #include "lwm/temp_index.h"
+#include "lwm/whole_number.h"
 #include "platform/run_error.h"
 #include "test_support.h"
 
@@ -79,6 +82,60 @@ TEST(Strip, VertexBeyondTheSixteenBitRangeStopsTheRun) {
   EXPECT_THROW(Strip(f.s.record, f.s.poly), RunError);
 }
 
+// Vertices that are all whole 16-bit values already are only stripped;
+// any other list is rounded first. Both must give what rounding each
+// vertex in turn and dropping repeated neighbours gives.
+TEST(Strip, WholeVerticesGiveWhatRoundingEachGives) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Points> lists = {
+      {{0, 0}, {-0.0f, 0}, {0, -0.0f}, {5, 5}, {5, 5}, {-0.0f, -0.0f}},
+      {{-32768, 32767}, {32767, -32768}, {32767, -32768}, {-1, 1}, {-32768, 32767}},
+      {{0.5f, 1.5f}, {2.5f, -0.5f}, {-1.5f, -2.5f}, {0, 2}, {-2, -2}, {-0.4f, 0.4f}},
+      {{-32768.5f, 32767.4f}, {-32768.4f, 32766.5f}, {-32768, 32766}, {1e-30f, -1e-30f}},
+      {{3, 3}, {32767.5f, 0}},
+      {{3, 3}, {-32769, 0}},
+      {{3, 3}, {40000, 0}},
+      {{3, 3}, {0, nan}},
+      {{3, 3}, {-inf, 0}},
+  };
+  auto reference = [](const Points& p) {
+    Points out;
+    for (const auto& [x, y] : p) {
+      const std::pair<float, float> v(RoundToInt16(x, "x"), RoundToInt16(y, "y"));
+      if (out.empty() || out.back() != v) out.push_back(v);
+    }
+    return out;
+  };
+  for (const Points& list : lists) {
+    // As it is, and with a vertex to round behind it, which leaves the
+    // whole list to the rounding.
+    for (const bool rounded : {false, true}) {
+      Points p = list;
+      if (rounded) p.emplace_back(7.5f, 7);
+      SCOPED_TRACE(::testing::Message() << p.size() << " vertices" << (rounded ? ", rounded" : ""));
+      RecordFixture f;
+      f.Set(p);
+      Points expected;
+      try {
+        expected = reference(p);
+      } catch (const RunError&) {
+        EXPECT_THROW(Strip(f.s.record, f.s.poly), RunError);
+        continue;
+      }
+      Strip(f.s.record, f.s.poly);
+      const Points held = f.Held();
+      EXPECT_EQ(held, expected);
+      // A negative zero is stored as zero, as its rounding gives it.
+      for (const auto& [x, y] : held)
+        for (const float v : {x, y})
+          if (v == 0) {
+            EXPECT_FALSE(std::signbit(v)) << x << "," << y;
+          }
+    }
+  }
+}
+
 TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
   RecordFixture f;
   f.s.block.KindCur = "; water";
@@ -93,6 +150,44 @@ TEST(PolygonRecord, SquareWithClosingVertexGivesTheFullRecord) {
                              "      LWMPoint  0,  255", ""}));
   EXPECT_EQ(f.s.block.Hoehe, "-9999");
   EXPECT_EQ(f.s.block.Frakt, "0");
+}
+
+// A full square is taken as stripping leaves it; any list that only
+// becomes one by stripping is stripped, and both write the same record and
+// leave the vertices as stripping leaves them.
+TEST(PolygonRecord, ListsThatStripToTheFullSquareWriteItsRecord) {
+  const std::vector<Points> lists = {
+      {{0, 0}, {255, 0}, {255, 255}, {0, 255}},
+      {{-0.0f, -0.0f}, {255, -0.0f}, {255, 255}, {-0.0f, 255}},
+      {{0.4f, -0.4f}, {254.6f, 0}, {255, 255.4f}, {0, 255}},
+      {{0, 0}, {255, 0}, {255, 0}, {255, 255}, {0, 255}},
+      {{0, 0}, {255, 0}, {255, 255}, {0, 255}, {0, 0}},
+  };
+  Lines expected;
+  for (const Points& list : lists) {
+    SCOPED_TRACE(::testing::Message() << list.size() << " vertices from " << list[1].first);
+    RecordFixture stripped;
+    stripped.Set(list);
+    Strip(stripped.s.record, stripped.s.poly);
+    DropClosingVertex(stripped.s.record, stripped.s.poly);
+    RecordFixture f;
+    f.s.block.KindCur = "; water";
+    f.Set(list);
+    WritePolygonHead(f.s);
+    const Points held = f.Held();
+    EXPECT_EQ(held, stripped.Held());
+    for (const auto& [x, y] : held)
+      for (const float v : {x, y})
+        if (v == 0) {
+          EXPECT_FALSE(std::signbit(v));
+        }
+    WritePolygonBody(f.s);
+    const Lines t = f.Temp();
+    if (expected.empty()) expected = t;
+    EXPECT_EQ(t, expected);
+  }
+  ASSERT_EQ(expected.size(), 10u);
+  EXPECT_EQ(expected[6], "      LWMPoint  255,  0");
 }
 
 TEST(PolygonRecord, CollapsingToTwoVerticesWritesNothing) {
@@ -239,17 +334,22 @@ TEST(PolygonRecord, RepeatedPairsWriteALongPieceAsJoinedRecords) {
 TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
   // Full squares are written from lines prepared for the attributes of
   // their polygon line; each must still be its own record, directly and
-  // through a record log, with another record and changes of kind line and
-  // altitude between them (one altitude text holds a long word, which puts
+  // through a record log, with another record and changes of kind line,
+  // altitude and fraction between them (two of them give the same polygon
+  // line from other texts; one altitude text holds a long word, which puts
   // the polygon line among the lines that are classified).
   struct Step {
     const char* kind;
     const char* hoehe;
     bool square;
+    const char* frakt = "";
   };
   const Step steps[] = {
-      {"; water", "", true},          {"; water", "", true},    {"; land", "", true},
-      {"; water", "12", true},        {"; water", "12", false}, {"; water", "12", true},
+      {"; water", "", true},          {"; water", "", true},
+      {"; land", "", true},           {"; water", "12", true},
+      {"; water", "12", false},       {"; water", "12", true},
+      {"; water", "12", true, "5"},   {"; water", "12", true},
+      {"; water", "1, 2", true, "3"}, {"; water", "1", true, "2, 3"},
       {"; water", "Seventeen", true}, {"; water", "", true},
   };
   Lines expected;
@@ -257,7 +357,7 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     const Step& st = steps[k];
     const std::string area = " " + std::to_string(k);
     const std::string attr = std::string(st.kind == std::string("; land") ? "1" : "0") + ", " +
-                             (*st.hoehe ? st.hoehe : "-9999") + ", 0";
+                             (*st.hoehe ? st.hoehe : "-9999") + ", " + (*st.frakt ? st.frakt : "0");
     expected.push_back("");
     expected.push_back("        LWMDataAreaDrawPolygons  1, 3, 1, " + area + ",  3");
     expected.push_back(st.kind);
@@ -279,7 +379,7 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
     for (std::size_t k = 0; k < std::size(steps); ++k) {
       f.s.block.KindCur = steps[k].kind;
       f.s.block.Hoehe = steps[k].hoehe;
-      f.s.block.Frakt = "";
+      f.s.block.Frakt = steps[k].frakt;
       f.s.place.CelAreaX = static_cast<float>(k);
       f.s.place.CelAreaY = 3;
       if (steps[k].square)

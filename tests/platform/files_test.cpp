@@ -261,6 +261,47 @@ TEST(FileTable, WorkFilesReadBackAreCheckedChunkByChunk) {
   EXPECT_THROW(files.Close(3), RunError);
 }
 
+// Pieces of every size around half the buffer (256 KiB), the size from
+// which a piece goes to the file straight through, into an empty buffer
+// and behind bytes waiting in it: the file holds them in order, its hashes
+// match what reading it back finds, and after a rewrite only the new text
+// is there.
+TEST(FileTable, PiecesAroundHalfTheBufferAreWrittenInOrder) {
+  constexpr std::size_t kHalf = std::size_t{1} << 17;
+  const std::size_t sizes[] = {kHalf,     10,        kHalf - 1, kHalf + 1,     3,
+                               2 * kHalf, kHalf + 5, 7,         2 * kHalf + 9, kHalf};
+  test::ScratchDir dir;
+  DiskFileTable files(dir.path());
+  std::string text;
+  files.CreateWorkFile(3, "w");
+  for (std::size_t k = 0; k < std::size(sizes); ++k) {
+    std::string piece(sizes[k], static_cast<char>('a' + k));
+    for (std::size_t i = 0; i < piece.size(); i += 997) piece[i] = static_cast<char>('0' + i % 10);
+    files.WriteBytes(3, piece);
+    text += piece;
+    EXPECT_EQ(files.Written(3), text.size()) << k;
+  }
+  files.Close(3);
+  EXPECT_TRUE(dir.Read("w") == text);
+  files.OpenRead(3, "w");
+  std::string got;
+  files.ReadRange(3, 0, text.size(), got);
+  EXPECT_TRUE(got == text);
+  files.Close(3);
+
+  // Written anew, text by text, as the split cells are.
+  files.CreateWorkFile(4, "v", false);
+  for (const std::size_t size : {kHalf + 3, kHalf - 3, 2 * kHalf + 1}) {
+    files.Rewrite(4, false);
+    const std::string t(size, 'x');
+    files.WriteBytes(4, t);
+    files.WriteBytes(4, "end");
+    files.Flush(4);
+    EXPECT_TRUE(dir.Read("v") == t + "end") << size;
+  }
+  files.Close(4);
+}
+
 // A work file written as one never read back is refused when it is opened
 // for reading: it has no hashes to check it by.
 TEST(FileTable, AWorkFileWrittenNotToBeReadBackIsRefused) {
