@@ -79,8 +79,8 @@ void ContinueOutline(OutlineParts& s) {
   ContinueFrom(s, line, ReadVertex(s.lines.CurLine));
 }
 
-void ContinueWithVertex(OutlineParts& s, float x, float y) {
-  ContinueFrom(s, InputLine(s.io.files), {x, y});
+void ContinueWithVertex(OutlineParts& s, long line, float x, float y) {
+  ContinueFrom(s, line, {x, y});
 }
 
 namespace {
