@@ -1,5 +1,6 @@
 #include "statements/complete_statement.h"
 
+#include <array>
 #include <cstring>
 
 #include "clip/finish_pool.h"
@@ -58,34 +59,87 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Where a line appended by AppendUpToComment ends, and whether it has a ")".
-struct AppendedText {
-  std::size_t length = 0;  // bytes of the text before its first ";"
-  bool closes = false;
+// The bytes a line scan stops at; all others are copied as they stand.
+enum ByteClass : unsigned char { kPlain, kBlank, kTab, kClose, kComment, kLf, kCr };
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> c{};
+  c[' '] = kBlank;
+  c['\t'] = kTab;
+  c[')'] = kClose;
+  c[';'] = kComment;
+  c['\n'] = kLf;
+  c['\r'] = kCr;
+  return c;
+}();
+
+// A line of the input buffer, as ScanLine read it.
+struct ScannedLine {
+  std::size_t next = 0;    // where the next line begins
+  std::size_t length = 0;  // bytes of its text: up to its first ";", without the line end
+  bool closes = false;     // whether that text holds a ")"
 };
 
-// AppendClosedUp for the text of a line up to its first ";", in one pass:
-// runs of other bytes are appended whole.
-AppendedText AppendUpToComment(std::string& line, std::string_view text) {
-  const char* const p = text.data();
-  const std::size_t n = text.size();
-  AppendedText a;
-  std::size_t i = 0;
-  for (;;) {
-    std::size_t j = i;
-    for (; j < n; ++j) {
-      const char c = p[j];
-      if (c == ' ' || c == '\t' || c == ';') break;
-      a.closes = a.closes || c == ')';
+// Appends the text of the line at p[at] on to line closed up, as reading it
+// with ReadStatementText and appending it with AppendClosedUp does, in one
+// pass that copies the stretches already in normal form whole. False, with
+// nothing appended, when the buffer p[0, n) ends before the line's LF.
+bool ScanLine(std::string& line, const char* p, std::size_t n, std::size_t at,
+              ScannedLine* scanned) {
+  const std::size_t old = line.size();
+  // Whether the text so far ends with a blank, the bytes not appended yet
+  // included.
+  bool blank = old > 0 && line[old - 1] == ' ';
+  bool closes = false;
+  std::size_t copy_from = at;
+  for (std::size_t j = at;; ++j) {
+    if (j == n) {
+      line.resize(old);
+      return false;
     }
-    line.append(p + i, j - i);
-    if (j == n || p[j] == ';') {
-      a.length = j;
-      return a;
+    const unsigned char k = kByteClasses[static_cast<unsigned char>(p[j])];
+    if (k == kPlain || (k == kBlank && !blank)) {
+      blank = k == kBlank;
+      continue;
     }
-    if (line.empty() || line.back() != ' ') line.push_back(' ');
-    for (++j; j < n && IsBlank(p[j]);) ++j;
-    i = j;
+    if (k == kClose) {
+      closes = true;
+      blank = false;
+      continue;
+    }
+    // A CR is the line end only right in front of the LF.
+    if (k == kCr && j + 1 < n && p[j + 1] != '\n') {
+      blank = false;
+      continue;
+    }
+    line.append(p + copy_from, j - copy_from);
+    copy_from = j + 1;
+    if (k == kBlank) continue;
+    if (k == kTab) {
+      if (!blank) line.push_back(' ');
+      blank = true;
+      continue;
+    }
+    // The end of the text: ";", LF, or CR LF; the comment is passed over.
+    std::size_t lf = j;
+    if (k == kComment) {
+      const void* found = std::memchr(p + j, '\n', n - j);
+      if (!found) {
+        line.resize(old);
+        return false;
+      }
+      lf = static_cast<std::size_t>(static_cast<const char*>(found) - p);
+    } else if (k == kCr) {
+      if (j + 1 == n) {
+        line.resize(old);
+        return false;
+      }
+      lf = j + 1;
+    }
+    scanned->next = lf + 1;
+    scanned->length = j - at;
+    scanned->closes = closes;
+    return true;
   }
 }
 
@@ -181,18 +235,14 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
     std::size_t at = 0;
     long lines = 0;
     std::string_view last;
-    while (!closes && at < buffered.size()) {
-      const void* lf = std::memchr(p + at, '\n', buffered.size() - at);
-      if (!lf) break;
-      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - p);
-      // A CR in front of the LF belongs to the line end, as ReadLine has it.
-      const std::size_t text_end = end > at && p[end - 1] == '\r' ? end - 1 : end;
-      const std::string_view text(p + at, text_end - at);
-      last_start = line.size();
-      const AppendedText appended = AppendUpToComment(line, text);
-      closes = appended.closes;
-      last = text.substr(0, appended.length);
-      at = end + 1;
+    ScannedLine scanned;
+    while (!closes) {
+      const std::size_t start = line.size();
+      if (!ScanLine(line, p, buffered.size(), at, &scanned)) break;
+      last_start = start;
+      closes = scanned.closes;
+      last = buffered.substr(at, scanned.length);
+      at = scanned.next;
       ++lines;
     }
     if (lines > 0) {

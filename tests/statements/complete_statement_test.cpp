@@ -194,6 +194,8 @@ TEST(CollectStatement, ReadsAsLineByLineReadingDoes) {
       {kList, "", "  20 0 2 )"},
       {kList, " 10 0 1", "\n   \n\t\n 20 0 2\n\n )\nnext\n"},
       {kList, " 10 0 1", "  20 0 2\n  30 0 3 )"},
+      {kList, " 10 0 1", "  20 0 2\n  30 0 3 ) ; c"},
+      {kList, " 10 0 1", "  20 0 2\n  30 0 3 ) \r"},
       {kList, " 10 0 1", "  20 0 2\n  30 0 3\n"},
       {kList, " 10 0 1", ""},
       {kList, "\t10  0\t1 ", "  20 0 2 )\nnext\n"},
@@ -216,6 +218,10 @@ TEST(CollectStatement, ReadsAsLineByLineReadingDoes) {
     std::string list(static_cast<std::size_t>(shift), ' ');
     for (int k = 0; k < 40000; ++k) list += k % 2 ? "  20 0 2\r\n" : " 3.5 0 -4\n";
     cases.push_back({kList, " 10 0 1", list + " )\nnext\n"});
+    // The same with comments, TABs and CRs inside the lines.
+    std::string odd(static_cast<std::size_t>(shift), '\t');
+    for (int k = 0; k < 30000; ++k) odd += k % 2 ? " 2\t0 \t2 ; ) c\r\n" : "\t3.5 0\r-4\n";
+    cases.push_back({kList, " 10 0 1", odd + " 1 0 1 ; ) c"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement + "|" + c.closing + "|" + c.input.substr(0, 60));
