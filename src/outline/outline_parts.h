@@ -43,8 +43,8 @@ struct ContinuationValues {
 
 struct ContinuationPoints {
   GrowList<double> XPunkt, YPunkt;          // intermediate points of a continuation, in degrees
-  // The coordinate fields of a RoadLineTo, views into the statement text
-  // (NextLine), valid while it stays unchanged.
+  // The coordinate fields of a RoadLineTo traced in inverted order, views
+  // into the statement text (NextLine), valid while it stays unchanged.
   GrowList<std::string_view> XLineTo, YLineTo;
 };
 

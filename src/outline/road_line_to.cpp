@@ -13,40 +13,57 @@ namespace kav {
 namespace {
 
 // Every vertex takes three blank-terminated fields; the middle one, the
-// altitude, is dropped. The scan ends at the first incomplete group. The
-// fields are views into line.
-void SplitVertices(std::string_view line, ContinuationValues& cont, ContinuationPoints& points) {
-  const std::size_t n = line.size();
-  const char* const p = line.data();
-  constexpr std::size_t kNone = std::string_view::npos;
+// altitude, is dropped. The fields are views into the statement text,
+// given from its first "(" on: the first vertex even when its group is
+// incomplete, the others up to the first incomplete group.
+class VertexGroups {
+ public:
+  explicit VertexGroups(std::string_view line) : line_(line) {
+    const std::size_t open = line.find('(');
+    d_ = BlankFrom(open == kNone ? 0 : open + 1);
+  }
+  bool Next(std::string_view* x, std::string_view* y) {
+    if (d_ == kNone && !first_) return false;
+    const std::size_t a = d_;
+    const std::size_t b = BlankAfter(a);
+    const std::size_t c = BlankAfter(b);
+    d_ = BlankAfter(c);
+    if (d_ == kNone && !first_) return false;
+    first_ = false;
+    *x = Field(a, b);
+    *y = Field(c, d_);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
   // The first blank at or behind i.
-  auto blank_from = [p, n](std::size_t i) {
+  std::size_t BlankFrom(std::size_t i) const {
+    const std::size_t n = line_.size();
+    const char* const p = line_.data();
     while (i < n && p[i] != ' ') ++i;
     return i < n ? i : kNone;
-  };
-  auto blank_after = [&](std::size_t i) { return i == kNone ? kNone : blank_from(i + 1); };
+  }
+  std::size_t BlankAfter(std::size_t i) const { return i == kNone ? kNone : BlankFrom(i + 1); }
   // The text behind blank from up to and including blank to.
-  auto field = [line](std::size_t from, std::size_t to) {
-    return from == kNone || to == kNone ? std::string_view() : line.substr(from + 1, to - from);
-  };
-  const std::size_t open = line.find('(');
-  std::size_t a = blank_from(open == kNone ? 0 : open + 1);
-  std::size_t b = blank_after(a);
-  std::size_t c = blank_after(b);
-  std::size_t d = blank_after(c);
-  cont.nLineTo = 1;
-  points.XLineTo[1] = field(a, b);
-  points.YLineTo[1] = field(c, d);
-  while (d != kNone) {
-    a = d;
-    b = blank_after(a);
-    c = blank_after(b);
-    d = blank_after(c);
-    if (d != kNone) {
-      cont.nLineTo += 1;
-      points.XLineTo[cont.nLineTo] = field(a, b);
-      points.YLineTo[cont.nLineTo] = field(c, d);
-    }
+  std::string_view Field(std::size_t from, std::size_t to) const {
+    return from == kNone || to == kNone ? std::string_view() : line_.substr(from + 1, to - from);
+  }
+
+  std::string_view line_;
+  std::size_t d_;
+  bool first_ = true;
+};
+
+// All vertex fields of a RoadLineTo, kept for the inverted order.
+void SplitVertices(std::string_view line, ContinuationValues& cont, ContinuationPoints& points) {
+  VertexGroups groups(line);
+  cont.nLineTo = 0;
+  std::string_view x, y;
+  while (groups.Next(&x, &y)) {
+    cont.nLineTo += 1;
+    points.XLineTo[cont.nLineTo] = x;
+    points.YLineTo[cont.nLineTo] = y;
   }
 }
 
@@ -74,11 +91,10 @@ bool PlainField(std::string_view field) {
 
 // Continues the outline to vertex k of the RoadLineTo, whose statement
 // ended on input line `line`.
-void ContinueToLineToVertex(OutlineParts& s, long line, int k) {
-  const std::string_view x = s.points.XLineTo[k];
-  const std::string_view y = s.points.YLineTo[k];
+void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::string_view y,
+                      bool last) {
   // The statement of the last vertex stays in CurLine, as it is written.
-  if (k != s.cont.nLineTo && PlainField(x) && PlainField(y)) {
+  if (!last && PlainField(x) && PlainField(y)) {
     ContinueWithVertex(s, line, static_cast<float>(ReadNumber(x)),
                        static_cast<float>(ReadNumber(y)));
     return;
@@ -118,14 +134,28 @@ void RoadLineToFrom(OutlineParts& s, long began) {
   // The statement moves to NextLine, which holds it while the fields are
   // read; CurLine is written anew for the last vertex at the latest.
   std::swap(s.lines.NextLine, s.lines.CurLine);
-  SplitVertices(s.lines.NextLine, s.cont, s.points);
   // No vertex reads further input: all are of the line read last.
   const long line = InputLine(s.io.files);
   if (s.context.InvertFlag == 1) {
-    for (int k = s.cont.nLineTo - 1; k >= 1; --k) ContinueToLineToVertex(s, line, k);
-    ContinueToLineToVertex(s, line, s.cont.nLineTo);
+    SplitVertices(s.lines.NextLine, s.cont, s.points);
+    ContinuationPoints& p = s.points;
+    const int n = s.cont.nLineTo;
+    for (int k = n - 1; k >= 1; --k) ContinueToVertex(s, line, p.XLineTo[k], p.YLineTo[k], false);
+    ContinueToVertex(s, line, p.XLineTo[n], p.YLineTo[n], true);
   } else {
-    for (int k = 1; k <= s.cont.nLineTo; ++k) ContinueToLineToVertex(s, line, k);
+    // Each vertex as its group is cut, one group behind: the last one is
+    // known when no group follows.
+    VertexGroups groups(s.lines.NextLine);
+    std::string_view x, y, next_x, next_y;
+    groups.Next(&x, &y);
+    s.cont.nLineTo = 1;
+    while (groups.Next(&next_x, &next_y)) {
+      ContinueToVertex(s, line, x, y, false);
+      x = next_x;
+      y = next_y;
+      s.cont.nLineTo += 1;
+    }
+    ContinueToVertex(s, line, x, y, true);
   }
   s.context.InvertFlag = 0;
 }
