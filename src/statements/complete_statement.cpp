@@ -231,6 +231,9 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
     // The whole lines the input buffer holds, read where they stand.
     const std::string_view buffered =
         files.IsOpen(kInputFile) ? files.Buffered(kInputFile) : std::string_view();
+    // Room for all of them, which in normal form take no more bytes than
+    // they hold: the statement grows at most once for each buffer.
+    line.reserve(line.size() + buffered.size());
     const char* const p = buffered.data();
     std::size_t at = 0;
     long lines = 0;
