@@ -74,6 +74,11 @@ bool WithoutVertex(const std::string& line) {
   return BlankAfter(line, a) == 0 || close <= a + 1;
 }
 
+// A field without the blank that ends it.
+std::string_view FieldText(std::string_view field) {
+  return field.ends_with(' ') ? field.substr(0, field.size() - 1) : field;
+}
+
 // A vertex field as SplitVertices cuts it: text with no blank, TAB or
 // bracket, and the blank that ends it. The continuation statement made of
 // two such fields is complete, its normal form has each field followed by
@@ -89,16 +94,9 @@ bool PlainField(std::string_view field) {
   return true;
 }
 
-// Continues the outline to vertex k of the RoadLineTo, whose statement
-// ended on input line `line`.
-void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::string_view y,
-                      bool last) {
-  // The statement of the last vertex stays in CurLine, as it is written.
-  if (!last && PlainField(x) && PlainField(y)) {
-    ContinueWithVertex(s, line, static_cast<float>(ReadNumber(x)),
-                       static_cast<float>(ReadNumber(y)));
-    return;
-  }
+// Continues the outline through the continuation statement of the fields
+// x and y, which stays in CurLine.
+void ContinueWithStatement(OutlineParts& s, std::string_view x, std::string_view y) {
   s.lines.CurLine.assign("RoadCont( ");
   s.lines.CurLine += x;
   s.lines.CurLine += " 0 ";
@@ -106,6 +104,28 @@ void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::strin
   s.lines.CurLine += " ) ";
   CompleteStatement(s);
   ContinueOutline(s);
+}
+
+// Continues the outline to the vertex of the fields x and y of a RoadLineTo
+// whose statement ended on input line `line`; last is its last vertex.
+void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::string_view y,
+                      bool last) {
+  // The statement of the last vertex stays in CurLine, as it is written.
+  if (last) {
+    ContinueWithStatement(s, x, y);
+    return;
+  }
+  // Most fields are short decimals, which are plain and read in one pass.
+  if (double vx, vy; ReadShortDecimal(FieldText(x), &vx) && ReadShortDecimal(FieldText(y), &vy)) {
+    ContinueWithVertex(s, line, static_cast<float>(vx), static_cast<float>(vy));
+    return;
+  }
+  if (PlainField(x) && PlainField(y)) {
+    ContinueWithVertex(s, line, static_cast<float>(ReadNumber(x)),
+                       static_cast<float>(ReadNumber(y)));
+    return;
+  }
+  ContinueWithStatement(s, x, y);
 }
 
 }  // namespace

@@ -212,6 +212,11 @@ TEST(CollectStatement, ReadsAsLineByLineReadingDoes) {
       {kList, "", std::string(300000, '\t') + "30 0 3 ) x\nnext\n"},
       {kList, "", " 20 0 2" + std::string(300000, ' ') + ")\r\nnext\n"},
   };
+  // Blank runs and TABs at every place of the first words of a line.
+  for (std::size_t k = 0; k < 18; ++k) {
+    const std::string fill(k, '7');
+    cases.push_back({kList, "", fill + "  0  " + fill + "\t 1\n" + fill + " \t\t 2 0 3 )\n"});
+  }
   // Many short lines, shifted so that the end of the buffer falls in each
   // place of a line once: in a number, in the blanks, between CR and LF.
   for (int shift = 0; shift < 11; ++shift) {
