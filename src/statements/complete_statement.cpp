@@ -97,6 +97,11 @@ bool ScanLine(std::string& line, const char* p, std::size_t n, std::size_t at,
       line.resize(old);
       return false;
     }
+    // Digits, points, signs and letters first, without the table.
+    if (p[j] > ')' && p[j] != ';') {
+      blank = false;
+      continue;
+    }
     const unsigned char k = kByteClasses[static_cast<unsigned char>(p[j])];
     if (k == kPlain || (k == kBlank && !blank)) {
       blank = k == kBlank;
