@@ -70,8 +70,12 @@ void SplitVertices(std::string_view line, ContinuationValues& cont, Continuation
 // No field at all between "(" and ")".
 bool WithoutVertex(const std::string& line) {
   const std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
-  const std::size_t close = a == 0 ? 0 : Pos(line, ")", a + 1);
-  return BlankAfter(line, a) == 0 || close <= a + 1;
+  if (BlankAfter(line, a) == 0) return true;
+  // The first ")" behind that blank stands right behind it, or there is
+  // none; the last ")" of the line tells the latter without a search
+  // through all the fields.
+  const std::size_t last_close = line.rfind(')');
+  return (a < line.size() && line[a] == ')') || last_close == std::string::npos || last_close < a;
 }
 
 // A field without the blank that ends it.

@@ -165,6 +165,28 @@ TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   EXPECT_EQ(t.f.con.diagnostics.size(), 1u);
 }
 
+// A RoadLineTo has no vertex when nothing stands between the blank behind
+// its "(" and the first ")" behind that blank, or when no ")" follows it.
+TEST(RoadLineTo, WithoutAFieldBeforeItsClosingItHasNoVertex) {
+  struct Case {
+    const char* statement;
+    bool vertices;
+  } cases[] = {
+      {"RoadLineTo( )", false},     {"RoadLineTo( ) 10 0 1 )", false}, {"RoadLineTo()", false},
+      {"Q)( 10 0 1 20", false},     {"Q)( 10 0 1 ) 20", true},         {"RoadLineTo( 10 )", true},
+      {"RoadLineTo(10 0 1)", true}, {"RoadLineTo( x)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    LineTo t(std::string(c.statement) + "\n");
+    t.Run();
+    EXPECT_EQ(!t.TracedX().empty(), c.vertices);
+    const bool warned =
+        test::HasDiagnostic(t.f.con, "kavelor: warning: in.sca:2: RoadLineTo without");
+    EXPECT_EQ(warned, !c.vertices);
+  }
+}
+
 TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
   // Each vertex is traced as "RoadCont( X 0 Y ) " would be, whatever the
   // number text: signs, exponents, stray points and text that is no number.
