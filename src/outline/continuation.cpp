@@ -79,8 +79,8 @@ void ContinueOutline(OutlineParts& s) {
   ContinueFrom(s, line, ReadVertex(s.lines.CurLine));
 }
 
-void ContinueWithVertex(OutlineParts& s, float x, float y) {
-  ContinueFrom(s, InputLine(s.io.files), {x, y});
+void ContinueWithVertex(OutlineParts& s, long line, float x, float y) {
+  ContinueFrom(s, line, {x, y});
 }
 
 namespace {
@@ -134,7 +134,7 @@ bool LeaveToFinisher(const OutlineParts& s) {
 }
 
 // Leaves the segment to the new vertex pending; the vertex is placed at
-// once, which tells whether the trace leaves its first area.
+// once, which tells whether the trace leaves its first area, until it has.
 void LeavePending(OutlineParts& s) {
   TracePoints& p = s.traced;
   if (p.PendingLon.empty()) {
@@ -145,6 +145,9 @@ void LeavePending(OutlineParts& s) {
   }
   p.PendingLon.push_back(s.cont.XContPos);
   p.PendingLat.push_back(s.cont.YContPos);
+  // Once the trace has left its first area, a vertex's place tells nothing
+  // more: the finishing thread places every point anew before it uses it.
+  if (s.clip.TraceLeft) return;
   PointInArea(s.cont.XContPos, s.cont.YContPos, s.place.XCellP, s.place.YCellP, s.place.XCell,
               s.place.YCell, s.place.CelAOldX, s.place.CelAOldY);
   NotePendingVertex(s);

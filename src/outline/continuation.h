@@ -6,8 +6,8 @@
 namespace kav {
 
 void ContinueOutline(OutlineParts& s);
-// The same for a continuation statement whose arguments read as the vertex
-// (x, y), without its text.
-void ContinueWithVertex(OutlineParts& s, float x, float y);
+// The same for a continuation statement of input line `line` whose
+// arguments read as the vertex (x, y), without its text.
+void ContinueWithVertex(OutlineParts& s, long line, float x, float y);
 
 }  // namespace kav

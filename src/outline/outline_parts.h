@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/grow_list.h"
 #include "statements/statement_parts.h"
@@ -42,7 +43,9 @@ struct ContinuationValues {
 
 struct ContinuationPoints {
   GrowList<double> XPunkt, YPunkt;          // intermediate points of a continuation, in degrees
-  GrowList<std::string> XLineTo, YLineTo;  // the coordinate fields of a RoadLineTo
+  // The coordinate fields of a RoadLineTo traced in inverted order, views
+  // into the statement text (NextLine), valid while it stays unchanged.
+  GrowList<std::string_view> XLineTo, YLineTo;
 };
 
 

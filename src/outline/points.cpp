@@ -123,7 +123,10 @@ void PointsToOutline(OutlineParts& s) {
     // The statements read the text in normal form, in which it is short
     // however many blanks the list holds.
     s.context.FirstPoint = text.ClosedUp();
-    s.lines.CurLine = kStartHead + s.context.FirstPoint + " )";
+    // Written in place: CurLine keeps the room the last list took.
+    s.lines.CurLine.assign(kStartHead);
+    s.lines.CurLine += s.context.FirstPoint;
+    s.lines.CurLine += " )";
     CompleteStatement(s);
     StartOutline(s);
     s.lines.CurLine = " RoadLineTo( ";

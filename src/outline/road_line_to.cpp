@@ -1,7 +1,10 @@
 #include "outline/road_line_to.h"
 
-#include "platform/text.h"
+#include <string_view>
+#include <utility>
+
 #include "outline/continuation.h"
+#include "platform/text.h"
 #include "statements/complete_statement.h"
 #include "statements/input_lines.h"
 
@@ -9,55 +12,82 @@ namespace kav {
 
 namespace {
 
-// Reads the lines up to the one with ")", comments cut, and puts the
-// closing text in front of the ")".
-void Collect(StatementParts& s, long began, const std::string& closing) {
-  do {
-    ReadStatementText(s.io.files, s.out.InFileName, began, s.lines.NextLine);
-    AppendJoinedLine(s.lines.CurLine, s.lines.NextLine);
-  } while (Pos(s.lines.NextLine, ")") == 0);
-  CompleteStatement(s);
-  const std::size_t close = Pos(s.lines.CurLine, ")");
-  s.lines.CurLine.resize(close - 1);
-  s.lines.CurLine += closing;
-  s.lines.CurLine += " ) ";
-}
-
 // Every vertex takes three blank-terminated fields; the middle one, the
-// altitude, is dropped. The scan ends at the first incomplete group.
-void SplitVertices(const std::string& line, ContinuationValues& cont, ContinuationPoints& points) {
-  std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
-  std::size_t b = BlankAfter(line, a);
-  std::size_t c = BlankAfter(line, b);
-  std::size_t d = BlankAfter(line, c);
-  cont.nLineTo = 1;
-  points.XLineTo[1] = BetweenView(line, a + 1, b + 1);
-  points.YLineTo[1] = BetweenView(line, c + 1, d + 1);
-  while (d > 0) {
-    a = d;
-    b = BlankAfter(line, a);
-    c = BlankAfter(line, b);
-    d = BlankAfter(line, c);
-    if (d > 0) {
-      cont.nLineTo += 1;
-      points.XLineTo[cont.nLineTo] = BetweenView(line, a + 1, b + 1);
-      points.YLineTo[cont.nLineTo] = BetweenView(line, c + 1, d + 1);
-    }
+// altitude, is dropped. The fields are views into the statement text,
+// given from its first "(" on: the first vertex even when its group is
+// incomplete, the others up to the first incomplete group.
+class VertexGroups {
+ public:
+  explicit VertexGroups(std::string_view line) : line_(line) {
+    const std::size_t open = line.find('(');
+    d_ = BlankFrom(open == kNone ? 0 : open + 1);
+  }
+  bool Next(std::string_view* x, std::string_view* y) {
+    if (d_ == kNone && !first_) return false;
+    const std::size_t a = d_;
+    const std::size_t b = BlankAfter(a);
+    const std::size_t c = BlankAfter(b);
+    d_ = BlankAfter(c);
+    if (d_ == kNone && !first_) return false;
+    first_ = false;
+    *x = Field(a, b);
+    *y = Field(c, d_);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
+  // The first blank at or behind i.
+  std::size_t BlankFrom(std::size_t i) const {
+    const std::size_t n = line_.size();
+    const char* const p = line_.data();
+    while (i < n && p[i] != ' ') ++i;
+    return i < n ? i : kNone;
+  }
+  std::size_t BlankAfter(std::size_t i) const { return i == kNone ? kNone : BlankFrom(i + 1); }
+  // The text behind blank from up to and including blank to.
+  std::string_view Field(std::size_t from, std::size_t to) const {
+    return from == kNone || to == kNone ? std::string_view() : line_.substr(from + 1, to - from);
+  }
+
+  std::string_view line_;
+  std::size_t d_;
+  bool first_ = true;
+};
+
+// All vertex fields of a RoadLineTo, kept for the inverted order.
+void SplitVertices(std::string_view line, ContinuationValues& cont, ContinuationPoints& points) {
+  VertexGroups groups(line);
+  cont.nLineTo = 0;
+  std::string_view x, y;
+  while (groups.Next(&x, &y)) {
+    cont.nLineTo += 1;
+    points.XLineTo[cont.nLineTo] = x;
+    points.YLineTo[cont.nLineTo] = y;
   }
 }
 
 // No field at all between "(" and ")".
 bool WithoutVertex(const std::string& line) {
   const std::size_t a = Pos(line, " ", Pos(line, "(") + 1);
-  const std::size_t close = a == 0 ? 0 : Pos(line, ")", a + 1);
-  return BlankAfter(line, a) == 0 || close <= a + 1;
+  if (BlankAfter(line, a) == 0) return true;
+  // The first ")" behind that blank stands right behind it, or there is
+  // none; the last ")" of the line tells the latter without a search
+  // through all the fields.
+  const std::size_t last_close = line.rfind(')');
+  return (a < line.size() && line[a] == ')') || last_close == std::string::npos || last_close < a;
+}
+
+// A field without the blank that ends it.
+std::string_view FieldText(std::string_view field) {
+  return field.ends_with(' ') ? field.substr(0, field.size() - 1) : field;
 }
 
 // A vertex field as SplitVertices cuts it: text with no blank, TAB or
 // bracket, and the blank that ends it. The continuation statement made of
 // two such fields is complete, its normal form has each field followed by
 // one blank, and its arguments read as the fields' numbers.
-bool PlainField(const std::string& field) {
+bool PlainField(std::string_view field) {
   const std::size_t n = field.size();
   const std::size_t text = n > 0 && field[n - 1] == ' ' ? n - 1 : n;
   if (text == 0) return false;
@@ -68,15 +98,9 @@ bool PlainField(const std::string& field) {
   return true;
 }
 
-// Continues the outline to vertex k of the RoadLineTo.
-void ContinueToLineToVertex(OutlineParts& s, int k) {
-  const std::string& x = s.points.XLineTo[k];
-  const std::string& y = s.points.YLineTo[k];
-  // The statement of the last vertex stays in CurLine, as it is written.
-  if (k != s.cont.nLineTo && PlainField(x) && PlainField(y)) {
-    ContinueWithVertex(s, static_cast<float>(ReadNumber(x)), static_cast<float>(ReadNumber(y)));
-    return;
-  }
+// Continues the outline through the continuation statement of the fields
+// x and y, which stays in CurLine.
+void ContinueWithStatement(OutlineParts& s, std::string_view x, std::string_view y) {
   s.lines.CurLine.assign("RoadCont( ");
   s.lines.CurLine += x;
   s.lines.CurLine += " 0 ";
@@ -86,18 +110,42 @@ void ContinueToLineToVertex(OutlineParts& s, int k) {
   ContinueOutline(s);
 }
 
+// Continues the outline to the vertex of the fields x and y of a RoadLineTo
+// whose statement ended on input line `line`; last is its last vertex.
+void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::string_view y,
+                      bool last) {
+  // The statement of the last vertex stays in CurLine, as it is written.
+  if (last) {
+    ContinueWithStatement(s, x, y);
+    return;
+  }
+  // Most fields are short decimals, which are plain and read in one pass.
+  if (double vx, vy; ReadShortDecimal(FieldText(x), &vx) && ReadShortDecimal(FieldText(y), &vy)) {
+    ContinueWithVertex(s, line, static_cast<float>(vx), static_cast<float>(vy));
+    return;
+  }
+  if (PlainField(x) && PlainField(y)) {
+    ContinueWithVertex(s, line, static_cast<float>(ReadNumber(x)),
+                       static_cast<float>(ReadNumber(y)));
+    return;
+  }
+  ContinueWithStatement(s, x, y);
+}
+
 }  // namespace
 
 void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.io.files)); }
 
 void RoadLineToFrom(OutlineParts& s, long began) {
-  const std::string closing = s.context.FirstPoint;
+  const std::string closing = std::move(s.context.FirstPoint);
   s.context.FirstPoint.clear();
-  if (Pos(s.lines.CurLine, ")") == 0) Collect(s, began, closing);
-  CompleteStatement(s);
-  s.lines.NextLine = s.lines.CurLine;
+  if (Pos(s.lines.CurLine, ")") == 0)
+    CollectStatement(s, began, closing);
+  else
+    CompleteStatement(s);
 
-  if (s.trace.OutlineOpen != 1 || WithoutVertex(s.lines.NextLine)) {
+  if (s.trace.OutlineOpen != 1 || WithoutVertex(s.lines.CurLine)) {
+    s.lines.NextLine = s.lines.CurLine;
     if (s.trace.OutlineOpen == 0) {
       Warn(s.out, began, "RoadLineTo before any outline start is ignored");
     } else if (s.trace.OutlineOpen == 1) {
@@ -107,12 +155,31 @@ void RoadLineToFrom(OutlineParts& s, long began) {
     return;
   }
 
-  SplitVertices(s.lines.NextLine, s.cont, s.points);
+  // The statement moves to NextLine, which holds it while the fields are
+  // read; CurLine is written anew for the last vertex at the latest.
+  std::swap(s.lines.NextLine, s.lines.CurLine);
+  // No vertex reads further input: all are of the line read last.
+  const long line = InputLine(s.io.files);
   if (s.context.InvertFlag == 1) {
-    for (int k = s.cont.nLineTo - 1; k >= 1; --k) ContinueToLineToVertex(s, k);
-    ContinueToLineToVertex(s, s.cont.nLineTo);
+    SplitVertices(s.lines.NextLine, s.cont, s.points);
+    ContinuationPoints& p = s.points;
+    const int n = s.cont.nLineTo;
+    for (int k = n - 1; k >= 1; --k) ContinueToVertex(s, line, p.XLineTo[k], p.YLineTo[k], false);
+    ContinueToVertex(s, line, p.XLineTo[n], p.YLineTo[n], true);
   } else {
-    for (int k = 1; k <= s.cont.nLineTo; ++k) ContinueToLineToVertex(s, k);
+    // Each vertex as its group is cut, one group behind: the last one is
+    // known when no group follows.
+    VertexGroups groups(s.lines.NextLine);
+    std::string_view x, y, next_x, next_y;
+    groups.Next(&x, &y);
+    s.cont.nLineTo = 1;
+    while (groups.Next(&next_x, &next_y)) {
+      ContinueToVertex(s, line, x, y, false);
+      x = next_x;
+      y = next_y;
+      s.cont.nLineTo += 1;
+    }
+    ContinueToVertex(s, line, x, y, true);
   }
   s.context.InvertFlag = 0;
 }

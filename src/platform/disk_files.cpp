@@ -491,12 +491,38 @@ void DiskFileTable::JoinLongLine(File& f, std::string& out) {
   }
 }
 
+bool DiskFileTable::ReadBehindUnread(File& f) {
+  // A work file read back is read in whole checked chunks (see Fill).
+  if (f.expected || f.eof || f.pos == 0) return false;
+  const std::size_t left = f.len - f.pos;
+  std::memmove(f.buf.data(), f.buf.data() + f.pos, left);
+  f.base += f.pos;
+  f.pos = 0;
+  f.len = left;
+  const std::size_t want = std::min(f.buf.size(), left + f.next_read);
+  f.next_read = std::min(f.buf.size(), f.next_read * 2);
+  while (f.len < want) {
+    std::size_t got = 0;
+    if (const int err = f.os.ReadAt(f.buf.data() + f.len, want - f.len, f.base + f.len, &got))
+      Fail(f, "cannot read", err);
+    if (got == 0) break;
+    f.len += got;
+  }
+  return f.len > left;
+}
+
 bool DiskFileTable::StartLine(int n, File& f, std::string_view* line) {
   if (AtEnd(n))
     FailPastEnd(f.name, f.line);
   ++f.line;
   const char* start = f.buf.data() + f.pos;
   const char* nl = static_cast<const char*>(std::memchr(start, '\n', f.len - f.pos));
+  if (!nl && ReadBehindUnread(f)) {
+    // The line began near the end of the buffer: most often it ends in
+    // what was read behind it.
+    start = f.buf.data() + f.pos;
+    nl = static_cast<const char*>(std::memchr(start, '\n', f.len - f.pos));
+  }
   if (!nl) return false;
   *line = std::string_view(start, static_cast<std::size_t>(nl - start));
   f.pos += line->size() + 1;

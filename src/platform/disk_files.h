@@ -79,6 +79,10 @@ class DiskFileTable : public FileTable {
   File& Get(int n);
   // Reads the next piece of a reading file, at most at_most bytes.
   void Fill(File& f, std::size_t at_most);
+  // Moves the unread bytes of a reading file to the front of its buffer and
+  // reads on behind them; false when that added nothing (nothing was read
+  // yet, the file ended, or it is a work file read back in checked chunks).
+  bool ReadBehindUnread(File& f);
   // Writes out what waits in the buffer of a writing file.
   void Flush(File& f);
   void CutStale(File& f);

@@ -66,6 +66,41 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t len) {
 
 std::string Left(std::string_view s, std::size_t len) { return std::string(s.substr(0, len)); }
 
+namespace {
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace
+
+bool ReadShortDecimal(std::string_view text, double* value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // Fifteen digits and a point at most.
+  if (end - p > 16) return false;
+  std::uint64_t whole = 0;
+  std::size_t digits = 0, fraction = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    if (IsDigit(*p)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++digits;
+      fraction += point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  // Below 10^15 the digits are an exact double, and one exact division
+  // gives the nearest value, as ReadNumber's shortcut does.
+  const double v = static_cast<double>(whole) / kPowersOfTen[fraction];
+  *value = negative ? -v : v;
+  return true;
+}
+
 double ReadNumber(std::string_view text) {
   std::size_t i = 0, n = text.size();
   while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -114,11 +149,8 @@ double ReadNumber(std::string_view text) {
   if (exact && scale >= -22 && scale <= 22) {
     // Both factors are exact doubles, so one multiplication or division
     // gives the nearest value, as strtod does.
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double w = static_cast<double>(whole);
-    v = scale >= 0 ? w * kPowers[scale] : w / kPowers[-scale];
+    v = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
     if (negative) v = -v;
   } else {
     // from_chars reads the same text to the same nearest value as strtod,

@@ -25,5 +25,10 @@ std::string Left(std::string_view s, std::size_t len);
 // exponent) is taken. No such prefix, or a value beyond the single-precision
 // range, reads as 0. Never fails.
 double ReadNumber(std::string_view text);
+// Reads text that is a short decimal and nothing else, as most coordinate
+// fields are: a sign, then at most 15 digits with or without one decimal
+// point among them. Gives what ReadNumber gives for it, in one pass; false,
+// with value untouched, for any other text.
+bool ReadShortDecimal(std::string_view text, double* value);
 
 }  // namespace kav

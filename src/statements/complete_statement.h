@@ -20,4 +20,17 @@ void AppendClosedUp(std::string& line, std::string_view text);
 // same, and a joined line of megabytes of blanks is held in a few bytes.
 void AppendJoinedLine(std::string& line, std::string_view joined);
 
+// Reads the input lines behind a statement in CurLine that has no ")" onto
+// it, each with its comment cut, up to the first line with ")", which is
+// left in NextLine; then puts closing in front of that ")", drops the text
+// behind it, and brings the whole into normal form. began is the input
+// line where the statement began, named when the input ends before the ")".
+void CollectStatement(StatementParts& s, long began, std::string_view closing);
+// The same, each line read through the file table and joined as
+// CompleteStatement joins it. CollectStatement takes whole lines straight
+// out of the input buffer instead when it knows the result to be the same:
+// when the arguments of CurLine are in normal form already and closing has
+// no ")".
+void CollectStatementByLine(StatementParts& s, long began, std::string_view closing);
+
 }  // namespace kav

@@ -63,6 +63,9 @@ TEST(RoadLineTo, EmitsInWrittenOrderOrInvertOrder) {
       {1, "RoadLineTo( 10 0 1 20 0 2 30 0 3 40 0 4 )", {30, 20, 10, 40}},
       // A last incomplete group is dropped.
       {0, "RoadLineTo( 10 0 1 20 0 2 30 0 )", {10, 20}},
+      // but the first one is taken as it is: with no y, which reads as 0.
+      {0, "RoadLineTo( 10 )", {10}},
+      {1, "RoadLineTo( 10 )", {10}},
   };
   for (const Case& c : cases) {
     LineTo t(std::string(c.line) + "\n");
@@ -75,12 +78,20 @@ TEST(RoadLineTo, EmitsInWrittenOrderOrInvertOrder) {
 }
 
 TEST(RoadLineTo, GeneratesContinuationsWithAltitudeZero) {
-  LineTo t("RoadLineTo( 10 5 1 20 7 2 )\n");
-  t.Run();
-  EXPECT_EQ(t.s.lines.CurLine, "RoadCont( 20 0 2 ) ");
-  EXPECT_EQ(t.s.cont.nLineTo, 2);
-  EXPECT_EQ(t.s.points.XLineTo[1], "10 ");
-  EXPECT_EQ(t.s.points.YLineTo[1], "1 ");
+  for (int invert : {0, 1}) {
+    SCOPED_TRACE(invert);
+    LineTo t("RoadLineTo( 10 5 1 20 7 2 )\n");
+    t.s.context.InvertFlag = invert;
+    t.Run();
+    EXPECT_EQ(t.s.lines.CurLine, "RoadCont( 20 0 2 ) ");
+    EXPECT_EQ(t.s.cont.nLineTo, 2);
+    // The fields are kept for the inverted order only; the written order
+    // takes each vertex as its fields are cut.
+    if (invert == 1) {
+      EXPECT_EQ(t.s.points.XLineTo[1], "10 ");
+      EXPECT_EQ(t.s.points.YLineTo[1], "1 ");
+    }
+  }
 }
 
 TEST(RoadLineTo, ACompleteLineReadsNoFurtherLines) {
@@ -154,6 +165,28 @@ TEST(RoadLineTo, WithoutAnOutlineOrVerticesNothingIsTraced) {
   EXPECT_EQ(t.f.con.diagnostics.size(), 1u);
 }
 
+// A RoadLineTo has no vertex when nothing stands between the blank behind
+// its "(" and the first ")" behind that blank, or when no ")" follows it.
+TEST(RoadLineTo, WithoutAFieldBeforeItsClosingItHasNoVertex) {
+  struct Case {
+    const char* statement;
+    bool vertices;
+  } cases[] = {
+      {"RoadLineTo( )", false},     {"RoadLineTo( ) 10 0 1 )", false}, {"RoadLineTo()", false},
+      {"Q)( 10 0 1 20", false},     {"Q)( 10 0 1 ) 20", true},         {"RoadLineTo( 10 )", true},
+      {"RoadLineTo(10 0 1)", true}, {"RoadLineTo( x)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    LineTo t(std::string(c.statement) + "\n");
+    t.Run();
+    EXPECT_EQ(!t.TracedX().empty(), c.vertices);
+    const bool warned =
+        test::HasDiagnostic(t.f.con, "kavelor: warning: in.sca:2: RoadLineTo without");
+    EXPECT_EQ(warned, !c.vertices);
+  }
+}
+
 TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
   // Each vertex is traced as "RoadCont( X 0 Y ) " would be, whatever the
   // number text: signs, exponents, stray points and text that is no number.
@@ -180,6 +213,51 @@ TEST(RoadLineTo, VerticesAreThoseOfTheContinuationStatementsItStandsFor) {
   for (int k = 1; k <= by_list.s.record.iStu2; ++k) {
     EXPECT_EQ(by_list.s.poly.PolyX[k], by_conts.s.poly.PolyX[k]) << k;
     EXPECT_EQ(by_list.s.poly.PolyY[k], by_conts.s.poly.PolyY[k]) << k;
+  }
+}
+
+// The written order takes each vertex as its fields are cut, the inverted
+// order from the fields kept: both must see the same vertices, the second
+// one as the first but for the last vertex taken in reverse, with the same
+// warnings, whatever odd fields the statement holds.
+TEST(RoadLineTo, TheInvertedOrderHoldsTheVerticesOfTheWrittenOne) {
+  const char* statements[] = {
+      "RoadLineTo( 10 0 1 20 0 2 30 0 3 40 0 4 )",
+      "RoadLineTo( 10 0 1 )",
+      "RoadLineTo( 10 0 )",
+      "RoadLineTo( 10 )",
+      "RoadLineTo( 10 0 1 20 0 2 30 )",
+      "RoadLineTo( 10 0 1 20 0 2 30 0 )",
+      "RoadLineTo( 10 0 (1 2(0 0 2 30 0 3 )",
+      "RoadLineTo( 10 0 1 ) 20 0 2 )",
+      "RoadLineTo( 10 0 1 9e30 0 2 30 0 1e30 40 0 4 )",
+      "RoadLineTo 10 0 1  20\t0 2   30 0 3 )",
+      "RoadLineTo(10\t0\t1 20 0 2)",
+      "RoadLineTo( 10 0 1\n 20 0 2 ; ) c\n 30 0 3 ) 40 0 4 )",
+  };
+  using Vertices = std::vector<std::pair<double, double>>;
+  struct Traced {
+    Vertices vertices;
+    std::vector<std::string> diagnostics;
+  };
+  auto trace = [](const char* statement, int invert) {
+    LineTo t(std::string(statement) + "\n");
+    t.s.context.InvertFlag = invert;
+    t.Run();
+    Traced r{{}, t.f.con.diagnostics};
+    for (std::size_t k = 1; k < t.s.source.OutlineLon.size(); ++k)
+      r.vertices.emplace_back(t.s.source.OutlineLon[k], t.s.source.OutlineLat[k]);
+    return r;
+  };
+  for (const char* statement : statements) {
+    SCOPED_TRACE(statement);
+    const Traced written = trace(statement, 0);
+    const Traced inverted = trace(statement, 1);
+    ASSERT_FALSE(written.vertices.empty());
+    Vertices want(written.vertices.rbegin() + 1, written.vertices.rend());
+    want.push_back(written.vertices.back());
+    EXPECT_EQ(inverted.vertices, want);
+    EXPECT_EQ(inverted.diagnostics, written.diagnostics);
   }
 }
 

@@ -144,6 +144,53 @@ TEST(FileTable, LongLinesSpanTheBuffer) {
   EXPECT_TRUE(files.AtEnd(1));
 }
 
+// A line that runs over the end of the buffer is read on behind it, or put
+// together when it is longer than the buffer: every line must come out as
+// the text holds it, at its offset, wherever the buffer ends.
+TEST(FileTable, LinesOverTheEndOfTheBufferComeOutWhole) {
+  struct Line {
+    std::string text;
+    std::uint64_t at = 0;
+  };
+  for (int shift = 0; shift < 7; ++shift) {
+    std::string bytes(static_cast<std::size_t>(shift), 'a');
+    for (int k = 0; k < 60000; ++k)
+      bytes += k % 3 == 0 ? "12 0 34\r\n" : k % 3 == 1 ? "x\r y\n" : "\n";
+    bytes += std::string(300000, 'b') + "\r\n";
+    for (int k = 0; k < 50000; ++k) bytes += "5 0 6\r\n";
+    bytes += "no line end\r";
+    // The lines as ReadLine is to give them: split at LF, one CR before it
+    // taken off.
+    std::vector<Line> want;
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t lf = bytes.find('\n', at);
+      const std::size_t end = lf == std::string::npos ? bytes.size() : lf;
+      std::string text = bytes.substr(at, end - at);
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      want.push_back({text, at});
+      at = end + 1;
+    }
+    test::ScratchDir dir;
+    dir.Write("in", bytes);
+    DiskFileTable files(dir.path());
+    files.OpenRead(1, "in");
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      SCOPED_TRACE(std::to_string(shift) + " line " + std::to_string(k));
+      ASSERT_FALSE(files.AtEnd(1));
+      ASSERT_EQ(files.Tell(1), want[k].at);
+      ASSERT_EQ(k % 2 ? std::string(files.ReadLineView(1)) : files.ReadLine(1), want[k].text);
+      ASSERT_EQ(files.LineNumber(1), static_cast<long>(k + 1));
+    }
+    EXPECT_TRUE(files.AtEnd(1));
+    // Back to lines read before the buffer moved on.
+    for (std::size_t k : {std::size_t{0}, want.size() / 3, want.size() - 2}) {
+      files.Seek(1, want[k].at);
+      EXPECT_EQ(files.ReadLine(1), want[k].text) << k;
+      EXPECT_EQ(files.ReadLine(1), want[k + 1].text) << k;
+    }
+  }
+}
+
 TEST(FileTable, TellSeekAndCopyRange) {
   test::ScratchDir dir;
   std::string text;
