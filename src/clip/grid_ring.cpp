@@ -1,8 +1,9 @@
 #include "clip/grid_ring.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <deque>
+#include <cstdint>
 #include <utility>
 
 namespace kav {
@@ -157,7 +158,8 @@ GridRing CutAtAreaBorders(const GridRing& ring) {
 }
 
 GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
-  std::deque<GridPt> out;
+  GridRing out;
+  out.reserve(ring.size());
   for (const GridPt& p : ring) {
     if (!out.empty() && out.back() == p) continue;
     bool repeat = false;
@@ -170,22 +172,25 @@ GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
     }
     if (!repeat) out.push_back(p);
   }
-  // The same across the junction of the last point and the first.
-  for (bool changed = true; changed && out.size() >= 3;) {
+  // The same across the junction of the last point and the first; points
+  // dropped at the front are counted by start and erased once at the end.
+  std::size_t start = 0;
+  for (bool changed = true; changed && out.size() - start >= 3;) {
     changed = false;
-    if (out.back() == out.front()) {
+    if (out.back() == out[start]) {
       out.pop_back();
       changed = true;
-    } else if (RemovableBetween(out[out.size() - 2], out.back(), out.front(), box)) {
+    } else if (RemovableBetween(out[out.size() - 2], out.back(), out[start], box)) {
       out.pop_back();
       changed = true;
-    } else if (RemovableBetween(out.back(), out.front(), out[1], box)) {
-      out.pop_front();
+    } else if (RemovableBetween(out.back(), out[start], out[start + 1], box)) {
+      ++start;
       changed = true;
     }
   }
-  if (out.size() < 3) return {};
-  return GridRing(out.begin(), out.end());
+  if (out.size() - start < 3) return {};
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start));
+  return out;
 }
 
 std::int64_t DoubleArea(const GridRing& ring) {
@@ -209,6 +214,9 @@ GridRing PartInBox(const GridRing& kept, const GridBox& box) {
   return part;
 }
 
+// Marks a row of ColumnWork::slot that holds no point of the column.
+constexpr std::uint32_t kNoRow = UINT32_MAX;
+
 // One column's share of PartsInAreas, kept from column to column so that
 // its room is reused.
 struct ColumnWork {
@@ -218,6 +226,10 @@ struct ColumnWork {
   std::vector<std::int64_t> rows;     // rows the points reach, ascending
   std::vector<std::uint32_t> first;   // each row's first point in ring order
   std::vector<GridRing> row_points;   // each row's clamped ring; rows.size() used
+  // When FindRows gave every row a slot: for each row from slot_row on,
+  // its index in rows or kNoRow; empty when the rows were sorted.
+  std::int64_t slot_row = 0;
+  std::vector<std::uint32_t> slot;
 };
 
 // Takes the points of the column starting at by_column[g]; returns where
@@ -231,25 +243,70 @@ std::size_t TakeColumn(const std::vector<std::pair<std::int64_t, std::uint32_t>>
   return g;
 }
 
+// The lowest and highest row whose closed span meets ymin..ymax.
+std::int64_t LowestRow(std::int64_t ymin) {
+  return FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
+}
+std::int64_t HighestRow(std::int64_t ymax) { return FloorDiv(ymax, kAreaUnits); }
+
 // The rows the column's points reach, each with its first point, and an
-// empty clamped ring for each.
-void FindRows(const GridRing& cut, ColumnWork& w) {
-  w.by_row.clear();
-  for (std::uint32_t i : w.points) {
-    std::int64_t rs[2];
-    const int n = AreasOf(cut[i].y, rs);
-    for (int k = 0; k < n; ++k) w.by_row.emplace_back(rs[k], i);
-  }
-  std::sort(w.by_row.begin(), w.by_row.end());
+// empty clamped ring for each. The points come in ring order, so a row's
+// first point is the first that reaches it. Over a span of rows not much
+// wider than the points are many, a slot for every row finds them in one
+// pass; a wider span (a column the ring passes only at far rows) sorts
+// the points by row instead.
+void FindRows(const GridRing& cut, ColumnWork& w, RowsBy rows_by) {
   w.rows.clear();
   w.first.clear();
-  for (const auto& [row, i] : w.by_row)
-    if (w.rows.empty() || w.rows.back() != row) {
-      w.rows.push_back(row);
-      w.first.push_back(i);
+  w.slot.clear();
+  std::int64_t ymin = cut[w.points[0]].y, ymax = ymin;
+  for (std::uint32_t i : w.points) {
+    ymin = std::min(ymin, cut[i].y);
+    ymax = std::max(ymax, cut[i].y);
+  }
+  const std::int64_t lo = LowestRow(ymin), span = HighestRow(ymax) - lo + 1;
+  if (rows_by == RowsBy::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
+    w.slot_row = lo;
+    w.slot.assign(static_cast<std::size_t>(span), kNoRow);
+    for (std::uint32_t i : w.points) {
+      std::int64_t rs[2];
+      const int n = AreasOf(cut[i].y, rs);
+      for (int k = 0; k < n; ++k) {
+        std::uint32_t& s = w.slot[static_cast<std::size_t>(rs[k] - lo)];
+        if (s == kNoRow) s = i;
+      }
     }
+    for (std::size_t r = 0; r < w.slot.size(); ++r) {
+      if (w.slot[r] == kNoRow) continue;
+      w.first.push_back(w.slot[r]);
+      w.slot[r] = static_cast<std::uint32_t>(w.rows.size());
+      w.rows.push_back(lo + static_cast<std::int64_t>(r));
+    }
+  } else {
+    w.by_row.clear();
+    for (std::uint32_t i : w.points) {
+      std::int64_t rs[2];
+      const int n = AreasOf(cut[i].y, rs);
+      for (int k = 0; k < n; ++k) w.by_row.emplace_back(rs[k], i);
+    }
+    std::sort(w.by_row.begin(), w.by_row.end());
+    for (const auto& [row, i] : w.by_row)
+      if (w.rows.empty() || w.rows.back() != row) {
+        w.rows.push_back(row);
+        w.first.push_back(i);
+      }
+  }
   if (w.row_points.size() < w.rows.size()) w.row_points.resize(w.rows.size());
   for (std::size_t k = 0; k < w.rows.size(); ++k) w.row_points[k].clear();
+}
+
+// Adds the edge u -> v, clamped into the row at index k of w.rows, to
+// that row's ring.
+void ClampIntoRow(GridPt u, GridPt v, std::int64_t x0, std::size_t k, ColumnWork& w) {
+  const std::int64_t y0 = w.rows[k] * kAreaUnits;
+  GridRing& to = w.row_points[k];
+  to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
+  to.push_back({v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
 }
 
 // The column's points joined in ring order, each edge clamped into the
@@ -267,22 +324,28 @@ void FindRows(const GridRing& cut, ColumnWork& w) {
 // or nothing, the winding number being the same all over it. It is left
 // untouched, and EnclosedUntouchedAreas fills it where the ring winds round
 // it.
+//
+// An edge within a square reaches at most three rows, looked up in the
+// slots when FindRows made them; a longer join searches w.rows.
 void ClampIntoRows(const GridRing& cut, ColumnWork& w) {
   const std::int64_t x0 = w.col * kAreaUnits;
+  const std::int64_t slot_end = w.slot_row + static_cast<std::int64_t>(w.slot.size());
   for (std::size_t j = 0; j < w.points.size(); ++j) {
     const GridPt u = cut[w.points[j]];
-    const GridPt v = cut[w.points[(j + 1) % w.points.size()]];
+    const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
     const std::int64_t ymin = std::min(u.y, v.y), ymax = std::max(u.y, v.y);
     // The rows whose closed span meets ymin..ymax.
-    const std::int64_t rlo = FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
-    const std::int64_t rhi = FloorDiv(ymax, kAreaUnits);
-    for (auto it = std::lower_bound(w.rows.begin(), w.rows.end(), rlo);
-         it != w.rows.end() && *it <= rhi; ++it) {
-      const std::int64_t y0 = *it * kAreaUnits;
-      GridRing& to = w.row_points[it - w.rows.begin()];
-      to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
-      to.push_back({v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
+    const std::int64_t rlo = LowestRow(ymin), rhi = HighestRow(ymax);
+    if (!w.slot.empty() && rhi - rlo <= 2) {
+      for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
+        const std::uint32_t k = w.slot[static_cast<std::size_t>(r - w.slot_row)];
+        if (k != kNoRow) ClampIntoRow(u, v, x0, k, w);
+      }
+      continue;
     }
+    for (auto it = std::lower_bound(w.rows.begin(), w.rows.end(), rlo);
+         it != w.rows.end() && *it <= rhi; ++it)
+      ClampIntoRow(u, v, x0, static_cast<std::size_t>(it - w.rows.begin()), w);
   }
 }
 
@@ -301,10 +364,10 @@ void KeepParts(ColumnWork& w, std::unordered_set<std::uint64_t>* touched,
 
 }  // namespace
 
-std::vector<AreaPart> PartsInAreas(const GridRing& cut,
-                                   std::unordered_set<std::uint64_t>* touched) {
+std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
+                                   RowsBy rows_by) {
   const RingColumns columns = ColumnsOf(cut);
-  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched);
+  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, rows_by);
 }
 
 RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
@@ -324,13 +387,13 @@ std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ra
 }
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range,
-                                     std::unordered_set<std::uint64_t>* touched) {
+                                     ColumnRange range, std::unordered_set<std::uint64_t>* touched,
+                                     RowsBy rows_by) {
   std::vector<AreaPart> parts;
   ColumnWork w;
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
-    FindRows(cut, w);
+    FindRows(cut, w, rows_by);
     ClampIntoRows(cut, w);
     KeepParts(w, touched, parts);
   }

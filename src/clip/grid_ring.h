@@ -81,8 +81,13 @@ struct AreaPart {
 // For a ring that crosses itself the winding number may be +1 in one
 // place and -1 in another of the same area; a part may then have zero
 // area and still cover something, and be dropped.
-std::vector<AreaPart> PartsInAreas(const GridRing& cut,
-                                   std::unordered_set<std::uint64_t>* touched);
+//
+// How the rows of a column are found: kFastest by a slot for every row
+// where the column's rows are few enough, else by sorting; kSorting
+// always sorts, for tests that compare the two ways.
+enum class RowsBy { kFastest, kSorting };
+std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
+                                   RowsBy rows_by = RowsBy::kFastest);
 
 // The same in pieces that can be made side by side: the points of the cut
 // ring by the columns they lie in, split into ranges of whole columns of
@@ -98,8 +103,8 @@ RingColumns ColumnsOf(const GridRing& cut);
 // At most about `ranges` ranges, in column order.
 std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges);
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range,
-                                     std::unordered_set<std::uint64_t>* touched);
+                                     ColumnRange range, std::unordered_set<std::uint64_t>* touched,
+                                     RowsBy rows_by = RowsBy::kFastest);
 
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;

@@ -184,6 +184,71 @@ TEST(PartsInColumns, RangesOfColumnsGiveThePartsOfTheWholeRing) {
   }
 }
 
+// Rings whose columns take each way of finding their rows.
+std::vector<std::pair<const char*, GridRing>> RowCases() {
+  std::vector<std::pair<const char*, GridRing>> cases;
+  // Vertices on border lines and in corners, edges along border lines.
+  cases.push_back(
+      {"OnBorderLines",
+       {{255, 10}, {510, 10}, {510, 255}, {765, 255}, {765, 510}, {400, 510}, {255, 300}}});
+  cases.push_back({"ThroughCorners", {{100, 100}, {410, 410}, {600, 410}, {510, 255}, {255, 0}}});
+  // Three columns wide and 200 rows tall: the middle column holds points
+  // only at the top and bottom, a span too wide for a slot per row.
+  cases.push_back({"FarRowsOnly", {{100, 100}, {700, 100}, {700, 51100}, {100, 51100}}});
+  // 30 rows tall: slots, and joins that pass many rows.
+  cases.push_back({"LongJoins", {{100, 100}, {700, 100}, {700, 7700}, {100, 7700}}});
+  // In one column only, straight and zigzag.
+  cases.push_back({"OneColumn", {{300, 100}, {400, 100}, {400, 3000}, {300, 3000}}});
+  GridRing zigzag{{300, 0}};
+  for (int k = 0; k < 60; ++k) zigzag.push_back({k % 2 ? 310 : 500, 40 + 120 * k});
+  zigzag.push_back({300, 7400});
+  cases.push_back({"OneColumnZigzag", zigzag});
+  // Touching the areas around it from outside along borders and a corner.
+  cases.push_back({"TouchingFromOutside", {{255, 255}, {510, 255}, {510, 510}, {255, 510}}});
+  cases.push_back({"CornerOnly", {{100, 100}, {255, 100}, {255, 255}, {100, 200}}});
+  // Jagged rings with many vertices on border lines.
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int64_t>((seed >> 8) % static_cast<unsigned>(n));
+  };
+  for (int ring = 0; ring < 3; ++ring) {
+    GridRing jagged;
+    for (int k = 0; k < 400; ++k) {
+      const double a = 2 * std::numbers::pi * k / 400;
+      std::int64_t x = static_cast<std::int64_t>(std::floor(5000 + 3000 * std::cos(a))) + next(300);
+      std::int64_t y = static_cast<std::int64_t>(std::floor(5000 + 3000 * std::sin(a))) + next(300);
+      if (next(3) == 0) x = x / U * U;
+      if (next(3) == 0) y = y / U * U;
+      jagged.push_back({x, y});
+    }
+    cases.push_back({"Jagged", jagged});
+  }
+  return cases;
+}
+
+// Finding a column's rows by slots gives the parts and touched areas that
+// sorting gives.
+TEST(PartsInAreas, RowsBySlotsGiveWhatSortingGives) {
+  for (const auto& [name, ring] : RowCases()) {
+    for (const bool reverse : {false, true}) {
+      const GridRing cut = CutAtAreaBorders(reverse ? Reversed(ring) : ring);
+      std::unordered_set<std::uint64_t> fast_touched, sorted_touched;
+      const std::vector<AreaPart> fast = PartsInAreas(cut, &fast_touched);
+      const std::vector<AreaPart> sorted = PartsInAreas(cut, &sorted_touched, RowsBy::kSorting);
+      ASSERT_EQ(fast.size(), sorted.size()) << name;
+      EXPECT_FALSE(fast.empty()) << name;
+      for (std::size_t k = 0; k < fast.size(); ++k) {
+        EXPECT_EQ(fast[k].col, sorted[k].col) << name << " part " << k;
+        EXPECT_EQ(fast[k].row, sorted[k].row) << name << " part " << k;
+        EXPECT_EQ(fast[k].first, sorted[k].first) << name << " part " << k;
+        EXPECT_EQ(fast[k].points, sorted[k].points) << name << " part " << k;
+      }
+      EXPECT_EQ(fast_touched, sorted_touched) << name;
+    }
+  }
+}
+
 // Two fingers of land reaching into area (1, 0) from the west: one part,
 // whose walk back along the west border runs over the walk between the
 // fingers. The part touches itself there and still covers just the fingers.
