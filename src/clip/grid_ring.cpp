@@ -144,17 +144,40 @@ std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut
 
 }  // namespace
 
-GridRing CutAtAreaBorders(const GridRing& ring) {
-  GridRing in;
-  for (const GridPt& p : ring) PushPoint(in, p);
-  DropClosingRepeats(in);
+namespace {
+
+// CutAtAreaBorders of the n points at(0) to at(n - 1), taken as they come:
+// repeats skipped, and the last point dropped where it repeats the first.
+template <typename At>
+GridRing CutPoints(std::size_t n, const At& at) {
   GridRing out;
-  if (in.empty()) return out;
-  out.reserve(in.size() + in.size() / 4);
-  out.push_back(in[0]);
-  for (std::size_t k = 0; k < in.size(); ++k) CutEdge(in[k], in[(k + 1) % in.size()], out);
+  if (n == 0) return out;
+  out.reserve(n + n / 4);
+  const GridPt first = at(0);
+  out.push_back(first);
+  // The edges between points that differ; the closing edge back to the
+  // first point adds nothing where the last point is the first.
+  GridPt prev = first;
+  for (std::size_t k = 1; k < n; ++k) {
+    const GridPt p = at(k);
+    if (p == prev) continue;
+    CutEdge(prev, p, out);
+    prev = p;
+  }
+  CutEdge(prev, first, out);
   DropClosingRepeats(out);
   return out;
+}
+
+}  // namespace
+
+GridRing CutAtAreaBorders(const GridRing& ring) {
+  return CutPoints(ring.size(), [&ring](std::size_t k) { return ring[k]; });
+}
+
+GridRing CutAtAreaBorders(const std::vector<std::int64_t>& xs,
+                          const std::vector<std::int64_t>& ys) {
+  return CutPoints(xs.size(), [&](std::size_t k) { return GridPt{xs[k], ys[k]}; });
 }
 
 GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
@@ -349,17 +372,31 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w) {
   }
 }
 
-// Every row of the column marked touched; the parts that cover something
-// added to parts.
-void KeepParts(ColumnWork& w, std::unordered_set<std::uint64_t>* touched,
-               std::vector<AreaPart>& parts) {
+// Every row of the column marked touched by touch(col, row); the parts
+// that cover something added to parts.
+template <typename Touch>
+void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) {
   const GridBox square{0, 0, kAreaUnits, kAreaUnits};
   for (std::size_t k = 0; k < w.rows.size(); ++k) {
-    if (touched) touched->insert(AreaKey(w.col, w.rows[k]));
+    touch(w.col, w.rows[k]);
     GridRing part = PartInBox(w.row_points[k], square);
     if (part.empty()) continue;
     parts.push_back({w.col, w.rows[k], w.first[k], std::move(part)});
   }
+}
+
+template <typename Touch>
+std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, const Touch& touch, RowsBy rows_by) {
+  std::vector<AreaPart> parts;
+  ColumnWork w;
+  for (std::size_t g = range.from; g < range.to;) {
+    g = TakeColumn(columns.points, g, w);
+    FindRows(cut, w, rows_by);
+    ClampIntoRows(cut, w);
+    KeepParts(w, touch, parts);
+  }
+  return parts;
 }
 
 }  // namespace
@@ -389,28 +426,79 @@ std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ra
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, std::unordered_set<std::uint64_t>* touched,
                                      RowsBy rows_by) {
-  std::vector<AreaPart> parts;
-  ColumnWork w;
-  for (std::size_t g = range.from; g < range.to;) {
-    g = TakeColumn(columns.points, g, w);
-    FindRows(cut, w, rows_by);
-    ClampIntoRows(cut, w);
-    KeepParts(w, touched, parts);
+  return PartsOfColumns(
+      cut, columns, range,
+      [touched](std::int64_t col, std::int64_t row) {
+        if (touched) touched->insert(AreaKey(col, row));
+      },
+      rows_by);
+}
+
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, TouchedAreas* touched) {
+  return PartsOfColumns(
+      cut, columns, range,
+      [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); }, RowsBy::kFastest);
+}
+
+void TouchedAreas::Add(std::int64_t col, std::int64_t row) {
+  if (cols_.empty() || cols_.back().first != col)
+    cols_.push_back({col, static_cast<std::uint32_t>(rows_.size())});
+  rows_.push_back(row);
+  start_.clear();
+}
+
+void TouchedAreas::Append(const TouchedAreas& more) {
+  for (const auto& [col, start] : more.cols_)
+    cols_.push_back({col, static_cast<std::uint32_t>(rows_.size() + start)});
+  rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+  start_.clear();
+}
+
+void TouchedAreas::Index() {
+  start_.clear();
+  if (cols_.empty()) return;
+  const std::int64_t span = cols_.back().first - cols_.front().first + 1;
+  // The columns of a cut ring follow one another without a gap; a slot for
+  // each column of a wider span would cost more than searching them.
+  if (span > 4 * static_cast<std::int64_t>(cols_.size()) + 64) return;
+  first_col_ = cols_.front().first;
+  start_.assign(static_cast<std::size_t>(span) + 1, 0);
+  std::size_t next = 0;
+  for (std::size_t c = 0; c < start_.size(); ++c) {
+    // Columns up to first_col_ + c - 1 begin before start_[c].
+    while (next < cols_.size() && cols_[next].first < first_col_ + static_cast<std::int64_t>(c))
+      ++next;
+    start_[c] = next < cols_.size() ? cols_[next].second : static_cast<std::uint32_t>(rows_.size());
   }
-  return parts;
 }
 
-std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
-                                             const std::unordered_set<std::uint64_t>& touched,
-                                             long max_areas, bool* capped) {
-  const TouchedArea in_set = [&touched](std::int64_t col, std::int64_t row) {
-    return touched.count(AreaKey(col, row)) != 0;
-  };
-  return EnclosedUntouchedRuns(cut, in_set, max_areas, capped);
+bool TouchedAreas::Has(std::int64_t col, std::int64_t row) const {
+  std::size_t from = 0, to = 0;
+  if (!start_.empty()) {
+    if (col < first_col_ || col - first_col_ >= static_cast<std::int64_t>(start_.size()) - 1)
+      return false;
+    const std::size_t c = static_cast<std::size_t>(col - first_col_);
+    from = start_[c];
+    to = start_[c + 1];
+  } else {
+    const auto it = std::lower_bound(cols_.begin(), cols_.end(), col,
+                                     [](const std::pair<std::int64_t, std::uint32_t>& e,
+                                        std::int64_t c) { return e.first < c; });
+    if (it == cols_.end() || it->first != col) return false;
+    from = it->second;
+    to = it + 1 != cols_.end() ? (it + 1)->second : rows_.size();
+  }
+  const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(to);
+  return std::binary_search(begin, end, row);
 }
 
-std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
-                                             long max_areas, bool* capped) {
+namespace {
+
+template <typename Touched>
+std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touched, long max_areas,
+                                       bool* capped) {
   std::vector<FilledRun> runs;
   long areas = 0;
   if (capped) *capped = false;
@@ -473,6 +561,31 @@ std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedA
     }
   }
   return runs;
+}
+
+}  // namespace
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(
+      cut,
+      [&touched](std::int64_t col, std::int64_t row) {
+        return touched.count(AreaKey(col, row)) != 0;
+      },
+      max_areas, capped);
+}
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(cut, touched, max_areas, capped);
+}
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedAreas& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(
+      cut, [&touched](std::int64_t col, std::int64_t row) { return touched.Has(col, row); },
+      max_areas, capped);
 }
 
 std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,

@@ -48,6 +48,8 @@ inline std::uint64_t AreaKey(std::int64_t col, std::int64_t row) {
 // y = 255m, rounded to the nearest whole unit (halves up); repeated points
 // and the closing repetition of the first point dropped.
 GridRing CutAtAreaBorders(const GridRing& ring);
+// The same for the ring of points (xs[k], ys[k]).
+GridRing CutAtAreaBorders(const std::vector<std::int64_t>& xs, const std::vector<std::int64_t>& ys);
 
 // The part of a cut ring in one area, in point units of that area (0..255).
 struct AreaPart {
@@ -106,6 +108,32 @@ std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& col
                                      ColumnRange range, std::unordered_set<std::uint64_t>* touched,
                                      RowsBy rows_by = RowsBy::kFastest);
 
+// The areas that the points of a cut ring reach, as PartsInColumns finds
+// them: by column, then row. A sorted list in place of a hashed set, and a
+// slot for each column to look them up by.
+class TouchedAreas {
+ public:
+  // Adds area (col, row), which comes after those added so far in column,
+  // then row order.
+  void Add(std::int64_t col, std::int64_t row);
+  // Those of more, whose columns all come after these.
+  void Append(const TouchedAreas& more);
+  // Readies Has; called after the last Add or Append.
+  void Index();
+  bool Has(std::int64_t col, std::int64_t row) const;
+
+ private:
+  std::vector<std::pair<std::int64_t, std::uint32_t>> cols_;  // (column, its first row in rows_)
+  std::vector<std::int64_t> rows_;
+  std::int64_t first_col_ = 0;
+  // For column first_col_ + c, its rows from start_[c] to start_[c + 1];
+  // empty where the columns are searched in cols_.
+  std::vector<std::uint32_t> start_;
+};
+// The same as PartsInColumns above, the touched areas added to *touched.
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, TouchedAreas* touched);
+
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;
 // at most max_areas of them, *capped telling whether there were more.
@@ -131,6 +159,9 @@ std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
 // by touched.
 using TouchedArea = std::function<bool(std::int64_t col, std::int64_t row)>;
 std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped);
+// The same with touched from PartsInColumns, indexed.
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedAreas& touched,
                                              long max_areas, bool* capped);
 
 // A box of point units, borders included.

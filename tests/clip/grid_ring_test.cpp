@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <set>
 #include <unordered_set>
 
 namespace kav {
@@ -245,6 +246,90 @@ TEST(PartsInAreas, RowsBySlotsGiveWhatSortingGives) {
         EXPECT_EQ(fast[k].points, sorted[k].points) << name << " part " << k;
       }
       EXPECT_EQ(fast_touched, sorted_touched) << name;
+    }
+  }
+}
+
+// The touched areas as a sorted list with a slot per column tell the
+// same as a hashed set, looked up by slot or by search, added whole or in
+// ranges of columns.
+TEST(TouchedAreas, TellWhatTheHashedSetTells) {
+  std::vector<std::pair<const char*, std::vector<std::pair<std::int64_t, std::int64_t>>>> lists{
+      {"Neighbours", {{3, 1}, {3, 2}, {3, 7}, {4, 0}, {5, 2}, {5, 3}}},
+      {"GapColumns", {{-2, -5}, {-2, 4}, {1, 0}, {9, 9}}},
+      {"WideSpan", {{0, 0}, {0, 3}, {500, 1}, {100000, -7}, {100000, 2}}},
+      {"OneArea", {{7, 7}}},
+      {"None", {}}};
+  for (const auto& [name, areas] : lists) {
+    std::set<std::pair<std::int64_t, std::int64_t>> want(areas.begin(), areas.end());
+    TouchedAreas whole, halves, second;
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+      whole.Add(areas[k].first, areas[k].second);
+      // A column stays in one half.
+      (areas[k].first < areas[areas.size() / 2].first ? halves : second)
+          .Add(areas[k].first, areas[k].second);
+    }
+    halves.Append(second);
+    whole.Index();
+    halves.Index();
+    std::set<std::int64_t> cols{-1, 0, 1, 100001};
+    std::set<std::int64_t> rows{-1, 0, 1};
+    for (const auto& [c, r] : areas) {
+      for (const std::int64_t d : {-1, 0, 1}) {
+        cols.insert(c + d);
+        rows.insert(r + d);
+      }
+    }
+    for (const std::int64_t c : cols)
+      for (const std::int64_t r : rows) {
+        EXPECT_EQ(whole.Has(c, r), want.count({c, r}) == 1) << name << " " << c << "," << r;
+        EXPECT_EQ(halves.Has(c, r), want.count({c, r}) == 1) << name << " " << c << "," << r;
+      }
+  }
+}
+
+// The parts and filled runs of a ring with the touched areas in a list are
+// those with a hashed set.
+TEST(PartsInColumns, TouchedAreasInAListGiveWhatTheSetGives) {
+  std::vector<std::pair<const char*, GridRing>> cases = RowCases();
+  // The rectangle of 6 x 3 areas, whose inner areas are filled.
+  cases.push_back({"Rectangle", {{100, 100}, {1600, 100}, {1600, 900}, {100, 900}}});
+  for (const auto& [name, ring] : cases) {
+    const GridRing cut = CutAtAreaBorders(ring);
+    std::unordered_set<std::uint64_t> set;
+    const std::vector<AreaPart> with_set = PartsInAreas(cut, &set);
+    const RingColumns columns = ColumnsOf(cut);
+    for (const std::size_t n : {1u, 3u}) {
+      TouchedAreas list;
+      std::vector<AreaPart> with_list;
+      for (const ColumnRange& range : SplitColumns(columns, n)) {
+        TouchedAreas of_range;
+        for (AreaPart& p : PartsInColumns(cut, columns, range, &of_range))
+          with_list.push_back(std::move(p));
+        list.Append(of_range);
+      }
+      list.Index();
+      ASSERT_EQ(with_list.size(), with_set.size()) << name;
+      for (std::size_t k = 0; k < with_set.size(); ++k) {
+        EXPECT_EQ(with_list[k].col, with_set[k].col) << name << " part " << k;
+        EXPECT_EQ(with_list[k].row, with_set[k].row) << name << " part " << k;
+        EXPECT_EQ(with_list[k].first, with_set[k].first) << name << " part " << k;
+        EXPECT_EQ(with_list[k].points, with_set[k].points) << name << " part " << k;
+      }
+      for (const std::uint64_t key : set)
+        EXPECT_TRUE(list.Has(static_cast<std::int32_t>(key & 0xffffffffu),
+                             static_cast<std::int32_t>(key >> 32)))
+            << name;
+      bool capped_set = true, capped_list = true;
+      const std::vector<FilledRun> runs_set = EnclosedUntouchedRuns(cut, set, 1000, &capped_set);
+      const std::vector<FilledRun> runs_list = EnclosedUntouchedRuns(cut, list, 1000, &capped_list);
+      ASSERT_EQ(runs_list.size(), runs_set.size()) << name;
+      for (std::size_t k = 0; k < runs_set.size(); ++k) {
+        EXPECT_EQ(runs_list[k].row, runs_set[k].row) << name;
+        EXPECT_EQ(runs_list[k].col_begin, runs_set[k].col_begin) << name;
+        EXPECT_EQ(runs_list[k].col_end, runs_set[k].col_end) << name;
+      }
+      EXPECT_EQ(capped_list, capped_set) << name;
     }
   }
 }
