@@ -324,12 +324,13 @@ void FindRows(const GridRing& cut, ColumnWork& w, RowsBy rows_by) {
 }
 
 // Adds the edge u -> v, clamped into the row at index k of w.rows, to
-// that row's ring.
+// that row's ring. A point that repeats the one before it is left out:
+// it would be the end of the edge before, and DropBorderRuns skips it.
 void ClampIntoRow(GridPt u, GridPt v, std::int64_t x0, std::size_t k, ColumnWork& w) {
   const std::int64_t y0 = w.rows[k] * kAreaUnits;
   GridRing& to = w.row_points[k];
-  to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
-  to.push_back({v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
+  PushPoint(to, {u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
+  PushPoint(to, {v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
 }
 
 // The column's points joined in ring order, each edge clamped into the
