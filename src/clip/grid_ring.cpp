@@ -157,12 +157,21 @@ GridRing CutPoints(std::size_t n, const At& at) {
   out.push_back(first);
   // The edges between points that differ; the closing edge back to the
   // first point adds nothing where the last point is the first.
+  // An edge within one area's span on both axes crosses no border line;
+  // each point's area is found once for the edges on either side of it.
   GridPt prev = first;
+  std::int64_t prev_col = FloorDiv(first.x, kAreaUnits), prev_row = FloorDiv(first.y, kAreaUnits);
   for (std::size_t k = 1; k < n; ++k) {
     const GridPt p = at(k);
     if (p == prev) continue;
-    CutEdge(prev, p, out);
+    const std::int64_t col = FloorDiv(p.x, kAreaUnits), row = FloorDiv(p.y, kAreaUnits);
+    if (col == prev_col && row == prev_row)
+      out.push_back(p);  // out ends with prev, which p is not
+    else
+      CutEdge(prev, p, out);
     prev = p;
+    prev_col = col;
+    prev_row = row;
   }
   CutEdge(prev, first, out);
   DropClosingRepeats(out);
@@ -278,7 +287,7 @@ std::int64_t HighestRow(std::int64_t ymax) { return FloorDiv(ymax, kAreaUnits); 
 // wider than the points are many, a slot for every row finds them in one
 // pass; a wider span (a column the ring passes only at far rows) sorts
 // the points by row instead.
-void FindRows(const GridRing& cut, ColumnWork& w, RowsBy rows_by) {
+void FindRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   w.rows.clear();
   w.first.clear();
   w.slot.clear();
@@ -288,7 +297,7 @@ void FindRows(const GridRing& cut, ColumnWork& w, RowsBy rows_by) {
     ymax = std::max(ymax, cut[i].y);
   }
   const std::int64_t lo = LowestRow(ymin), span = HighestRow(ymax) - lo + 1;
-  if (rows_by == RowsBy::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
+  if (way == PartsWay::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
     w.slot_row = lo;
     w.slot.assign(static_cast<std::size_t>(span), kNoRow);
     for (std::uint32_t i : w.points) {
@@ -351,8 +360,17 @@ void ClampIntoRow(GridPt u, GridPt v, std::int64_t x0, std::size_t k, ColumnWork
 //
 // An edge within a square reaches at most three rows, looked up in the
 // slots when FindRows made them; a longer join searches w.rows.
-void ClampIntoRows(const GridRing& cut, ColumnWork& w) {
+void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   const std::int64_t x0 = w.col * kAreaUnits;
+  if (way == PartsWay::kFastest && w.rows.size() == 1) {
+    // Every point lies in the one row's span, so clamping moves none: the
+    // row's ring is the column's points in turn, closed by the first.
+    const GridPt at{x0, w.rows[0] * kAreaUnits};
+    GridRing& to = w.row_points[0];
+    for (const std::uint32_t i : w.points) PushPoint(to, {cut[i].x - at.x, cut[i].y - at.y});
+    PushPoint(to, {cut[w.points[0]].x - at.x, cut[w.points[0]].y - at.y});
+    return;
+  }
   const std::int64_t slot_end = w.slot_row + static_cast<std::int64_t>(w.slot.size());
   for (std::size_t j = 0; j < w.points.size(); ++j) {
     const GridPt u = cut[w.points[j]];
@@ -388,13 +406,13 @@ void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) 
 
 template <typename Touch>
 std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range, const Touch& touch, RowsBy rows_by) {
+                                     ColumnRange range, const Touch& touch, PartsWay way) {
   std::vector<AreaPart> parts;
   ColumnWork w;
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
-    FindRows(cut, w, rows_by);
-    ClampIntoRows(cut, w);
+    FindRows(cut, w, way);
+    ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
   }
   return parts;
@@ -403,9 +421,9 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
 }  // namespace
 
 std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
-                                   RowsBy rows_by) {
+                                   PartsWay way) {
   const RingColumns columns = ColumnsOf(cut);
-  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, rows_by);
+  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, way);
 }
 
 RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
@@ -426,20 +444,21 @@ std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ra
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, std::unordered_set<std::uint64_t>* touched,
-                                     RowsBy rows_by) {
+                                     PartsWay way) {
   return PartsOfColumns(
       cut, columns, range,
       [touched](std::int64_t col, std::int64_t row) {
         if (touched) touched->insert(AreaKey(col, row));
       },
-      rows_by);
+      way);
 }
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, TouchedAreas* touched) {
   return PartsOfColumns(
       cut, columns, range,
-      [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); }, RowsBy::kFastest);
+      [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); },
+      PartsWay::kFastest);
 }
 
 void TouchedAreas::Add(std::int64_t col, std::int64_t row) {

@@ -32,10 +32,10 @@ struct GridPt {
 };
 using GridRing = std::vector<GridPt>;
 
-// floor(a / b) for b > 0.
+// floor(a / b) for b > 0: a negative a is moved so that dividing it
+// towards zero rounds down, which takes one division and no remainder.
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
+  return (a >= 0 ? a : a - (b - 1)) / b;
 }
 
 // The key of an area by its global column and row.
@@ -84,12 +84,13 @@ struct AreaPart {
 // place and -1 in another of the same area; a part may then have zero
 // area and still cover something, and be dropped.
 //
-// How the rows of a column are found: kFastest by a slot for every row
-// where the column's rows are few enough, else by sorting; kSorting
-// always sorts, for tests that compare the two ways.
-enum class RowsBy { kFastest, kSorting };
+// How the parts of a column are made: kFastest finds its rows by a slot for
+// every row where they are few enough and copies a column of one row
+// without clamping; kGeneral sorts the rows and clamps every edge, for
+// tests that compare the two ways.
+enum class PartsWay { kFastest, kGeneral };
 std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
-                                   RowsBy rows_by = RowsBy::kFastest);
+                                   PartsWay way = PartsWay::kFastest);
 
 // The same in pieces that can be made side by side: the points of the cut
 // ring by the columns they lie in, split into ranges of whole columns of
@@ -106,7 +107,7 @@ RingColumns ColumnsOf(const GridRing& cut);
 std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges);
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, std::unordered_set<std::uint64_t>* touched,
-                                     RowsBy rows_by = RowsBy::kFastest);
+                                     PartsWay way = PartsWay::kFastest);
 
 // The areas that the points of a cut ring reach, as PartsInColumns finds
 // them: by column, then row. A sorted list in place of a hashed set, and a

@@ -35,6 +35,13 @@ std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> PartAreas(const Gr
   return by;
 }
 
+TEST(FloorDiv, RoundsDownOnBothSidesOfZero) {
+  for (const std::int64_t b : {std::int64_t{1}, std::int64_t{2}, std::int64_t{7}, U, 2 * U})
+    for (std::int64_t a = -3 * b - 2; a <= 3 * b + 2; ++a)
+      EXPECT_EQ(FloorDiv(a, b), static_cast<std::int64_t>(std::floor(static_cast<double>(a) / b)))
+          << a << " / " << b;
+}
+
 TEST(CutAtAreaBorders, PutsAPointOnEveryBorderLineAnEdgeCrosses) {
   // From (100, 100) to (600, 350): x = 255 at y = 177.5 (rounds up to 178),
   // y = 255 at x = 410, x = 510 at y = 305.
@@ -185,7 +192,7 @@ TEST(PartsInColumns, RangesOfColumnsGiveThePartsOfTheWholeRing) {
   }
 }
 
-// Rings whose columns take each way of finding their rows.
+// Rings whose columns take each way of making their parts.
 std::vector<std::pair<const char*, GridRing>> RowCases() {
   std::vector<std::pair<const char*, GridRing>> cases;
   // Vertices on border lines and in corners, edges along border lines.
@@ -204,6 +211,17 @@ std::vector<std::pair<const char*, GridRing>> RowCases() {
   for (int k = 0; k < 60; ++k) zigzag.push_back({k % 2 ? 310 : 500, 40 + 120 * k});
   zigzag.push_back({300, 7400});
   cases.push_back({"OneColumnZigzag", zigzag});
+  // Columns of one row, one of them left and entered again twice.
+  cases.push_back({"OneRow", {{100, 100}, {1000, 100}, {1000, 200}, {100, 200}}});
+  cases.push_back({"OneRowWithJoins",
+                   {{100, 50},
+                    {700, 50},
+                    {700, 100},
+                    {400, 100},
+                    {400, 150},
+                    {700, 150},
+                    {700, 200},
+                    {100, 200}}});
   // Touching the areas around it from outside along borders and a corner.
   cases.push_back({"TouchingFromOutside", {{255, 255}, {510, 255}, {510, 510}, {255, 510}}});
   cases.push_back({"CornerOnly", {{100, 100}, {255, 100}, {255, 255}, {100, 200}}});
@@ -228,24 +246,24 @@ std::vector<std::pair<const char*, GridRing>> RowCases() {
   return cases;
 }
 
-// Finding a column's rows by slots gives the parts and touched areas that
-// sorting gives.
-TEST(PartsInAreas, RowsBySlotsGiveWhatSortingGives) {
+// Finding a column's rows by slots and copying a column of one row give
+// the parts and touched areas that sorting and clamping give.
+TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
   for (const auto& [name, ring] : RowCases()) {
     for (const bool reverse : {false, true}) {
       const GridRing cut = CutAtAreaBorders(reverse ? Reversed(ring) : ring);
-      std::unordered_set<std::uint64_t> fast_touched, sorted_touched;
+      std::unordered_set<std::uint64_t> fast_touched, general_touched;
       const std::vector<AreaPart> fast = PartsInAreas(cut, &fast_touched);
-      const std::vector<AreaPart> sorted = PartsInAreas(cut, &sorted_touched, RowsBy::kSorting);
-      ASSERT_EQ(fast.size(), sorted.size()) << name;
+      const std::vector<AreaPart> general = PartsInAreas(cut, &general_touched, PartsWay::kGeneral);
+      ASSERT_EQ(fast.size(), general.size()) << name;
       EXPECT_FALSE(fast.empty()) << name;
       for (std::size_t k = 0; k < fast.size(); ++k) {
-        EXPECT_EQ(fast[k].col, sorted[k].col) << name << " part " << k;
-        EXPECT_EQ(fast[k].row, sorted[k].row) << name << " part " << k;
-        EXPECT_EQ(fast[k].first, sorted[k].first) << name << " part " << k;
-        EXPECT_EQ(fast[k].points, sorted[k].points) << name << " part " << k;
+        EXPECT_EQ(fast[k].col, general[k].col) << name << " part " << k;
+        EXPECT_EQ(fast[k].row, general[k].row) << name << " part " << k;
+        EXPECT_EQ(fast[k].first, general[k].first) << name << " part " << k;
+        EXPECT_EQ(fast[k].points, general[k].points) << name << " part " << k;
       }
-      EXPECT_EQ(fast_touched, sorted_touched) << name;
+      EXPECT_EQ(fast_touched, general_touched) << name;
     }
   }
 }
