@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace kav {
@@ -250,7 +251,7 @@ GridRing PartInBox(const GridRing& kept, const GridBox& box) {
 constexpr std::uint32_t kNoRow = UINT32_MAX;
 
 // One column's share of PartsInAreas, kept from column to column so that
-// its room is reused.
+// its room is reused; each column starts it afresh (TakeColumn, FindRows).
 struct ColumnWork {
   std::int64_t col = 0;
   std::vector<std::uint32_t> points;  // positions in the cut ring, ring order
@@ -407,15 +408,23 @@ void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) 
 template <typename Touch>
 std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, const Touch& touch, PartsWay way) {
-  std::vector<AreaPart> parts;
-  ColumnWork w;
+  // Kept by the thread from outline to outline as from column to column:
+  // an outline is mostly a few points in each of its areas, so growing the
+  // work's rings and the list of parts afresh for each would cost more
+  // than clamping into them. The parts leave in a list of their number.
+  thread_local ColumnWork w;
+  thread_local std::vector<AreaPart> parts;
+  parts.clear();
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
     FindRows(cut, w, way);
     ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
   }
-  return parts;
+  std::vector<AreaPart> out(std::make_move_iterator(parts.begin()),
+                            std::make_move_iterator(parts.end()));
+  parts.clear();
+  return out;
 }
 
 }  // namespace
@@ -455,10 +464,21 @@ std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& col
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, TouchedAreas* touched) {
+  if (range.from < range.to) {
+    // About four rows to a column, as outlines go.
+    const std::int64_t cols =
+        columns.points[range.to - 1].first - columns.points[range.from].first + 1;
+    touched->Reserve(static_cast<std::size_t>(cols));
+  }
   return PartsOfColumns(
       cut, columns, range,
       [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); },
       PartsWay::kFastest);
+}
+
+void TouchedAreas::Reserve(std::size_t cols) {
+  cols_.reserve(cols_.size() + cols);
+  rows_.reserve(rows_.size() + 4 * cols);
 }
 
 void TouchedAreas::Add(std::int64_t col, std::int64_t row) {

@@ -119,6 +119,8 @@ class TouchedAreas {
   void Add(std::int64_t col, std::int64_t row);
   // Those of more, whose columns all come after these.
   void Append(const TouchedAreas& more);
+  // Makes room for cols more columns.
+  void Reserve(std::size_t cols);
   // Readies Has; called after the last Add or Append.
   void Index();
   bool Has(std::int64_t col, std::int64_t row) const;
