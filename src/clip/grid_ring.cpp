@@ -373,12 +373,23 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     return;
   }
   const std::int64_t slot_end = w.slot_row + static_cast<std::int64_t>(w.slot.size());
+  // The rows whose closed span holds a point: one, or two on a border line;
+  // each point's are found once for the edges on either side of it.
+  struct Rows {
+    std::int64_t lo, hi;
+  };
+  auto rows_of = [](std::int64_t y) {
+    const std::int64_t hi = FloorDiv(y, kAreaUnits);
+    return Rows{y == hi * kAreaUnits ? hi - 1 : hi, hi};
+  };
+  Rows rows_u = rows_of(cut[w.points[0]].y);
   for (std::size_t j = 0; j < w.points.size(); ++j) {
     const GridPt u = cut[w.points[j]];
     const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
-    const std::int64_t ymin = std::min(u.y, v.y), ymax = std::max(u.y, v.y);
-    // The rows whose closed span meets ymin..ymax.
-    const std::int64_t rlo = LowestRow(ymin), rhi = HighestRow(ymax);
+    const Rows rows_v = rows_of(v.y);
+    // The rows whose closed span meets the edge's.
+    const std::int64_t rlo = std::min(rows_u.lo, rows_v.lo), rhi = std::max(rows_u.hi, rows_v.hi);
+    rows_u = rows_v;
     if (!w.slot.empty() && rhi - rlo <= 2) {
       for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
         const std::uint32_t k = w.slot[static_cast<std::size_t>(r - w.slot_row)];
@@ -559,13 +570,16 @@ std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touch
   // a centre passes through that area's square, whose area is then touched
   // and skipped, so its side does not matter.
   std::vector<Hit> hits;
+  // The centre lines below a point: those of rows r with 255r + 127.5 < y.
+  // An edge crosses the lines of the rows past the lower end's up to the
+  // higher end's, so an edge whose ends have the same is passed over.
+  auto below = [](std::int64_t y) { return FloorDiv(2 * y - kAreaUnits, 2 * kAreaUnits); };
+  std::int64_t below_a = cut.empty() ? 0 : below(cut[0].y);
   for (std::size_t k = 0; k < cut.size(); ++k) {
-    const GridPt a = cut[k], b = cut[(k + 1) % cut.size()];
-    if (a.y == b.y) continue;
-    const std::int64_t ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
-    // Rows with ymin < 255r + 127.5 < ymax.
-    const std::int64_t rlo = FloorDiv(2 * ymin - kAreaUnits, 2 * kAreaUnits) + 1;
-    const std::int64_t rhi = FloorDiv(2 * ymax - kAreaUnits - 1, 2 * kAreaUnits);
+    const GridPt a = cut[k], b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    const std::int64_t below_b = below(b.y);
+    const std::int64_t rlo = std::min(below_a, below_b) + 1, rhi = std::max(below_a, below_b);
+    below_a = below_b;
     for (std::int64_t r = rlo; r <= rhi; ++r) {
       const double yc = static_cast<double>(r * kAreaUnits) + 127.5;
       const double x = static_cast<double>(a.x) + (yc - static_cast<double>(a.y)) *
