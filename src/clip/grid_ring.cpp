@@ -227,13 +227,12 @@ GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
 }
 
 std::int64_t DoubleArea(const GridRing& ring) {
+  if (ring.empty()) return 0;
+  // The edges in turn, the closing one last, without a division per edge.
   std::int64_t sum = 0;
-  for (std::size_t k = 0; k < ring.size(); ++k) {
-    const GridPt& a = ring[k];
-    const GridPt& b = ring[(k + 1) % ring.size()];
-    sum += a.x * b.y - b.x * a.y;
-  }
-  return sum;
+  for (std::size_t k = 0; k + 1 < ring.size(); ++k)
+    sum += ring[k].x * ring[k + 1].y - ring[k + 1].x * ring[k].y;
+  return sum + (ring.back().x * ring[0].y - ring[0].x * ring.back().y);
 }
 
 namespace {
