@@ -568,7 +568,9 @@ std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touch
   // coordinates stay below 2^30 (the globe spans about 2^23). A crossing on
   // a centre passes through that area's square, whose area is then touched
   // and skipped, so its side does not matter.
-  std::vector<Hit> hits;
+  // Kept by the thread, as the column work is.
+  thread_local std::vector<Hit> hits;
+  hits.clear();
   // The centre lines below a point: those of rows r with 255r + 127.5 < y.
   // An edge crosses the lines of the rows past the lower end's up to the
   // higher end's, so an edge whose ends have the same is passed over.
