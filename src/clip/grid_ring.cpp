@@ -190,23 +190,24 @@ GridRing CutAtAreaBorders(const std::vector<std::int64_t>& xs,
   return CutPoints(xs.size(), [&](std::size_t k) { return GridPt{xs[k], ys[k]}; });
 }
 
-GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
-  GridRing out;
-  out.reserve(ring.size());
-  for (const GridPt& p : ring) {
-    if (!out.empty() && out.back() == p) continue;
-    bool repeat = false;
-    while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box)) {
-      out.pop_back();
-      if (out.back() == p) {
-        repeat = true;
-        break;
-      }
-    }
-    if (!repeat) out.push_back(p);
+namespace {
+
+// Adds p to a ring that DropBorderRuns reduces as its points come, its
+// points so far in out: a repeat of the last point is skipped, and points
+// that p makes removable are dropped.
+void PushReduced(GridRing& out, GridPt p, const GridBox& box) {
+  if (!out.empty() && out.back() == p) return;
+  while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box)) {
+    out.pop_back();
+    if (out.back() == p) return;
   }
-  // The same across the junction of the last point and the first; points
-  // dropped at the front are counted by start and erased once at the end.
+  out.push_back(p);
+}
+
+// The same across the junction of the last point of a ring reduced by
+// PushReduced and its first: drops points at the end of out and returns
+// how many at its front are dropped too.
+std::size_t CloseReduced(GridRing& out, const GridBox& box) {
   std::size_t start = 0;
   for (bool changed = true; changed && out.size() - start >= 3;) {
     changed = false;
@@ -221,19 +222,31 @@ GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
       changed = true;
     }
   }
+  return start;
+}
+
+// Twice the signed area of the n points from p on.
+std::int64_t DoubleAreaOf(const GridPt* p, std::size_t n) {
+  if (n == 0) return 0;
+  // The edges in turn, the closing one last, without a division per edge.
+  std::int64_t sum = 0;
+  for (std::size_t k = 0; k + 1 < n; ++k) sum += p[k].x * p[k + 1].y - p[k + 1].x * p[k].y;
+  return sum + (p[n - 1].x * p[0].y - p[0].x * p[n - 1].y);
+}
+
+}  // namespace
+
+GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (const GridPt& p : ring) PushReduced(out, p, box);
+  const std::size_t start = CloseReduced(out, box);
   if (out.size() - start < 3) return {};
   out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start));
   return out;
 }
 
-std::int64_t DoubleArea(const GridRing& ring) {
-  if (ring.empty()) return 0;
-  // The edges in turn, the closing one last, without a division per edge.
-  std::int64_t sum = 0;
-  for (std::size_t k = 0; k + 1 < ring.size(); ++k)
-    sum += ring[k].x * ring[k + 1].y - ring[k + 1].x * ring[k].y;
-  return sum + (ring.back().x * ring[0].y - ring[0].x * ring.back().y);
-}
+std::int64_t DoubleArea(const GridRing& ring) { return DoubleAreaOf(ring.data(), ring.size()); }
 
 namespace {
 
@@ -245,6 +258,9 @@ GridRing PartInBox(const GridRing& kept, const GridBox& box) {
   if (!part.empty() && DoubleArea(part) == 0) part.clear();
   return part;
 }
+
+// An area's square in its own point units.
+constexpr GridBox kSquare{0, 0, kAreaUnits, kAreaUnits};
 
 // Marks a row of ColumnWork::slot that holds no point of the column.
 constexpr std::uint32_t kNoRow = UINT32_MAX;
@@ -258,6 +274,9 @@ struct ColumnWork {
   std::vector<std::int64_t> rows;     // rows the points reach, ascending
   std::vector<std::uint32_t> first;   // each row's first point in ring order
   std::vector<GridRing> row_points;   // each row's clamped ring; rows.size() used
+  // Whether the rows' rings are reduced by PushReduced as they are made,
+  // else by DropBorderRuns when they are done.
+  bool reduce = true;
   // When FindRows gave every row a slot: for each row from slot_row on,
   // its index in rows or kNoRow; empty when the rows were sorted.
   std::int64_t slot_row = 0;
@@ -333,13 +352,19 @@ void FindRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
 }
 
 // Adds the edge u -> v, clamped into the row at index k of w.rows, to
-// that row's ring. A point that repeats the one before it is left out:
-// it would be the end of the edge before, and DropBorderRuns skips it.
+// that row's ring.
 void ClampIntoRow(GridPt u, GridPt v, std::int64_t x0, std::size_t k, ColumnWork& w) {
   const std::int64_t y0 = w.rows[k] * kAreaUnits;
   GridRing& to = w.row_points[k];
-  PushPoint(to, {u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
-  PushPoint(to, {v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
+  const GridPt a{u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0};
+  const GridPt b{v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0};
+  if (w.reduce) {
+    PushReduced(to, a, kSquare);
+    PushReduced(to, b, kSquare);
+  } else {
+    to.push_back(a);
+    to.push_back(b);
+  }
 }
 
 // The column's points joined in ring order, each edge clamped into the
@@ -367,8 +392,9 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     // row's ring is the column's points in turn, closed by the first.
     const GridPt at{x0, w.rows[0] * kAreaUnits};
     GridRing& to = w.row_points[0];
-    for (const std::uint32_t i : w.points) PushPoint(to, {cut[i].x - at.x, cut[i].y - at.y});
-    PushPoint(to, {cut[w.points[0]].x - at.x, cut[w.points[0]].y - at.y});
+    for (const std::uint32_t i : w.points)
+      PushReduced(to, {cut[i].x - at.x, cut[i].y - at.y}, kSquare);
+    PushReduced(to, {cut[w.points[0]].x - at.x, cut[w.points[0]].y - at.y}, kSquare);
     return;
   }
   const std::int64_t slot_end = w.slot_row + static_cast<std::int64_t>(w.slot.size());
@@ -406,11 +432,20 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
 // that cover something added to parts.
 template <typename Touch>
 void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) {
-  const GridBox square{0, 0, kAreaUnits, kAreaUnits};
   for (std::size_t k = 0; k < w.rows.size(); ++k) {
     touch(w.col, w.rows[k]);
-    GridRing part = PartInBox(w.row_points[k], square);
-    if (part.empty()) continue;
+    GridRing part;
+    if (w.reduce) {
+      // Only the junction is left to reduce; the part is what remains.
+      GridRing& ring = w.row_points[k];
+      const std::size_t start = CloseReduced(ring, kSquare);
+      const std::size_t n = ring.size() - start;
+      if (n < 3 || DoubleAreaOf(ring.data() + start, n) == 0) continue;
+      part.assign(ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
+    } else {
+      part = PartInBox(w.row_points[k], kSquare);
+      if (part.empty()) continue;
+    }
     parts.push_back({w.col, w.rows[k], w.first[k], std::move(part)});
   }
 }
@@ -425,6 +460,7 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
   thread_local ColumnWork w;
   thread_local std::vector<AreaPart> parts;
   parts.clear();
+  w.reduce = way == PartsWay::kFastest;
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
     FindRows(cut, w, way);
