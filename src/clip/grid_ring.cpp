@@ -195,13 +195,21 @@ namespace {
 // Adds p to a ring that DropBorderRuns reduces as its points come, its
 // points so far in out: a repeat of the last point is skipped, and points
 // that p makes removable are dropped.
-void PushReduced(GridRing& out, GridPt p, const GridBox& box) {
-  if (!out.empty() && out.back() == p) return;
-  while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box)) {
+void DropRemovableAndPush(GridRing& out, GridPt p, const GridBox& box) {
+  do {
     out.pop_back();
     if (out.back() == p) return;
-  }
+  } while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box));
   out.push_back(p);
+}
+
+inline void PushReduced(GridRing& out, GridPt p, const GridBox& box) {
+  if (!out.empty() && out.back() == p) return;
+  // Most points drop nothing; those that do are left to a call.
+  if (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box))
+    DropRemovableAndPush(out, p, box);
+  else
+    out.push_back(p);
 }
 
 // The same across the junction of the last point of a ring reduced by
