@@ -97,10 +97,19 @@ OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writ
 
   // The area of the first vertex first, then the others as the outline
   // reaches them.
-  const std::uint64_t start = AreaKey(c.TraceCol, c.TraceRow);
-  std::sort(out.parts.begin(), out.parts.end(), [start](const AreaPart& a, const AreaPart& b) {
-    const bool sa = AreaKey(a.col, a.row) == start, sb = AreaKey(b.col, b.row) == start;
-    if (sa != sb) return sa;
+  // An area has one part, so the first vertex's part, if any, is taken to
+  // the front and the rest sorted; no two of them compare equal, so the
+  // order they came in does not matter.
+  auto rest = out.parts.begin();
+  const std::uint64_t key = AreaKey(c.TraceCol, c.TraceRow);
+  const auto start = std::find_if(out.parts.begin(), out.parts.end(), [key](const AreaPart& a) {
+    return AreaKey(a.col, a.row) == key;
+  });
+  if (start != out.parts.end()) {
+    std::rotate(out.parts.begin(), start, start + 1);
+    ++rest;
+  }
+  std::sort(rest, out.parts.end(), [](const AreaPart& a, const AreaPart& b) {
     if (a.first != b.first) return a.first < b.first;
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
