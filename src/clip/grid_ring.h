@@ -85,9 +85,10 @@ struct AreaPart {
 // area and still cover something, and be dropped.
 //
 // How the parts of a column are made: kFastest finds its rows by a slot for
-// every row where they are few enough and copies a column of one row
-// without clamping; kGeneral sorts the rows and clamps every edge, for
-// tests that compare the two ways.
+// every row where they are few enough, copies a column of one row without
+// clamping and drops back-and-forth as the rows' rings are made; kGeneral
+// sorts the rows, clamps every edge and runs DropBorderRuns on each ring
+// made, for tests that compare the two ways.
 enum class PartsWay { kFastest, kGeneral };
 std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
                                    PartsWay way = PartsWay::kFastest);
