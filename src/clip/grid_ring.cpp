@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 namespace kav {
@@ -274,7 +273,7 @@ constexpr GridBox kSquare{0, 0, kAreaUnits, kAreaUnits};
 constexpr std::uint32_t kNoRow = UINT32_MAX;
 
 // One column's share of PartsInAreas, kept from column to column so that
-// its room is reused; each column starts it afresh (TakeColumn, FindRows).
+// its room is reused.
 struct ColumnWork {
   std::int64_t col = 0;
   std::vector<std::uint32_t> points;  // positions in the cut ring, ring order
@@ -461,13 +460,8 @@ void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) 
 template <typename Touch>
 std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
                                      ColumnRange range, const Touch& touch, PartsWay way) {
-  // Kept by the thread from outline to outline as from column to column:
-  // an outline is mostly a few points in each of its areas, so growing the
-  // work's rings and the list of parts afresh for each would cost more
-  // than clamping into them. The parts leave in a list of their number.
-  thread_local ColumnWork w;
-  thread_local std::vector<AreaPart> parts;
-  parts.clear();
+  ColumnWork w;
+  std::vector<AreaPart> parts;
   w.reduce = way == PartsWay::kFastest;
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
@@ -475,10 +469,7 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
     ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
   }
-  std::vector<AreaPart> out(std::make_move_iterator(parts.begin()),
-                            std::make_move_iterator(parts.end()));
-  parts.clear();
-  return out;
+  return parts;
 }
 
 }  // namespace
@@ -612,9 +603,7 @@ std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touch
   // coordinates stay below 2^30 (the globe spans about 2^23). A crossing on
   // a centre passes through that area's square, whose area is then touched
   // and skipped, so its side does not matter.
-  // Kept by the thread, as the column work is.
-  thread_local std::vector<Hit> hits;
-  hits.clear();
+  std::vector<Hit> hits;
   // The centre lines below a point: those of rows r with 255r + 127.5 < y.
   // An edge crosses the lines of the rows past the lower end's up to the
   // higher end's, so an edge whose ends have the same is passed over.
