@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace kav {
@@ -457,11 +458,12 @@ void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) 
   }
 }
 
+// The parts of the columns in range, made in w and first gathered in
+// parts, which is left empty.
 template <typename Touch>
 std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range, const Touch& touch, PartsWay way) {
-  ColumnWork w;
-  std::vector<AreaPart> parts;
+                                     ColumnRange range, const Touch& touch, PartsWay way,
+                                     ColumnWork& w, std::vector<AreaPart>& parts) {
   w.reduce = way == PartsWay::kFastest;
   for (std::size_t g = range.from; g < range.to;) {
     g = TakeColumn(columns.points, g, w);
@@ -469,10 +471,33 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
     ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
   }
-  return parts;
+  // The parts leave in a list of their number; the gathering list keeps
+  // its room.
+  std::vector<AreaPart> out(std::make_move_iterator(parts.begin()),
+                            std::make_move_iterator(parts.end()));
+  parts.clear();
+  return out;
+}
+
+template <typename Touch>
+std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, const Touch& touch, PartsWay way) {
+  ColumnWork w;
+  std::vector<AreaPart> parts;
+  return PartsOfColumns(cut, columns, range, touch, way, w, parts);
 }
 
 }  // namespace
+
+struct PartsRoom::Work {
+  ColumnWork column;
+  std::vector<AreaPart> parts;
+};
+
+PartsRoom::PartsRoom() : work_(std::make_unique<Work>()) {}
+PartsRoom::~PartsRoom() = default;
+PartsRoom::PartsRoom(const PartsRoom&) : PartsRoom() {}
+PartsRoom& PartsRoom::operator=(const PartsRoom&) { return *this; }
 
 std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
                                    PartsWay way) {
@@ -508,17 +533,17 @@ std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& col
 }
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range, TouchedAreas* touched) {
+                                     ColumnRange range, TouchedAreas* touched, PartsRoom* room) {
   if (range.from < range.to) {
     // About four rows to a column, as outlines go.
     const std::int64_t cols =
         columns.points[range.to - 1].first - columns.points[range.from].first + 1;
     touched->Reserve(static_cast<std::size_t>(cols));
   }
-  return PartsOfColumns(
-      cut, columns, range,
-      [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); },
-      PartsWay::kFastest);
+  const auto touch = [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); };
+  if (!room) return PartsOfColumns(cut, columns, range, touch, PartsWay::kFastest);
+  return PartsOfColumns(cut, columns, range, touch, PartsWay::kFastest, room->work().column,
+                        room->work().parts);
 }
 
 void TouchedAreas::Reserve(std::size_t cols) {

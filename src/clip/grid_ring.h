@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -134,9 +135,27 @@ class TouchedAreas {
   // empty where the columns are searched in cols_.
   std::vector<std::uint32_t> start_;
 };
-// The same as PartsInColumns above, the touched areas added to *touched.
+// Room that making parts works in, kept from call to call so that it
+// grows once: a run cuts thousands of outlines of a few points in each of
+// some 30 areas, and growing the room afresh for each costs more than the
+// clamping. One thread uses it at a time; a copy starts empty.
+class PartsRoom {
+ public:
+  PartsRoom();
+  ~PartsRoom();
+  PartsRoom(const PartsRoom&);
+  PartsRoom& operator=(const PartsRoom&);
+  struct Work;  // grid_ring.cpp
+  Work& work() { return *work_; }
+
+ private:
+  std::unique_ptr<Work> work_;
+};
+// The same as PartsInColumns above, the touched areas added to *touched,
+// working in *room when given.
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range, TouchedAreas* touched);
+                                     ColumnRange range, TouchedAreas* touched,
+                                     PartsRoom* room = nullptr);
 
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;

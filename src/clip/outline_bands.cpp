@@ -92,7 +92,7 @@ OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writ
     out.parts = PartsSideBySide(cut, *writers, &touched);
   } else {
     const RingColumns columns = ColumnsOf(cut);
-    out.parts = PartsInColumns(cut, columns, {0, columns.points.size()}, &touched);
+    out.parts = PartsInColumns(cut, columns, {0, columns.points.size()}, &touched, &p.CutRoom);
   }
 
   // The area of the first vertex first, then the others as the outline

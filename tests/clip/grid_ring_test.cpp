@@ -352,6 +352,35 @@ TEST(PartsInColumns, TouchedAreasInAListGiveWhatTheSetGives) {
   }
 }
 
+// Room kept from ring to ring, and its copy, make the parts that fresh
+// room makes.
+TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
+  PartsRoom room;
+  for (const int pass : {0, 1}) {
+    for (const auto& [name, ring] : RowCases()) {
+      const GridRing cut = CutAtAreaBorders(ring);
+      const RingColumns columns = ColumnsOf(cut);
+      TouchedAreas fresh_touched, kept_touched;
+      const std::vector<AreaPart> fresh =
+          PartsInColumns(cut, columns, {0, columns.points.size()}, &fresh_touched);
+      PartsRoom copy = room;
+      PartsRoom& use = pass == 0 ? room : copy;
+      const std::vector<AreaPart> kept =
+          PartsInColumns(cut, columns, {0, columns.points.size()}, &kept_touched, &use);
+      ASSERT_EQ(kept.size(), fresh.size()) << name;
+      for (std::size_t k = 0; k < fresh.size(); ++k) {
+        EXPECT_EQ(kept[k].col, fresh[k].col) << name << " part " << k;
+        EXPECT_EQ(kept[k].row, fresh[k].row) << name << " part " << k;
+        EXPECT_EQ(kept[k].first, fresh[k].first) << name << " part " << k;
+        EXPECT_EQ(kept[k].points, fresh[k].points) << name << " part " << k;
+      }
+      fresh_touched.Index();
+      kept_touched.Index();
+      for (const AreaPart& p : fresh) EXPECT_TRUE(kept_touched.Has(p.col, p.row)) << name;
+    }
+  }
+}
+
 // Two fingers of land reaching into area (1, 0) from the west: one part,
 // whose walk back along the west border runs over the walk between the
 // fingers. The part touches itself there and still covers just the fingers.
