@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "clip/grid_ring.h"
 #include "lwm/lwm_parts.h"
 
 namespace kav {
@@ -50,6 +51,10 @@ struct TracePoints {
   double PendingFromLon = 0, PendingFromLat = 0;
   float PendingGridDiv = 0;
   void (*TracePending)(OutlineFinish&) = nullptr;
+  // Not part of the trace: room the cutting of the outline (clip/grid_ring.h)
+  // reuses from outline to outline, kept here because whoever finishes
+  // outlines keeps their trace.
+  mutable PartsRoom CutRoom;
 };
 
 struct OutlineSource {

@@ -1,8 +1,10 @@
 #include "clip/grid_ring.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <deque>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace kav {
@@ -143,60 +145,116 @@ std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut
 
 }  // namespace
 
-GridRing CutAtAreaBorders(const GridRing& ring) {
-  GridRing in;
-  for (const GridPt& p : ring) PushPoint(in, p);
-  DropClosingRepeats(in);
+namespace {
+
+// CutAtAreaBorders of the n points at(0) to at(n - 1), taken as they come:
+// repeats skipped, and the last point dropped where it repeats the first.
+template <typename At>
+GridRing CutPoints(std::size_t n, const At& at) {
   GridRing out;
-  if (in.empty()) return out;
-  out.reserve(in.size() + in.size() / 4);
-  out.push_back(in[0]);
-  for (std::size_t k = 0; k < in.size(); ++k) CutEdge(in[k], in[(k + 1) % in.size()], out);
+  if (n == 0) return out;
+  out.reserve(n + n / 4);
+  const GridPt first = at(0);
+  out.push_back(first);
+  // The edges between points that differ; the closing edge back to the
+  // first point adds nothing where the last point is the first.
+  // An edge within one area's span on both axes crosses no border line;
+  // each point's area is found once for the edges on either side of it.
+  GridPt prev = first;
+  std::int64_t prev_col = FloorDiv(first.x, kAreaUnits), prev_row = FloorDiv(first.y, kAreaUnits);
+  for (std::size_t k = 1; k < n; ++k) {
+    const GridPt p = at(k);
+    if (p == prev) continue;
+    const std::int64_t col = FloorDiv(p.x, kAreaUnits), row = FloorDiv(p.y, kAreaUnits);
+    if (col == prev_col && row == prev_row)
+      out.push_back(p);  // out ends with prev, which p is not
+    else
+      CutEdge(prev, p, out);
+    prev = p;
+    prev_col = col;
+    prev_row = row;
+  }
+  CutEdge(prev, first, out);
   DropClosingRepeats(out);
   return out;
 }
 
-GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
-  std::deque<GridPt> out;
-  for (const GridPt& p : ring) {
-    if (!out.empty() && out.back() == p) continue;
-    bool repeat = false;
-    while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box)) {
-      out.pop_back();
-      if (out.back() == p) {
-        repeat = true;
-        break;
-      }
-    }
-    if (!repeat) out.push_back(p);
-  }
-  // The same across the junction of the last point and the first.
-  for (bool changed = true; changed && out.size() >= 3;) {
-    changed = false;
-    if (out.back() == out.front()) {
-      out.pop_back();
-      changed = true;
-    } else if (RemovableBetween(out[out.size() - 2], out.back(), out.front(), box)) {
-      out.pop_back();
-      changed = true;
-    } else if (RemovableBetween(out.back(), out.front(), out[1], box)) {
-      out.pop_front();
-      changed = true;
-    }
-  }
-  if (out.size() < 3) return {};
-  return GridRing(out.begin(), out.end());
+}  // namespace
+
+GridRing CutAtAreaBorders(const GridRing& ring) {
+  return CutPoints(ring.size(), [&ring](std::size_t k) { return ring[k]; });
 }
 
-std::int64_t DoubleArea(const GridRing& ring) {
-  std::int64_t sum = 0;
-  for (std::size_t k = 0; k < ring.size(); ++k) {
-    const GridPt& a = ring[k];
-    const GridPt& b = ring[(k + 1) % ring.size()];
-    sum += a.x * b.y - b.x * a.y;
-  }
-  return sum;
+GridRing CutAtAreaBorders(const std::vector<std::int64_t>& xs,
+                          const std::vector<std::int64_t>& ys) {
+  return CutPoints(xs.size(), [&](std::size_t k) { return GridPt{xs[k], ys[k]}; });
 }
+
+namespace {
+
+// Adds p to a ring that DropBorderRuns reduces as its points come, its
+// points so far in out: a repeat of the last point is skipped, and points
+// that p makes removable are dropped.
+void DropRemovableAndPush(GridRing& out, GridPt p, const GridBox& box) {
+  do {
+    out.pop_back();
+    if (out.back() == p) return;
+  } while (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box));
+  out.push_back(p);
+}
+
+inline void PushReduced(GridRing& out, GridPt p, const GridBox& box) {
+  if (!out.empty() && out.back() == p) return;
+  // Most points drop nothing; those that do are left to a call.
+  if (out.size() >= 2 && RemovableBetween(out[out.size() - 2], out.back(), p, box))
+    DropRemovableAndPush(out, p, box);
+  else
+    out.push_back(p);
+}
+
+// The same across the junction of the last point of a ring reduced by
+// PushReduced and its first: drops points at the end of out and returns
+// how many at its front are dropped too.
+std::size_t CloseReduced(GridRing& out, const GridBox& box) {
+  std::size_t start = 0;
+  for (bool changed = true; changed && out.size() - start >= 3;) {
+    changed = false;
+    if (out.back() == out[start]) {
+      out.pop_back();
+      changed = true;
+    } else if (RemovableBetween(out[out.size() - 2], out.back(), out[start], box)) {
+      out.pop_back();
+      changed = true;
+    } else if (RemovableBetween(out.back(), out[start], out[start + 1], box)) {
+      ++start;
+      changed = true;
+    }
+  }
+  return start;
+}
+
+// Twice the signed area of the n points from p on.
+std::int64_t DoubleAreaOf(const GridPt* p, std::size_t n) {
+  if (n == 0) return 0;
+  // The edges in turn, the closing one last, without a division per edge.
+  std::int64_t sum = 0;
+  for (std::size_t k = 0; k + 1 < n; ++k) sum += p[k].x * p[k + 1].y - p[k + 1].x * p[k].y;
+  return sum + (p[n - 1].x * p[0].y - p[0].x * p[n - 1].y);
+}
+
+}  // namespace
+
+GridRing DropBorderRuns(const GridRing& ring, const GridBox& box) {
+  GridRing out;
+  out.reserve(ring.size());
+  for (const GridPt& p : ring) PushReduced(out, p, box);
+  const std::size_t start = CloseReduced(out, box);
+  if (out.size() - start < 3) return {};
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start));
+  return out;
+}
+
+std::int64_t DoubleArea(const GridRing& ring) { return DoubleAreaOf(ring.data(), ring.size()); }
 
 namespace {
 
@@ -209,6 +267,12 @@ GridRing PartInBox(const GridRing& kept, const GridBox& box) {
   return part;
 }
 
+// An area's square in its own point units.
+constexpr GridBox kSquare{0, 0, kAreaUnits, kAreaUnits};
+
+// Marks a row of ColumnWork::slot that holds no point of the column.
+constexpr std::uint32_t kNoRow = UINT32_MAX;
+
 // One column's share of PartsInAreas, kept from column to column so that
 // its room is reused.
 struct ColumnWork {
@@ -218,6 +282,13 @@ struct ColumnWork {
   std::vector<std::int64_t> rows;     // rows the points reach, ascending
   std::vector<std::uint32_t> first;   // each row's first point in ring order
   std::vector<GridRing> row_points;   // each row's clamped ring; rows.size() used
+  // Whether the rows' rings are reduced by PushReduced as they are made,
+  // else by DropBorderRuns when they are done.
+  bool reduce = true;
+  // When FindRows gave every row a slot: for each row from slot_row on,
+  // its index in rows or kNoRow; empty when the rows were sorted.
+  std::int64_t slot_row = 0;
+  std::vector<std::uint32_t> slot;
 };
 
 // Takes the points of the column starting at by_column[g]; returns where
@@ -231,25 +302,77 @@ std::size_t TakeColumn(const std::vector<std::pair<std::int64_t, std::uint32_t>>
   return g;
 }
 
+// The lowest and highest row whose closed span meets ymin..ymax.
+std::int64_t LowestRow(std::int64_t ymin) {
+  return FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
+}
+std::int64_t HighestRow(std::int64_t ymax) { return FloorDiv(ymax, kAreaUnits); }
+
 // The rows the column's points reach, each with its first point, and an
-// empty clamped ring for each.
-void FindRows(const GridRing& cut, ColumnWork& w) {
-  w.by_row.clear();
-  for (std::uint32_t i : w.points) {
-    std::int64_t rs[2];
-    const int n = AreasOf(cut[i].y, rs);
-    for (int k = 0; k < n; ++k) w.by_row.emplace_back(rs[k], i);
-  }
-  std::sort(w.by_row.begin(), w.by_row.end());
+// empty clamped ring for each. The points come in ring order, so a row's
+// first point is the first that reaches it. Over a span of rows not much
+// wider than the points are many, a slot for every row finds them in one
+// pass; a wider span (a column the ring passes only at far rows) sorts
+// the points by row instead.
+void FindRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   w.rows.clear();
   w.first.clear();
-  for (const auto& [row, i] : w.by_row)
-    if (w.rows.empty() || w.rows.back() != row) {
-      w.rows.push_back(row);
-      w.first.push_back(i);
+  w.slot.clear();
+  std::int64_t ymin = cut[w.points[0]].y, ymax = ymin;
+  for (std::uint32_t i : w.points) {
+    ymin = std::min(ymin, cut[i].y);
+    ymax = std::max(ymax, cut[i].y);
+  }
+  const std::int64_t lo = LowestRow(ymin), span = HighestRow(ymax) - lo + 1;
+  if (way == PartsWay::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
+    w.slot_row = lo;
+    w.slot.assign(static_cast<std::size_t>(span), kNoRow);
+    for (std::uint32_t i : w.points) {
+      std::int64_t rs[2];
+      const int n = AreasOf(cut[i].y, rs);
+      for (int k = 0; k < n; ++k) {
+        std::uint32_t& s = w.slot[static_cast<std::size_t>(rs[k] - lo)];
+        if (s == kNoRow) s = i;
+      }
     }
+    for (std::size_t r = 0; r < w.slot.size(); ++r) {
+      if (w.slot[r] == kNoRow) continue;
+      w.first.push_back(w.slot[r]);
+      w.slot[r] = static_cast<std::uint32_t>(w.rows.size());
+      w.rows.push_back(lo + static_cast<std::int64_t>(r));
+    }
+  } else {
+    w.by_row.clear();
+    for (std::uint32_t i : w.points) {
+      std::int64_t rs[2];
+      const int n = AreasOf(cut[i].y, rs);
+      for (int k = 0; k < n; ++k) w.by_row.emplace_back(rs[k], i);
+    }
+    std::sort(w.by_row.begin(), w.by_row.end());
+    for (const auto& [row, i] : w.by_row)
+      if (w.rows.empty() || w.rows.back() != row) {
+        w.rows.push_back(row);
+        w.first.push_back(i);
+      }
+  }
   if (w.row_points.size() < w.rows.size()) w.row_points.resize(w.rows.size());
   for (std::size_t k = 0; k < w.rows.size(); ++k) w.row_points[k].clear();
+}
+
+// Adds the edge u -> v, clamped into the row at index k of w.rows, to
+// that row's ring.
+void ClampIntoRow(GridPt u, GridPt v, std::int64_t x0, std::size_t k, ColumnWork& w) {
+  const std::int64_t y0 = w.rows[k] * kAreaUnits;
+  GridRing& to = w.row_points[k];
+  const GridPt a{u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0};
+  const GridPt b{v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0};
+  if (w.reduce) {
+    PushReduced(to, a, kSquare);
+    PushReduced(to, b, kSquare);
+  } else {
+    to.push_back(a);
+    to.push_back(b);
+  }
 }
 
 // The column's points joined in ring order, each edge clamped into the
@@ -267,44 +390,119 @@ void FindRows(const GridRing& cut, ColumnWork& w) {
 // or nothing, the winding number being the same all over it. It is left
 // untouched, and EnclosedUntouchedAreas fills it where the ring winds round
 // it.
-void ClampIntoRows(const GridRing& cut, ColumnWork& w) {
+//
+// An edge within a square reaches at most three rows, looked up in the
+// slots when FindRows made them; a longer join searches w.rows.
+void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   const std::int64_t x0 = w.col * kAreaUnits;
+  if (way == PartsWay::kFastest && w.rows.size() == 1) {
+    // Every point lies in the one row's span, so clamping moves none: the
+    // row's ring is the column's points in turn, closed by the first.
+    const GridPt at{x0, w.rows[0] * kAreaUnits};
+    GridRing& to = w.row_points[0];
+    for (const std::uint32_t i : w.points)
+      PushReduced(to, {cut[i].x - at.x, cut[i].y - at.y}, kSquare);
+    PushReduced(to, {cut[w.points[0]].x - at.x, cut[w.points[0]].y - at.y}, kSquare);
+    return;
+  }
+  const std::int64_t slot_end = w.slot_row + static_cast<std::int64_t>(w.slot.size());
+  // The rows whose closed span holds a point: one, or two on a border line;
+  // each point's are found once for the edges on either side of it.
+  struct Rows {
+    std::int64_t lo, hi;
+  };
+  auto rows_of = [](std::int64_t y) {
+    const std::int64_t hi = FloorDiv(y, kAreaUnits);
+    return Rows{y == hi * kAreaUnits ? hi - 1 : hi, hi};
+  };
+  Rows rows_u = rows_of(cut[w.points[0]].y);
   for (std::size_t j = 0; j < w.points.size(); ++j) {
     const GridPt u = cut[w.points[j]];
-    const GridPt v = cut[w.points[(j + 1) % w.points.size()]];
-    const std::int64_t ymin = std::min(u.y, v.y), ymax = std::max(u.y, v.y);
-    // The rows whose closed span meets ymin..ymax.
-    const std::int64_t rlo = FloorDiv(ymin + kAreaUnits - 1, kAreaUnits) - 1;
-    const std::int64_t rhi = FloorDiv(ymax, kAreaUnits);
-    for (auto it = std::lower_bound(w.rows.begin(), w.rows.end(), rlo);
-         it != w.rows.end() && *it <= rhi; ++it) {
-      const std::int64_t y0 = *it * kAreaUnits;
-      GridRing& to = w.row_points[it - w.rows.begin()];
-      to.push_back({u.x - x0, std::clamp(u.y, y0, y0 + kAreaUnits) - y0});
-      to.push_back({v.x - x0, std::clamp(v.y, y0, y0 + kAreaUnits) - y0});
+    const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
+    const Rows rows_v = rows_of(v.y);
+    // The rows whose closed span meets the edge's.
+    const std::int64_t rlo = std::min(rows_u.lo, rows_v.lo), rhi = std::max(rows_u.hi, rows_v.hi);
+    rows_u = rows_v;
+    if (!w.slot.empty() && rhi - rlo <= 2) {
+      for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
+        const std::uint32_t k = w.slot[static_cast<std::size_t>(r - w.slot_row)];
+        if (k != kNoRow) ClampIntoRow(u, v, x0, k, w);
+      }
+      continue;
     }
+    for (auto it = std::lower_bound(w.rows.begin(), w.rows.end(), rlo);
+         it != w.rows.end() && *it <= rhi; ++it)
+      ClampIntoRow(u, v, x0, static_cast<std::size_t>(it - w.rows.begin()), w);
   }
 }
 
-// Every row of the column marked touched; the parts that cover something
-// added to parts.
-void KeepParts(ColumnWork& w, std::unordered_set<std::uint64_t>* touched,
-               std::vector<AreaPart>& parts) {
-  const GridBox square{0, 0, kAreaUnits, kAreaUnits};
+// Every row of the column marked touched by touch(col, row); the parts
+// that cover something added to parts.
+template <typename Touch>
+void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) {
   for (std::size_t k = 0; k < w.rows.size(); ++k) {
-    if (touched) touched->insert(AreaKey(w.col, w.rows[k]));
-    GridRing part = PartInBox(w.row_points[k], square);
-    if (part.empty()) continue;
+    touch(w.col, w.rows[k]);
+    GridRing part;
+    if (w.reduce) {
+      // Only the junction is left to reduce; the part is what remains.
+      GridRing& ring = w.row_points[k];
+      const std::size_t start = CloseReduced(ring, kSquare);
+      const std::size_t n = ring.size() - start;
+      if (n < 3 || DoubleAreaOf(ring.data() + start, n) == 0) continue;
+      part.assign(ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
+    } else {
+      part = PartInBox(w.row_points[k], kSquare);
+      if (part.empty()) continue;
+    }
     parts.push_back({w.col, w.rows[k], w.first[k], std::move(part)});
   }
 }
 
+// The parts of the columns in range, made in w and first gathered in
+// parts, which is left empty.
+template <typename Touch>
+std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, const Touch& touch, PartsWay way,
+                                     ColumnWork& w, std::vector<AreaPart>& parts) {
+  w.reduce = way == PartsWay::kFastest;
+  for (std::size_t g = range.from; g < range.to;) {
+    g = TakeColumn(columns.points, g, w);
+    FindRows(cut, w, way);
+    ClampIntoRows(cut, w, way);
+    KeepParts(w, touch, parts);
+  }
+  // The parts leave in a list of their number; the gathering list keeps
+  // its room.
+  std::vector<AreaPart> out(std::make_move_iterator(parts.begin()),
+                            std::make_move_iterator(parts.end()));
+  parts.clear();
+  return out;
+}
+
+template <typename Touch>
+std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, const Touch& touch, PartsWay way) {
+  ColumnWork w;
+  std::vector<AreaPart> parts;
+  return PartsOfColumns(cut, columns, range, touch, way, w, parts);
+}
+
 }  // namespace
 
-std::vector<AreaPart> PartsInAreas(const GridRing& cut,
-                                   std::unordered_set<std::uint64_t>* touched) {
+struct PartsRoom::Work {
+  ColumnWork column;
+  std::vector<AreaPart> parts;
+};
+
+PartsRoom::PartsRoom() : work_(std::make_unique<Work>()) {}
+PartsRoom::~PartsRoom() = default;
+PartsRoom::PartsRoom(const PartsRoom&) : PartsRoom() {}
+PartsRoom& PartsRoom::operator=(const PartsRoom&) { return *this; }
+
+std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
+                                   PartsWay way) {
   const RingColumns columns = ColumnsOf(cut);
-  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched);
+  return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, way);
 }
 
 RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
@@ -324,30 +522,93 @@ std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ra
 }
 
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range,
-                                     std::unordered_set<std::uint64_t>* touched) {
-  std::vector<AreaPart> parts;
-  ColumnWork w;
-  for (std::size_t g = range.from; g < range.to;) {
-    g = TakeColumn(columns.points, g, w);
-    FindRows(cut, w);
-    ClampIntoRows(cut, w);
-    KeepParts(w, touched, parts);
+                                     ColumnRange range, std::unordered_set<std::uint64_t>* touched,
+                                     PartsWay way) {
+  return PartsOfColumns(
+      cut, columns, range,
+      [touched](std::int64_t col, std::int64_t row) {
+        if (touched) touched->insert(AreaKey(col, row));
+      },
+      way);
+}
+
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, TouchedAreas* touched, PartsRoom* room) {
+  if (range.from < range.to) {
+    // About four rows to a column, as outlines go.
+    const std::int64_t cols =
+        columns.points[range.to - 1].first - columns.points[range.from].first + 1;
+    touched->Reserve(static_cast<std::size_t>(cols));
   }
-  return parts;
+  const auto touch = [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); };
+  if (!room) return PartsOfColumns(cut, columns, range, touch, PartsWay::kFastest);
+  return PartsOfColumns(cut, columns, range, touch, PartsWay::kFastest, room->work().column,
+                        room->work().parts);
 }
 
-std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
-                                             const std::unordered_set<std::uint64_t>& touched,
-                                             long max_areas, bool* capped) {
-  const TouchedArea in_set = [&touched](std::int64_t col, std::int64_t row) {
-    return touched.count(AreaKey(col, row)) != 0;
-  };
-  return EnclosedUntouchedRuns(cut, in_set, max_areas, capped);
+void TouchedAreas::Reserve(std::size_t cols) {
+  cols_.reserve(cols_.size() + cols);
+  rows_.reserve(rows_.size() + 4 * cols);
 }
 
-std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
-                                             long max_areas, bool* capped) {
+void TouchedAreas::Add(std::int64_t col, std::int64_t row) {
+  if (cols_.empty() || cols_.back().first != col)
+    cols_.push_back({col, static_cast<std::uint32_t>(rows_.size())});
+  rows_.push_back(row);
+  start_.clear();
+}
+
+void TouchedAreas::Append(const TouchedAreas& more) {
+  for (const auto& [col, start] : more.cols_)
+    cols_.push_back({col, static_cast<std::uint32_t>(rows_.size() + start)});
+  rows_.insert(rows_.end(), more.rows_.begin(), more.rows_.end());
+  start_.clear();
+}
+
+void TouchedAreas::Index() {
+  start_.clear();
+  if (cols_.empty()) return;
+  const std::int64_t span = cols_.back().first - cols_.front().first + 1;
+  // The columns of a cut ring follow one another without a gap; a slot for
+  // each column of a wider span would cost more than searching them.
+  if (span > 4 * static_cast<std::int64_t>(cols_.size()) + 64) return;
+  first_col_ = cols_.front().first;
+  start_.assign(static_cast<std::size_t>(span) + 1, 0);
+  std::size_t next = 0;
+  for (std::size_t c = 0; c < start_.size(); ++c) {
+    // Columns up to first_col_ + c - 1 begin before start_[c].
+    while (next < cols_.size() && cols_[next].first < first_col_ + static_cast<std::int64_t>(c))
+      ++next;
+    start_[c] = next < cols_.size() ? cols_[next].second : static_cast<std::uint32_t>(rows_.size());
+  }
+}
+
+bool TouchedAreas::Has(std::int64_t col, std::int64_t row) const {
+  std::size_t from = 0, to = 0;
+  if (!start_.empty()) {
+    if (col < first_col_ || col - first_col_ >= static_cast<std::int64_t>(start_.size()) - 1)
+      return false;
+    const std::size_t c = static_cast<std::size_t>(col - first_col_);
+    from = start_[c];
+    to = start_[c + 1];
+  } else {
+    const auto it = std::lower_bound(cols_.begin(), cols_.end(), col,
+                                     [](const std::pair<std::int64_t, std::uint32_t>& e,
+                                        std::int64_t c) { return e.first < c; });
+    if (it == cols_.end() || it->first != col) return false;
+    from = it->second;
+    to = it + 1 != cols_.end() ? (it + 1)->second : rows_.size();
+  }
+  const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(to);
+  return std::binary_search(begin, end, row);
+}
+
+namespace {
+
+template <typename Touched>
+std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touched, long max_areas,
+                                       bool* capped) {
   std::vector<FilledRun> runs;
   long areas = 0;
   if (capped) *capped = false;
@@ -368,13 +629,16 @@ std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedA
   // a centre passes through that area's square, whose area is then touched
   // and skipped, so its side does not matter.
   std::vector<Hit> hits;
+  // The centre lines below a point: those of rows r with 255r + 127.5 < y.
+  // An edge crosses the lines of the rows past the lower end's up to the
+  // higher end's, so an edge whose ends have the same is passed over.
+  auto below = [](std::int64_t y) { return FloorDiv(2 * y - kAreaUnits, 2 * kAreaUnits); };
+  std::int64_t below_a = cut.empty() ? 0 : below(cut[0].y);
   for (std::size_t k = 0; k < cut.size(); ++k) {
-    const GridPt a = cut[k], b = cut[(k + 1) % cut.size()];
-    if (a.y == b.y) continue;
-    const std::int64_t ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
-    // Rows with ymin < 255r + 127.5 < ymax.
-    const std::int64_t rlo = FloorDiv(2 * ymin - kAreaUnits, 2 * kAreaUnits) + 1;
-    const std::int64_t rhi = FloorDiv(2 * ymax - kAreaUnits - 1, 2 * kAreaUnits);
+    const GridPt a = cut[k], b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    const std::int64_t below_b = below(b.y);
+    const std::int64_t rlo = std::min(below_a, below_b) + 1, rhi = std::max(below_a, below_b);
+    below_a = below_b;
     for (std::int64_t r = rlo; r <= rhi; ++r) {
       const double yc = static_cast<double>(r * kAreaUnits) + 127.5;
       const double x = static_cast<double>(a.x) + (yc - static_cast<double>(a.y)) *
@@ -410,6 +674,31 @@ std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedA
     }
   }
   return runs;
+}
+
+}  // namespace
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
+                                             const std::unordered_set<std::uint64_t>& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(
+      cut,
+      [&touched](std::int64_t col, std::int64_t row) {
+        return touched.count(AreaKey(col, row)) != 0;
+      },
+      max_areas, capped);
+}
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(cut, touched, max_areas, capped);
+}
+
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedAreas& touched,
+                                             long max_areas, bool* capped) {
+  return RunsOfUntouched(
+      cut, [&touched](std::int64_t col, std::int64_t row) { return touched.Has(col, row); },
+      max_areas, capped);
 }
 
 std::vector<FilledArea> EnclosedUntouchedAreas(const GridRing& cut,

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,10 +33,10 @@ struct GridPt {
 };
 using GridRing = std::vector<GridPt>;
 
-// floor(a / b) for b > 0.
+// floor(a / b) for b > 0: a negative a is moved so that dividing it
+// towards zero rounds down, which takes one division and no remainder.
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
+  return (a >= 0 ? a : a - (b - 1)) / b;
 }
 
 // The key of an area by its global column and row.
@@ -48,6 +49,8 @@ inline std::uint64_t AreaKey(std::int64_t col, std::int64_t row) {
 // y = 255m, rounded to the nearest whole unit (halves up); repeated points
 // and the closing repetition of the first point dropped.
 GridRing CutAtAreaBorders(const GridRing& ring);
+// The same for the ring of points (xs[k], ys[k]).
+GridRing CutAtAreaBorders(const std::vector<std::int64_t>& xs, const std::vector<std::int64_t>& ys);
 
 // The part of a cut ring in one area, in point units of that area (0..255).
 struct AreaPart {
@@ -81,8 +84,15 @@ struct AreaPart {
 // For a ring that crosses itself the winding number may be +1 in one
 // place and -1 in another of the same area; a part may then have zero
 // area and still cover something, and be dropped.
-std::vector<AreaPart> PartsInAreas(const GridRing& cut,
-                                   std::unordered_set<std::uint64_t>* touched);
+//
+// How the parts of a column are made: kFastest finds its rows by a slot for
+// every row where they are few enough, copies a column of one row without
+// clamping and drops back-and-forth as the rows' rings are made; kGeneral
+// sorts the rows, clamps every edge and runs DropBorderRuns on each ring
+// made, for tests that compare the two ways.
+enum class PartsWay { kFastest, kGeneral };
+std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
+                                   PartsWay way = PartsWay::kFastest);
 
 // The same in pieces that can be made side by side: the points of the cut
 // ring by the columns they lie in, split into ranges of whole columns of
@@ -98,8 +108,54 @@ RingColumns ColumnsOf(const GridRing& cut);
 // At most about `ranges` ranges, in column order.
 std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges);
 std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
-                                     ColumnRange range,
-                                     std::unordered_set<std::uint64_t>* touched);
+                                     ColumnRange range, std::unordered_set<std::uint64_t>* touched,
+                                     PartsWay way = PartsWay::kFastest);
+
+// The areas that the points of a cut ring reach, as PartsInColumns finds
+// them: by column, then row. A sorted list in place of a hashed set, and a
+// slot for each column to look them up by.
+class TouchedAreas {
+ public:
+  // Adds area (col, row), which comes after those added so far in column,
+  // then row order.
+  void Add(std::int64_t col, std::int64_t row);
+  // Those of more, whose columns all come after these.
+  void Append(const TouchedAreas& more);
+  // Makes room for cols more columns.
+  void Reserve(std::size_t cols);
+  // Readies Has; called after the last Add or Append.
+  void Index();
+  bool Has(std::int64_t col, std::int64_t row) const;
+
+ private:
+  std::vector<std::pair<std::int64_t, std::uint32_t>> cols_;  // (column, its first row in rows_)
+  std::vector<std::int64_t> rows_;
+  std::int64_t first_col_ = 0;
+  // For column first_col_ + c, its rows from start_[c] to start_[c + 1];
+  // empty where the columns are searched in cols_.
+  std::vector<std::uint32_t> start_;
+};
+// Room that making parts works in, kept from call to call so that it
+// grows once: a run cuts thousands of outlines of a few points in each of
+// some 30 areas, and growing the room afresh for each costs more than the
+// clamping. One thread uses it at a time; a copy starts empty.
+class PartsRoom {
+ public:
+  PartsRoom();
+  ~PartsRoom();
+  PartsRoom(const PartsRoom&);
+  PartsRoom& operator=(const PartsRoom&);
+  struct Work;  // grid_ring.cpp
+  Work& work() { return *work_; }
+
+ private:
+  std::unique_ptr<Work> work_;
+};
+// The same as PartsInColumns above, the touched areas added to *touched,
+// working in *room when given.
+std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& columns,
+                                     ColumnRange range, TouchedAreas* touched,
+                                     PartsRoom* room = nullptr);
 
 // Areas that no point of the cut ring reaches and whose centre the ring
 // winds round: they lie wholly inside the outline. By row, then column;
@@ -126,6 +182,9 @@ std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut,
 // by touched.
 using TouchedArea = std::function<bool(std::int64_t col, std::int64_t row)>;
 std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedArea& touched,
+                                             long max_areas, bool* capped);
+// The same with touched from PartsInColumns, indexed.
+std::vector<FilledRun> EnclosedUntouchedRuns(const GridRing& cut, const TouchedAreas& touched,
                                              long max_areas, bool* capped);
 
 // A box of point units, borders included.

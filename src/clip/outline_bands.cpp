@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 
 #include "lwm/cells.h"
 #include "lwm/polygon_record.h"
@@ -58,37 +57,27 @@ void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const 
 }
 
 // The parts of the cut ring, made in ranges of columns by writers (their
-// logs unused) as PartsInAreas makes them, and the areas each range
-// touches.
-struct PartsOfRanges {
-  std::vector<AreaPart> parts;
-  std::vector<std::int64_t> first_columns;  // of every range but the first
-  std::vector<std::unordered_set<std::uint64_t>> touched;
-  bool Touched(std::int64_t col, std::int64_t row) const {
-    const std::size_t k = static_cast<std::size_t>(
-        std::upper_bound(first_columns.begin(), first_columns.end(), col) - first_columns.begin());
-    return touched[k].count(AreaKey(col, row)) != 0;
-  }
-};
-
-PartsOfRanges PartsSideBySide(const GridRing& cut, BandWriters& writers) {
+// logs unused) as PartsInAreas makes them, with the areas they touch added
+// to *touched.
+std::vector<AreaPart> PartsSideBySide(const GridRing& cut, BandWriters& writers,
+                                      TouchedAreas* touched) {
   const RingColumns columns = ColumnsOf(cut);
   // A few ranges per thread even out ranges of more work.
   const std::vector<ColumnRange> ranges =
       SplitColumns(columns, 4 * static_cast<std::size_t>(writers.Threads() + 1));
   std::vector<std::vector<AreaPart>> parts(ranges.size());
-  PartsOfRanges out;
-  out.touched.resize(ranges.size());
+  std::vector<TouchedAreas> touched_by(ranges.size());
   writers.Run(
       ranges.size(),
       [&](std::size_t k, RecordLog&) {
-        parts[k] = PartsInColumns(cut, columns, ranges[k], &out.touched[k]);
+        parts[k] = PartsInColumns(cut, columns, ranges[k], &touched_by[k]);
       },
       [](RecordLog&) {});
+  std::vector<AreaPart> out;
   for (std::size_t k = 0; k < ranges.size(); ++k) {
-    if (k > 0) out.first_columns.push_back(columns.points[ranges[k].from].first);
-    out.parts.insert(out.parts.end(), std::make_move_iterator(parts[k].begin()),
-                     std::make_move_iterator(parts[k].end()));
+    touched->Append(touched_by[k]);
+    out.insert(out.end(), std::make_move_iterator(parts[k].begin()),
+               std::make_move_iterator(parts[k].end()));
   }
   return out;
 }
@@ -96,36 +85,38 @@ PartsOfRanges PartsSideBySide(const GridRing& cut, BandWriters& writers) {
 }  // namespace
 
 OutlineCut CutOutline(const ClipWork& c, const TracePoints& p, BandWriters* writers) {
-  GridRing ring(p.TraceX.size());
-  for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = {p.TraceX[k], p.TraceY[k]};
-  const GridRing cut = CutAtAreaBorders(ring);
-  ring = GridRing();
+  const GridRing cut = CutAtAreaBorders(p.TraceX, p.TraceY);
   OutlineCut out;
-  std::unordered_set<std::uint64_t> touched;
-  PartsOfRanges ranges;
-  const bool side_by_side = writers && cut.size() >= kFewestPointsBeside;
-  if (side_by_side) {
-    ranges = PartsSideBySide(cut, *writers);
-    out.parts = std::move(ranges.parts);
+  TouchedAreas touched;
+  if (writers && cut.size() >= kFewestPointsBeside) {
+    out.parts = PartsSideBySide(cut, *writers, &touched);
   } else {
-    out.parts = PartsInAreas(cut, &touched);
+    const RingColumns columns = ColumnsOf(cut);
+    out.parts = PartsInColumns(cut, columns, {0, columns.points.size()}, &touched, &p.CutRoom);
   }
 
   // The area of the first vertex first, then the others as the outline
   // reaches them.
-  const std::uint64_t start = AreaKey(c.TraceCol, c.TraceRow);
-  std::sort(out.parts.begin(), out.parts.end(), [start](const AreaPart& a, const AreaPart& b) {
-    const bool sa = AreaKey(a.col, a.row) == start, sb = AreaKey(b.col, b.row) == start;
-    if (sa != sb) return sa;
+  // An area has one part, so the first vertex's part, if any, is taken to
+  // the front and the rest sorted; no two of them compare equal, so the
+  // order they came in does not matter.
+  auto rest = out.parts.begin();
+  const std::uint64_t key = AreaKey(c.TraceCol, c.TraceRow);
+  const auto start = std::find_if(out.parts.begin(), out.parts.end(), [key](const AreaPart& a) {
+    return AreaKey(a.col, a.row) == key;
+  });
+  if (start != out.parts.end()) {
+    std::rotate(out.parts.begin(), start, start + 1);
+    ++rest;
+  }
+  std::sort(rest, out.parts.end(), [](const AreaPart& a, const AreaPart& b) {
     if (a.first != b.first) return a.first < b.first;
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
-  if (c.FillEnclosed && side_by_side)
-    out.filled = EnclosedUntouchedRuns(
-        cut, [&ranges](std::int64_t col, std::int64_t row) { return ranges.Touched(col, row); },
-        kMaxFillAreas, &out.capped);
-  else if (c.FillEnclosed)
+  if (c.FillEnclosed) {
+    touched.Index();
     out.filled = EnclosedUntouchedRuns(cut, touched, kMaxFillAreas, &out.capped);
+  }
   for (const FilledRun& run : out.filled) {
     out.run_starts.push_back(out.filled_areas);
     out.filled_areas += static_cast<std::size_t>(run.col_end - run.col_begin);
@@ -161,6 +152,11 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
   const GridBox square{0, 0, kAreaUnits, kAreaUnits};
   for (std::size_t k = band.part_begin; k < band.part_end; ++k) {
     const AreaPart& part = cut.parts[k];
+    // Most parts are within the limit and are written as they are.
+    if (part.points.size() <= static_cast<std::size_t>(kMaxRecordVertices)) {
+      WriteAreaRecord(w, part.col, part.row, part.points, kind_sel);
+      continue;
+    }
     for (const GridRing& piece : SplitToLimit(part.points, square, kMaxRecordVertices))
       WriteAreaRecord(w, part.col, part.row, piece, kind_sel);
   }

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <set>
 #include <unordered_set>
 
 namespace kav {
@@ -32,6 +33,13 @@ std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> PartAreas(const Gr
     by[{p.col, p.row}] = DoubleArea(p.points);
   }
   return by;
+}
+
+TEST(FloorDiv, RoundsDownOnBothSidesOfZero) {
+  for (const std::int64_t b : {std::int64_t{1}, std::int64_t{2}, std::int64_t{7}, U, 2 * U})
+    for (std::int64_t a = -3 * b - 2; a <= 3 * b + 2; ++a)
+      EXPECT_EQ(FloorDiv(a, b), static_cast<std::int64_t>(std::floor(static_cast<double>(a) / b)))
+          << a << " / " << b;
 }
 
 TEST(CutAtAreaBorders, PutsAPointOnEveryBorderLineAnEdgeCrosses) {
@@ -181,6 +189,195 @@ TEST(PartsInColumns, RangesOfColumnsGiveThePartsOfTheWholeRing) {
       EXPECT_EQ(parts[k].points, whole[k].points) << n << " ranges, part " << k;
     }
     EXPECT_EQ(touched_by_ranges, touched) << n << " ranges";
+  }
+}
+
+// Rings whose columns take each way of making their parts.
+std::vector<std::pair<const char*, GridRing>> RowCases() {
+  std::vector<std::pair<const char*, GridRing>> cases;
+  // Vertices on border lines and in corners, edges along border lines.
+  cases.push_back(
+      {"OnBorderLines",
+       {{255, 10}, {510, 10}, {510, 255}, {765, 255}, {765, 510}, {400, 510}, {255, 300}}});
+  cases.push_back({"ThroughCorners", {{100, 100}, {410, 410}, {600, 410}, {510, 255}, {255, 0}}});
+  // Three columns wide and 200 rows tall: the middle column holds points
+  // only at the top and bottom, a span too wide for a slot per row.
+  cases.push_back({"FarRowsOnly", {{100, 100}, {700, 100}, {700, 51100}, {100, 51100}}});
+  // 30 rows tall: slots, and joins that pass many rows.
+  cases.push_back({"LongJoins", {{100, 100}, {700, 100}, {700, 7700}, {100, 7700}}});
+  // In one column only, straight and zigzag.
+  cases.push_back({"OneColumn", {{300, 100}, {400, 100}, {400, 3000}, {300, 3000}}});
+  GridRing zigzag{{300, 0}};
+  for (int k = 0; k < 60; ++k) zigzag.push_back({k % 2 ? 310 : 500, 40 + 120 * k});
+  zigzag.push_back({300, 7400});
+  cases.push_back({"OneColumnZigzag", zigzag});
+  // Columns of one row, one of them left and entered again twice.
+  cases.push_back({"OneRow", {{100, 100}, {1000, 100}, {1000, 200}, {100, 200}}});
+  cases.push_back({"OneRowWithJoins",
+                   {{100, 50},
+                    {700, 50},
+                    {700, 100},
+                    {400, 100},
+                    {400, 150},
+                    {700, 150},
+                    {700, 200},
+                    {100, 200}}});
+  // Touching the areas around it from outside along borders and a corner.
+  cases.push_back({"TouchingFromOutside", {{255, 255}, {510, 255}, {510, 510}, {255, 510}}});
+  cases.push_back({"CornerOnly", {{100, 100}, {255, 100}, {255, 255}, {100, 200}}});
+  // Jagged rings with many vertices on border lines.
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int64_t>((seed >> 8) % static_cast<unsigned>(n));
+  };
+  for (int ring = 0; ring < 3; ++ring) {
+    GridRing jagged;
+    for (int k = 0; k < 400; ++k) {
+      const double a = 2 * std::numbers::pi * k / 400;
+      std::int64_t x = static_cast<std::int64_t>(std::floor(5000 + 3000 * std::cos(a))) + next(300);
+      std::int64_t y = static_cast<std::int64_t>(std::floor(5000 + 3000 * std::sin(a))) + next(300);
+      if (next(3) == 0) x = x / U * U;
+      if (next(3) == 0) y = y / U * U;
+      jagged.push_back({x, y});
+    }
+    cases.push_back({"Jagged", jagged});
+  }
+  return cases;
+}
+
+// Finding a column's rows by slots and copying a column of one row give
+// the parts and touched areas that sorting and clamping give.
+TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
+  for (const auto& [name, ring] : RowCases()) {
+    for (const bool reverse : {false, true}) {
+      const GridRing cut = CutAtAreaBorders(reverse ? Reversed(ring) : ring);
+      std::unordered_set<std::uint64_t> fast_touched, general_touched;
+      const std::vector<AreaPart> fast = PartsInAreas(cut, &fast_touched);
+      const std::vector<AreaPart> general = PartsInAreas(cut, &general_touched, PartsWay::kGeneral);
+      ASSERT_EQ(fast.size(), general.size()) << name;
+      EXPECT_FALSE(fast.empty()) << name;
+      for (std::size_t k = 0; k < fast.size(); ++k) {
+        EXPECT_EQ(fast[k].col, general[k].col) << name << " part " << k;
+        EXPECT_EQ(fast[k].row, general[k].row) << name << " part " << k;
+        EXPECT_EQ(fast[k].first, general[k].first) << name << " part " << k;
+        EXPECT_EQ(fast[k].points, general[k].points) << name << " part " << k;
+      }
+      EXPECT_EQ(fast_touched, general_touched) << name;
+    }
+  }
+}
+
+// The touched areas as a sorted list with a slot per column tell the
+// same as a hashed set, looked up by slot or by search, added whole or in
+// ranges of columns.
+TEST(TouchedAreas, TellWhatTheHashedSetTells) {
+  std::vector<std::pair<const char*, std::vector<std::pair<std::int64_t, std::int64_t>>>> lists{
+      {"Neighbours", {{3, 1}, {3, 2}, {3, 7}, {4, 0}, {5, 2}, {5, 3}}},
+      {"GapColumns", {{-2, -5}, {-2, 4}, {1, 0}, {9, 9}}},
+      {"WideSpan", {{0, 0}, {0, 3}, {500, 1}, {100000, -7}, {100000, 2}}},
+      {"OneArea", {{7, 7}}},
+      {"None", {}}};
+  for (const auto& [name, areas] : lists) {
+    std::set<std::pair<std::int64_t, std::int64_t>> want(areas.begin(), areas.end());
+    TouchedAreas whole, halves, second;
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+      whole.Add(areas[k].first, areas[k].second);
+      // A column stays in one half.
+      (areas[k].first < areas[areas.size() / 2].first ? halves : second)
+          .Add(areas[k].first, areas[k].second);
+    }
+    halves.Append(second);
+    whole.Index();
+    halves.Index();
+    std::set<std::int64_t> cols{-1, 0, 1, 100001};
+    std::set<std::int64_t> rows{-1, 0, 1};
+    for (const auto& [c, r] : areas) {
+      for (const std::int64_t d : {-1, 0, 1}) {
+        cols.insert(c + d);
+        rows.insert(r + d);
+      }
+    }
+    for (const std::int64_t c : cols)
+      for (const std::int64_t r : rows) {
+        EXPECT_EQ(whole.Has(c, r), want.count({c, r}) == 1) << name << " " << c << "," << r;
+        EXPECT_EQ(halves.Has(c, r), want.count({c, r}) == 1) << name << " " << c << "," << r;
+      }
+  }
+}
+
+// The parts and filled runs of a ring with the touched areas in a list are
+// those with a hashed set.
+TEST(PartsInColumns, TouchedAreasInAListGiveWhatTheSetGives) {
+  std::vector<std::pair<const char*, GridRing>> cases = RowCases();
+  // The rectangle of 6 x 3 areas, whose inner areas are filled.
+  cases.push_back({"Rectangle", {{100, 100}, {1600, 100}, {1600, 900}, {100, 900}}});
+  for (const auto& [name, ring] : cases) {
+    const GridRing cut = CutAtAreaBorders(ring);
+    std::unordered_set<std::uint64_t> set;
+    const std::vector<AreaPart> with_set = PartsInAreas(cut, &set);
+    const RingColumns columns = ColumnsOf(cut);
+    for (const std::size_t n : {1u, 3u}) {
+      TouchedAreas list;
+      std::vector<AreaPart> with_list;
+      for (const ColumnRange& range : SplitColumns(columns, n)) {
+        TouchedAreas of_range;
+        for (AreaPart& p : PartsInColumns(cut, columns, range, &of_range))
+          with_list.push_back(std::move(p));
+        list.Append(of_range);
+      }
+      list.Index();
+      ASSERT_EQ(with_list.size(), with_set.size()) << name;
+      for (std::size_t k = 0; k < with_set.size(); ++k) {
+        EXPECT_EQ(with_list[k].col, with_set[k].col) << name << " part " << k;
+        EXPECT_EQ(with_list[k].row, with_set[k].row) << name << " part " << k;
+        EXPECT_EQ(with_list[k].first, with_set[k].first) << name << " part " << k;
+        EXPECT_EQ(with_list[k].points, with_set[k].points) << name << " part " << k;
+      }
+      for (const std::uint64_t key : set)
+        EXPECT_TRUE(list.Has(static_cast<std::int32_t>(key & 0xffffffffu),
+                             static_cast<std::int32_t>(key >> 32)))
+            << name;
+      bool capped_set = true, capped_list = true;
+      const std::vector<FilledRun> runs_set = EnclosedUntouchedRuns(cut, set, 1000, &capped_set);
+      const std::vector<FilledRun> runs_list = EnclosedUntouchedRuns(cut, list, 1000, &capped_list);
+      ASSERT_EQ(runs_list.size(), runs_set.size()) << name;
+      for (std::size_t k = 0; k < runs_set.size(); ++k) {
+        EXPECT_EQ(runs_list[k].row, runs_set[k].row) << name;
+        EXPECT_EQ(runs_list[k].col_begin, runs_set[k].col_begin) << name;
+        EXPECT_EQ(runs_list[k].col_end, runs_set[k].col_end) << name;
+      }
+      EXPECT_EQ(capped_list, capped_set) << name;
+    }
+  }
+}
+
+// Room kept from ring to ring, and its copy, make the parts that fresh
+// room makes.
+TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
+  PartsRoom room;
+  for (const int pass : {0, 1}) {
+    for (const auto& [name, ring] : RowCases()) {
+      const GridRing cut = CutAtAreaBorders(ring);
+      const RingColumns columns = ColumnsOf(cut);
+      TouchedAreas fresh_touched, kept_touched;
+      const std::vector<AreaPart> fresh =
+          PartsInColumns(cut, columns, {0, columns.points.size()}, &fresh_touched);
+      PartsRoom copy = room;
+      PartsRoom& use = pass == 0 ? room : copy;
+      const std::vector<AreaPart> kept =
+          PartsInColumns(cut, columns, {0, columns.points.size()}, &kept_touched, &use);
+      ASSERT_EQ(kept.size(), fresh.size()) << name;
+      for (std::size_t k = 0; k < fresh.size(); ++k) {
+        EXPECT_EQ(kept[k].col, fresh[k].col) << name << " part " << k;
+        EXPECT_EQ(kept[k].row, fresh[k].row) << name << " part " << k;
+        EXPECT_EQ(kept[k].first, fresh[k].first) << name << " part " << k;
+        EXPECT_EQ(kept[k].points, fresh[k].points) << name << " part " << k;
+      }
+      fresh_touched.Index();
+      kept_touched.Index();
+      for (const AreaPart& p : fresh) EXPECT_TRUE(kept_touched.Has(p.col, p.row)) << name;
+    }
   }
 }
 
