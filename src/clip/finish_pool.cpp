@@ -238,8 +238,12 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
       lock.unlock();
       WakeOthers();
       lock.lock();
+      // Once full, the loop waits for a quarter of the jobs to be written:
+      // one wake-up hands over many outlines, rather than one each.
+      room_wanted_ = max_in_flight_ - std::max(1, max_in_flight_ / 4);
+      room_cv_.wait(lock, [&] { return jobs_in_flight_ <= room_wanted_ || failure_; });
+      room_wanted_ = kAnyRoom;
     }
-    room_cv_.wait(lock, [&] { return jobs_in_flight_ < max_in_flight_ || failure_; });
     if (!failure_) {
       job = &FreeJob();
       ++jobs_in_flight_;
@@ -352,6 +356,7 @@ void FinishPool::WriteItems() {
       writing_ = true;
     }
     std::exception_ptr error;
+    bool wake = true;
     if (!failed) {
       try {
         if (item.job)
@@ -377,8 +382,9 @@ void FinishPool::WriteItems() {
         loop_bytes_queued_ -= item.log.Bytes();
       }
       writing_ = false;
+      wake = failure_ || jobs_in_flight_ <= room_wanted_;
     }
-    room_cv_.notify_all();
+    if (wake) room_cv_.notify_all();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -145,6 +146,10 @@ class FinishPool {
   bool writing_ = false;
   std::size_t loop_bytes_queued_ = 0;
   int jobs_in_flight_ = 0;
+  // While the loop waits for a batch of room, the jobs in flight it waits
+  // to come down to; the writing wakes it only then.
+  int room_wanted_ = kAnyRoom;
+  static constexpr int kAnyRoom = std::numeric_limits<int>::max();
   std::exception_ptr failure_;
   std::atomic<bool> has_failure_ = false;  // failure_ is set
   std::atomic<bool> stopping_ = false;
