@@ -317,14 +317,18 @@ void DiskFileTable::Fill(File& f, std::size_t at_most) {
   }
   // Reads at the offset the buffer stands for, so that a jump costs no call
   // of its own.
+  ReadBufferUpTo(f, want);
+  if (f.len == 0) f.eof = true;
+}
+
+void DiskFileTable::ReadBufferUpTo(File& f, std::size_t want) {
   while (f.len < want) {
     std::size_t got = 0;
     if (const int err = f.os.ReadAt(f.buf.data() + f.len, want - f.len, f.base + f.len, &got))
       Fail(f, "cannot read", err);
-    if (got == 0) break;
+    if (got == 0) return;
     f.len += got;
   }
-  if (f.len == 0) f.eof = true;
 }
 
 void DiskFileTable::ReadChecked(File& f, std::uint64_t first, std::uint64_t end, char* out) {
@@ -501,13 +505,7 @@ bool DiskFileTable::ReadBehindUnread(File& f) {
   f.len = left;
   const std::size_t want = std::min(f.buf.size(), left + f.next_read);
   f.next_read = std::min(f.buf.size(), f.next_read * 2);
-  while (f.len < want) {
-    std::size_t got = 0;
-    if (const int err = f.os.ReadAt(f.buf.data() + f.len, want - f.len, f.base + f.len, &got))
-      Fail(f, "cannot read", err);
-    if (got == 0) break;
-    f.len += got;
-  }
+  ReadBufferUpTo(f, want);
   return f.len > left;
 }
 

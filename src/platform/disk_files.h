@@ -136,6 +136,9 @@ class DiskFileTable : public FileTable {
     std::map<std::string, ClosedFile> files_;
   };
   std::shared_ptr<ClosedFiles> closed_;
+  // Reads into the buffer behind its f.len bytes until it holds want bytes
+  // or the file ends.
+  void ReadBufferUpTo(File& f, std::size_t want);
   // Reads bytes [first, end) of a checked file into out, first on a chunk
   // border and end on one or at the end of what was written, and checks
   // every chunk against the hashes of what the run wrote.
