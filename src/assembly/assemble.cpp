@@ -145,8 +145,10 @@ void AssembleOutput(RecordFiles& s, AssemblyWork& a) {
     third.Wait();
     if (known && end - layout.sections[next].at <= kHeldCellBytes) {
       SplitKnownCell(a.lists, scan, line, layout.sections[next], end, cell);
-      // Into TEMP$3.TMP beside the writing of the output.
-      third.Write(s.files.Lend(kSplitCellFile), cell.text);
+      // Into TEMP$3.TMP beside the writing of the output, for the last cell
+      // only: TEMP$3.TMP keeps that one's section, and a held cell's is
+      // never read back.
+      if (next + 1 == layout.sections.size()) third.Write(s.files.Lend(kSplitCellFile), cell.text);
       // The reader has seen the Cellv EQU line last.
       marks = MarkerReader();
     } else {

@@ -422,12 +422,15 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
         const Gatherer::Gathered g = cells.Next();
         held[1] = g.cell;
         if (g.index_error) std::rethrow_exception(g.index_error);
-        // Waits for the last cell's TEMP$3.TMP, whose text and file are then free.
-        third.Wait();
-        if (g.cell->text.size() <= kWrittenHereBytes)
-          third.WriteHere(s.files.Lend(kSplitCellFile), g.cell->text);
-        else
-          third.Write(s.files.Lend(kSplitCellFile), g.cell->text);
+        // TEMP$3.TMP keeps the section of the last cell only, and a held
+        // cell's section is never read back: the sections before the last
+        // one would be written only to be emptied again.
+        if (j == s.book.CellCount) {
+          if (g.cell->text.size() <= kWrittenHereBytes)
+            third.WriteHere(s.files.Lend(kSplitCellFile), g.cell->text);
+          else
+            third.Write(s.files.Lend(kSplitCellFile), g.cell->text);
+        }
         if (held[0]) cells.Release(*held[0]);
         held[0] = g.cell;
         held[1] = nullptr;
@@ -438,8 +441,8 @@ bool AssembleHeldCells(RecordFiles& s, AssemblyLists& a) {
       cells.Finish();
     } catch (...) {
       // The failure that comes first when TEMP$2.TMP is written whole
-      // before the cells are split, and each cell's TEMP$3.TMP before its
-      // records go into the output, is the one reported.
+      // before the cells are split, and the last cell's TEMP$3.TMP before
+      // its records go into the output, is the one reported.
       std::exception_ptr failure = std::current_exception();
       try {
         third.Wait();

@@ -37,9 +37,10 @@ Converted Convert(const std::string& input, int finishers,
   return c;
 }
 
-// Outlines across areas for the finishers, polygons crowded into a few
-// cells, some of them big enough (over a megabyte) to be written beside
-// the assembly, and an outline start that gives a warning.
+// Outlines across areas for the finishers, polygons crowded into a cell
+// south-east of them all, the last cell of the output and big enough (over
+// a megabyte) to be written beside the assembly, and an outline start that
+// gives a warning.
 std::string Input() {
   kavbench::GenOptions opt;
   opt.seed = 7;
@@ -50,6 +51,8 @@ std::string Input() {
   crowded.seed = 8;
   crowded.vertices = 8000;
   crowded.span_lon = crowded.span_lat = 0.1;
+  crowded.centre_lat = 39.9;
+  crowded.centre_lon = 12.89;
   kavbench::GenerateScasm(crowded, input);
   return input.str() + "RRStart( 6 32 )\n";
 }
