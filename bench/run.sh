@@ -2,7 +2,7 @@
 # Times kavelor on seeded inputs of about 10 000, 100 000 and 1 000 000
 # vertices and prints a markdown table: median wall time of the runs, input
 # vertices and bytes written per second, peak resident memory, and the time
-# cat needs to write as many bytes into the same folder (the floor). Then it
+# cat needs to write the run's files into the same folder (the floor). Then it
 # times single lake outlines (1 000 vertices at 10 to 1000 km across near
 # 47 N; 1 000, 4 000 and 16 000 vertices at 100 km; 3 km and 2 km lakes at
 # N89:59, where they span tens of degrees of longitude) and prints a second
@@ -50,9 +50,11 @@
 # leaves those of the last run). --tool times another kavelor binary
 # instead, for instance an older build.
 # Bytes written are the bytes of the run's write calls, less what it printed
-# on the console; the floor writes exactly as many bytes with one cat of a
-# file made from the run's own files. Each run of the tool is followed by a
-# run of its floor, so that a change in the machine's load falls on both.
+# on the console. The floor writes as many bytes as the run's four files
+# hold at its end with one cat of a file made from those files: bytes a run
+# writes twice, or writes and empties again, count once. Each run of the
+# tool is followed by a run of its floor, so that a change in the machine's
+# load falls on both.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -133,24 +135,17 @@ clean() { remove_run_files "$1"; (cd "$1" && rm -f FLOOR.SRC FLOOR.PART FLOOR.BI
 pin=()
 pinned() { if [ "${#pin[@]}" -gt 0 ]; then "${pin[@]}" "$@"; else "$@"; fi; }
 
-# The floor's source FLOOR.SRC: the run's files, repeated and cut to
-# $written bytes.
+# The floor's source FLOOR.SRC: the run's files one after the other, as
+# many bytes as they hold.
 make_floor_source() {
   local dir=$1
   (cd "$dir" && run_files . | tr '\n' '\0' | xargs -0 -r cat >FLOOR.SRC)
-  while [ "$(bytes_of "$dir/FLOOR.SRC")" -lt "$written" ]; do
-    cp "$dir/FLOOR.SRC" "$dir/FLOOR.PART"
-    cat "$dir/FLOOR.PART" >>"$dir/FLOOR.SRC"
-    if [ "$(bytes_of "$dir/FLOOR.PART")" -eq 0 ]; then head -c "$written" /dev/zero >"$dir/FLOOR.SRC"; fi
-  done
-  truncate -s "$written" "$dir/FLOOR.SRC"
-  rm -f "$dir/FLOOR.PART"
 }
 
 # Times one case in the folder $1 whose input in.sca is already there:
 # $runs runs of the tool, each followed by a run of the floor: one cat
-# writing the same number of bytes into the same folder, from a source made
-# of the first run's files. Both run under pin. Sets wall, wall_min,
+# writing the first run's files, one after the other, into the same folder.
+# Both run under pin. Sets wall, wall_min,
 # wall_max, rss_max (KiB), cpu (median user + sys seconds), written and
 # output_bytes (bytes) and floor. With hold_output=1 the OUTPUT.ASM of the
 # last run stays in the folder (with --keep all its files do).
