@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -20,15 +21,20 @@ namespace kav {
 
 namespace {
 
-// Cells of at most this many bytes are written into TEMP$2.TMP and
-// TEMP$3.TMP by the thread that has them: waking a writing thread and
-// waiting for it costs both threads about as much CPU as writing a few
-// hundred kilobytes, and the writes of the cells of usual sceneries (a
-// few hundred kilobytes at most) then take no longer than handing them on.
+// A last cell of at most this many bytes is written into TEMP$3.TMP by the
+// caller itself: waking a writing thread and waiting for it costs both
+// threads about as much CPU as writing a few hundred kilobytes.
 constexpr std::size_t kWrittenHereBytes = std::size_t{1} << 20;
 // Cells gathered but not yet written into the output, at most: one being
-// gathered, one being indexed, the two the caller holds, and room between.
-constexpr std::size_t kCellsAhead = 6;
+// gathered, one being written and indexed, the two the caller holds, and
+// room between for the stages to even out cells of different sizes.
+constexpr std::size_t kCellsAhead = 12;
+// The gathering waits while the cells it has gathered and the caller has
+// not done with hold this many bytes: the memory of many large cells at
+// once is not worth what it saves.
+constexpr std::size_t kAheadBytes = std::size_t{8} << 20;
+// A free cell's text keeps no more room than this for the next cell.
+constexpr std::size_t kKeptRoom = std::size_t{1} << 20;
 
 // The noted draw lines within the ranges, by their offset in the text the
 // ranges make one after the other.
@@ -48,18 +54,16 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
   }
 }
 
-// The cells in order, gathered by a thread of their own: the lines of each
-// out of TEMP.TMP (kRecordsFile), written into TEMP$2.TMP and indexed while
-// the caller splits those before. A cell of up to kWrittenHereBytes is
-// written and then indexed by the gathering thread itself: its text is
-// then in that thread's cache and no thread is woken for it; or, when the
-// caller already waits for it, by the caller, so that the gathering goes
-// on. A larger one another thread writes into TEMP$2.TMP while one more
-// thread indexes it.
-// A cell is handed on once the cell before it is in TEMP$2.TMP, so a cell
-// the caller has taken the next one after is free. The text of a cell has
-// room for what its indexing appends, so that the bytes being written
-// never move.
+// The cells in order, in three stages that run side by side: a thread of
+// their own gathers the lines of each out of TEMP.TMP (kRecordsFile); a
+// second thread writes each gathered cell into TEMP$2.TMP and then indexes
+// it; the caller splits the indexed cells into the output. Reading,
+// writing and splitting each move about the same bytes, so each stage
+// takes about a third of the work. Without the second thread the caller
+// writes and indexes each cell before it splits it.
+// A cell is ready for the caller only once it is in TEMP$2.TMP, so a cell
+// the caller has done with is free. The text of a cell has room for what
+// its indexing appends.
 class Gatherer {
  public:
   struct Gathered {
@@ -69,18 +73,16 @@ class Gatherer {
     std::exception_ptr index_error;
   };
 
-  // Gathers when its thread can be started (Gathering); the cells are then
-  // indexed as above, or all by the caller when the indexing thread
-  // cannot be started.
+  // Gathers when its thread can be started (Gathering).
   // draws: the draw lines noted as TEMP.TMP was written, or null.
   Gatherer(RecordFiles& s, const BlockIndex& index, const std::vector<TempIndex::Draw>* draws)
-      : s_(s), index_(index), draws_(draws) {
+      : s_(s),
+        index_(index),
+        draws_(draws),
+        second_(s.threads, kSecondTemp, BackgroundWrite::Mode::kAppend) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
-    if (s_.threads.Start(thread_, [this] { Run(); })) {
-      const bool indexer = s_.threads.Start(indexer_, [this] { IndexCells(); });
-      std::lock_guard<std::mutex> lock(m_);
-      indexer_started_ = indexer;
-    }
+    if (s_.threads.Start(gatherer_, [this] { GatherCells(); }))
+      s_.threads.Start(writer_, [this] { WriteCells(); });
   }
   ~Gatherer() {
     {
@@ -89,92 +91,71 @@ class Gatherer {
     }
     free_cv_.notify_all();
     gathered_cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    if (indexer_.joinable()) indexer_.join();
+    if (gatherer_.joinable()) gatherer_.join();
+    if (writer_.joinable()) writer_.join();
   }
 
-  bool Gathering() const { return thread_.joinable(); }
+  bool Gathering() const { return gatherer_.joinable(); }
 
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
-    if (!indexer_.joinable()) return IndexNext();
-    Pending p;
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      caller_waits_ = true;
-      caller_cv_.wait(lock,
-                      [&] { return handed_.cell || !ready_.empty() || (failure_ && !Indexing()); });
-      caller_waits_ = false;
-      // A cell handed to the caller comes before those made ready after it.
-      if (!handed_.cell) {
-        if (ready_.empty()) std::rethrow_exception(failure_);
-        const Gathered g = ready_.front();
-        ready_.pop_front();
-        return g;
-      }
-      p = handed_;
-      handed_ = {};
+    if (!writer_.joinable()) {
+      Gathered g{nullptr, nullptr};
+      if (WriteNext(&g)) return g;
+      std::lock_guard<std::mutex> lock(m_);
+      ThrowFailure();
     }
-    return {p.cell, Index(*p.cell, p.blocks)};
+    std::unique_lock<std::mutex> lock(m_);
+    caller_cv_.wait(lock, [&] { return !ready_.empty() || written_all_; });
+    if (ready_.empty()) ThrowFailure();
+    const Gathered g = ready_.front();
+    ready_.pop_front();
+    return g;
   }
   // A cell from Next is done with.
   void Release(SplitCell& cell) {
-    bool freed = false;
+    if (cell.text.capacity() > kKeptRoom) std::string().swap(cell.text);
     {
       std::lock_guard<std::mutex> lock(m_);
-      freed = Free(&cell);
+      Free(cell);
     }
-    if (freed) free_cv_.notify_one();
+    free_cv_.notify_one();
   }
   // Waits for the end of TEMP$2.TMP; throws its failure.
   void Finish() {
+    // Without the writing thread the caller ends TEMP$2.TMP itself.
+    if (!writer_.joinable())
+      while (WriteNext(nullptr)) {
+      }
     std::unique_lock<std::mutex> lock(m_);
-    caller_cv_.wait(lock, [&] { return done_ || failure_; });
+    caller_cv_.wait(lock, [&] { return written_all_; });
     if (failure_) std::rethrow_exception(failure_);
   }
   // After a failure of the caller, whose cells are all released: the cells
-  // are no longer handed on, TEMP$2.TMP is finished, and its failure, if
+  // are no longer indexed, TEMP$2.TMP is finished, and its failure, if
   // any, returned.
   std::exception_ptr Abandon() {
-    std::unique_lock<std::mutex> lock(m_);
-    abandoned_ = true;
-    for (const Gathered& g : ready_) Free(g.cell);
-    ready_.clear();
-    for (const Pending& p : gathered_) Free(p.cell);
-    gathered_.clear();
-    if (handed_.cell) Free(handed_.cell);
-    handed_ = {};
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      abandoned_ = true;
+      for (const Gathered& g : ready_) Free(*g.cell);
+      ready_.clear();
+    }
     free_cv_.notify_one();
-    caller_cv_.wait(lock, [&] { return done_ || failure_; });
+    // Without the writing thread the caller writes the rest itself.
+    if (!writer_.joinable())
+      while (WriteNext(nullptr)) {
+      }
+    std::unique_lock<std::mutex> lock(m_);
+    caller_cv_.wait(lock, [&] { return written_all_; });
     return failure_;
   }
 
  private:
-  // A cell is free again once it is written into TEMP$2.TMP (under m_);
-  // true when it is free now, false when the gathering frees it after
-  // the write.
-  bool Free(SplitCell* cell) {
-    if (cell == in_write_) {
-      kept_ = cell;
-      return false;
-    }
-    free_.push_back(cell);
-    return true;
-  }
-
-  // Next without the indexing thread: the caller indexes each cell as the
-  // indexing thread would have.
-  Gathered IndexNext() {
-    Pending p;
-    {
-      std::unique_lock<std::mutex> lock(m_);
-      gathered_cv_.wait(lock, [&] { return !gathered_.empty() || failure_; });
-      if (gathered_.empty()) std::rethrow_exception(failure_);
-      p = gathered_.front();
-      gathered_.pop_front();
-    }
-    return {p.cell, Index(*p.cell, p.blocks)};
-  }
+  struct Pending {
+    SplitCell* cell = nullptr;
+    std::size_t blocks = 0;  // the bytes of its block lines
+  };
 
   // Indexes a gathered cell. A failure of the indexing is the cell's own,
   // returned to be thrown when its turn comes.
@@ -187,134 +168,145 @@ class Gatherer {
     return nullptr;
   }
 
-  // Gathered cells not yet ready (under m_).
-  bool Indexing() const { return !gathered_.empty() || indexing_; }
+  // Makes a cell free again (under m_).
+  void Free(SplitCell& cell) {
+    const std::size_t k = static_cast<std::size_t>(&cell - cells_);
+    ahead_bytes_ -= ahead_[k];
+    ahead_[k] = 0;
+    free_.push_back(&cell);
+  }
 
-  // Indexes the gathered cells in order and hands them on.
-  void IndexCells() {
-    for (;;) {
-      Pending p;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        gathered_cv_.wait(lock, [&] { return stop_ || !gathered_.empty(); });
-        if (stop_) return;
-        p = gathered_.front();
-        gathered_.pop_front();
-        indexing_ = true;
+  // Throws the failure that ended the cells before their last one (under m_).
+  [[noreturn]] void ThrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+    throw std::logic_error("the cells of TEMP$2.TMP ended before their last one");
+  }
+
+  // Notes a failure; the first one stays.
+  void Fail(std::exception_ptr e) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (!failure_) failure_ = std::move(e);
+    }
+    free_cv_.notify_all();
+  }
+
+  // The second stage for the next gathered cell: writes it into TEMP$2.TMP
+  // and, unless the caller has failed, indexes it; into *out, or among the
+  // ready cells when out is null and the caller has not failed, else it is
+  // freed. False, with TEMP$2.TMP finished, once no cell is left or a
+  // failure ends it.
+  bool WriteNext(Gathered* out) {
+    Pending p;
+    bool abandoned = false;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      gathered_cv_.wait(lock, [&] { return stop_ || !gathered_.empty() || gathered_all_; });
+      if (stop_) return false;
+      if (gathered_.empty()) {
+        lock.unlock();
+        EndSecond();
+        return false;
       }
-      const std::exception_ptr index_error = Index(*p.cell, p.blocks);
-      bool freed = false;
+      p = gathered_.front();
+      gathered_.pop_front();
+      abandoned = abandoned_;
+    }
+    try {
+      if (!first_written_) {
+        second_.WriteHere(s_.files.Lend(kGatheredSectionsFile), kFirst);
+        first_written_ = true;
+      }
+      second_.WriteHere(s_.files.Lend(kGatheredSectionsFile), p.cell->text, kBetween);
+    } catch (...) {
+      Fail(std::current_exception());
+      Release(*p.cell);
+      EndSecond();
+      return false;
+    }
+    if (abandoned) {
+      Release(*p.cell);
+      return true;
+    }
+    const Gathered g{p.cell, Index(*p.cell, p.blocks)};
+    if (out) {
+      *out = g;
+      return true;
+    }
+    bool freed = false;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (abandoned_)
+        freed = true;
+      else
+        ready_.push_back(g);
+    }
+    if (freed)
+      Release(*p.cell);
+    else
+      caller_cv_.notify_one();
+    return true;
+  }
+
+  // TEMP$2.TMP is done with: closed once every cell is in it, and the
+  // caller told.
+  void EndSecond() {
+    try {
+      second_.Wait();
+      bool whole = false;
       {
         std::lock_guard<std::mutex> lock(m_);
-        indexing_ = false;
-        if (abandoned_)
-          freed = Free(p.cell);
-        else
-          ready_.push_back({p.cell, index_error});
+        whole = gathered_all_ && !failure_ && first_written_;
       }
-      // The caller waits for this cell, or, after a failure of the
-      // gathering, for the indexing to end.
-      caller_cv_.notify_one();
-      if (freed) free_cv_.notify_one();
+      if (whole) s_.files.Close(kGatheredSectionsFile);
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      written_all_ = true;
+    }
+    caller_cv_.notify_all();
+  }
+
+  // The second thread: writes and indexes the gathered cells in order.
+  void WriteCells() {
+    while (WriteNext(nullptr)) {
     }
   }
 
-  void Run() {
+  // The first thread: gathers the cells in order into the free cells.
+  void GatherCells() {
     try {
-      // Made before the writer, so that they outlive its last write also
-      // when the gathering stops early or fails.
-      const std::string first = std::string(kSectionsFirstLine) + "\r\n";
-      const std::string between = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
-      BackgroundWrite second(s_.threads, kSecondTemp, BackgroundWrite::Mode::kAppend);
-      second.WriteHere(s_.files.Lend(kGatheredSectionsFile), first);
       std::vector<ByteRange> ranges;
-      // A cell made ready here wakes the caller only once there is a
-      // second one behind it, or before this thread may wait: the caller
-      // waking for two cells at a time wakes half as often.
-      bool unnoticed = false;
-      bool written_there = false;  // the last cell went to the writing thread
-      const auto notice = [&] {
-        if (unnoticed) caller_cv_.notify_one();
-        unnoticed = false;
-      };
       for (int j = 1; j <= s_.book.CellCount; ++j) {
         SplitCell* cell = nullptr;
         {
           std::unique_lock<std::mutex> lock(m_);
-          if (free_.empty()) notice();
-          free_cv_.wait(lock, [&] { return !free_.empty() || stop_; });
-          if (stop_) return;
+          free_cv_.wait(lock, [&] {
+            return (!free_.empty() && ahead_bytes_ < kAheadBytes) || stop_ || failure_;
+          });
+          if (stop_ || failure_) break;
           cell = free_.back();
           free_.pop_back();
         }
         const std::size_t blocks = Gather(j, ranges, *cell);
-        // Waits for the writes before it, which have the file till then.
-        if (written_there) notice();
-        second.Wait();
-        const bool small = cell->text.size() <= kWrittenHereBytes;
-        written_there = !small;
-        if (small)
-          second.WriteHere(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
-        else
-          second.Write(s_.files.Lend(kGatheredSectionsFile), cell->text, between);
-        bool abandoned = false;
-        bool index_here = false;
         {
           std::lock_guard<std::mutex> lock(m_);
-          if (kept_) free_.push_back(kept_);
-          kept_ = nullptr;
-          in_write_ = small ? nullptr : cell;
-          abandoned = abandoned_;
-          // Indexed here only when no cell before it is still to be
-          // indexed, which keeps the cells in order; and all by the caller
-          // without the indexing thread.
-          const bool in_order = small && !abandoned && !Indexing() && indexer_started_;
-          // The caller waiting for it indexes it itself: this thread
-          // goes on with the next cell.
-          const bool hand_on = in_order && caller_waits_ && ready_.empty() && !handed_.cell;
-          index_here = in_order && !hand_on;
-          if (hand_on) {
-            handed_ = {cell, blocks};
-            caller_cv_.notify_one();
-          } else if (!abandoned && !index_here) {
-            gathered_.push_back({cell, blocks});
-          }
+          ahead_[static_cast<std::size_t>(cell - cells_)] = cell->text.size();
+          ahead_bytes_ += cell->text.size();
+          gathered_.push_back({cell, blocks});
         }
-        if (index_here) {
-          const std::exception_ptr index_error = Index(*cell, blocks);
-          {
-            std::lock_guard<std::mutex> lock(m_);
-            abandoned = abandoned_;
-            if (!abandoned) {
-              ready_.push_back({cell, index_error});
-              unnoticed = true;
-              if (ready_.size() >= 2) notice();
-            }
-          }
-        } else if (!abandoned) {
-          // The indexing thread, or the caller indexing in its place.
-          gathered_cv_.notify_one();
-        }
-        if (abandoned) {
-          second.Wait();
-          std::lock_guard<std::mutex> lock(m_);
-          in_write_ = nullptr;
-          free_.push_back(cell);
-        }
+        gathered_cv_.notify_one();
       }
-      notice();
-      second.Wait();
       s_.files.Close(kRecordsFile);
-      s_.files.Close(kGatheredSectionsFile);
-      std::lock_guard<std::mutex> lock(m_);
-      done_ = true;
     } catch (...) {
-      std::lock_guard<std::mutex> lock(m_);
-      failure_ = std::current_exception();
+      Fail(std::current_exception());
     }
-    // The end of TEMP$2.TMP is waited for by the caller, and a failure also
-    // by the caller indexing in place of the thread.
-    caller_cv_.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      gathered_all_ = true;
+    }
     gathered_cv_.notify_all();
   }
 
@@ -345,40 +337,32 @@ class Gatherer {
   RecordFiles& s_;
   const BlockIndex& index_;
   const std::vector<TempIndex::Draw>* draws_;
+  const std::string kFirst = std::string(kSectionsFirstLine) + "\r\n";
+  const std::string kBetween = "\r\n" + std::string(kSectionsCellStart) + "\r\n";
+  // TEMP$2.TMP, written by the second stage alone.
+  BackgroundWrite second_;
+  bool first_written_ = false;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
+  // The bytes of each cell gathered and not yet released, and their sum.
+  std::size_t ahead_[kCellsAhead] = {};
+  std::size_t ahead_bytes_ = 0;
   // A notify wakes only whom it concerns: the gathering waits for a free
-  // cell, the indexing (or the caller in its place) for a gathered one,
-  // the caller for a ready cell or the end of TEMP$2.TMP.
+  // cell, the second stage for a gathered one, the caller for a ready cell
+  // or the end of TEMP$2.TMP.
   std::condition_variable free_cv_;
   std::condition_variable gathered_cv_;
   std::condition_variable caller_cv_;
   std::vector<SplitCell*> free_;
-  // Gathered and in TEMP$2.TMP or on the way there, not yet indexed; what
-  // the indexing appends lies behind the bytes being written.
-  struct Pending {
-    SplitCell* cell = nullptr;
-    std::size_t blocks = 0;  // the bytes of its block lines
-  };
   std::deque<Pending> gathered_;
-  // The caller waits for a cell; one handed to it to index itself.
-  bool caller_waits_ = false;
-  Pending handed_;
-  bool indexing_ = false;
   std::deque<Gathered> ready_;
-  // The cell whose write into TEMP$2.TMP may still go on, and a cell done
-  // with while it did.
-  SplitCell* in_write_ = nullptr;
-  SplitCell* kept_ = nullptr;
   bool stop_ = false;
   bool abandoned_ = false;
-  // indexer_ runs; what the gathering reads, not indexer_, which the
-  // caller may still be setting.
-  bool indexer_started_ = false;
-  bool done_ = false;
+  bool gathered_all_ = false;  // the gathering has ended, with every cell or a failure
+  bool written_all_ = false;   // TEMP$2.TMP has ended, whole or with a failure
   std::exception_ptr failure_;
-  std::thread thread_;
-  std::thread indexer_;
+  std::thread gatherer_;
+  std::thread writer_;
 };
 
 // Whether every cell's lines in TEMP$2.TMP, up to its Cellv EQU line, are

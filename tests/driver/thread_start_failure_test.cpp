@@ -39,8 +39,8 @@ Converted Convert(const std::string& input, int finishers,
 
 // Outlines across areas for the finishers, polygons crowded into a cell
 // south-east of them all, the last cell of the output and big enough (over
-// a megabyte) to be written beside the assembly, and an outline start that
-// gives a warning.
+// a megabyte) for its TEMP$3.TMP to be written beside the output, and an
+// outline start that gives a warning.
 std::string Input() {
   kavbench::GenOptions opt;
   opt.seed = 7;
@@ -70,9 +70,10 @@ TEST(ThreadStartFailure, EachFailedStartGivesTheFilesOfTheRunInTurn) {
     return false;
   });
   ASSERT_EQ(threaded.run.diagnostics, in_turn.run.diagnostics);
-  // The finishers and their writing thread, the gathering and indexing of
-  // the cells, and the writing of TEMP$2.TMP and TEMP$3.TMP.
-  ASSERT_EQ(starts, kFinishers + 5);
+  // The finishers and their writing thread, the gathering of the cells,
+  // their writing into TEMP$2.TMP and indexing, and the writing of
+  // TEMP$3.TMP.
+  ASSERT_EQ(starts, kFinishers + 4);
 
   for (int n = 1; n <= starts; ++n) {
     for (const bool later_too : {false, true}) {
