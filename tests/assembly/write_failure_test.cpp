@@ -81,31 +81,37 @@ TEST(WriteFailure, LimitReachedLateInTheOutputStopsTheRun) {
 TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   KAVELOR_SKIP_ON_WINDOWS("needs a file-size limit (setrlimit in a forked child)");
   // TEMP.TMP is complete and closed before the limit falls; the copies of
-  // the cell blocks into TEMP$2.TMP then pass it.
-  const test::Scenario sc = ManyCells();
-  test::StateFixture f;
-  const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
-    test::Play(f.s, sc);
-    EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
-    f.s.io.files.Close(kRecordsFile);
-    test::LimitFileSize(100000);
-    try {
-      AssembleOutput(f.s.io, f.s.assembly);
-      WriteIndex(f.s.io.files, f.s.io.tpl, f.s.io.book);
-      WriteTrailer(f.s.io.files, f.s.io.tpl);
-      f.s.io.files.CloseAll();
-    } catch (const RunError& e) {
-      report = std::string("error: ") + e.what();
-      return 1;
-    }
-    report = "finished";
-    return 0;
-  });
-  EXPECT_EQ(r.status, 1) << r.report;
-  EXPECT_NE(r.report.find("error: TEMP$2.TMP: cannot write: File too large"), std::string::npos)
-      << r.report;
-  EXPECT_EQ(f.dir.Read("TEMP$2.TMP").size(), 100000u);
-  EXPECT_GT(f.dir.Read("TEMP.TMP").size(), 100000u);
+  // the cell blocks into TEMP$2.TMP then pass it. They are written by a
+  // thread beside the gathering one, or, when that thread cannot be
+  // started (the second start of the assembly), by the caller.
+  for (const bool writer_starts : {true, false}) {
+    SCOPED_TRACE(writer_starts ? "TEMP$2.TMP written by its own thread" : "written by the caller");
+    const test::Scenario sc = ManyCells();
+    test::StateFixture f;
+    if (!writer_starts) f.s.io.threads.FailStart = [](int n) { return n == 2; };
+    const test::ChildResult r = test::InLimitedChild(test::kNoFileLimit, [&](std::string& report) {
+      test::Play(f.s, sc);
+      EndCell(f.s.out, f.s.io.book, f.s.io.tpl);
+      f.s.io.files.Close(kRecordsFile);
+      test::LimitFileSize(100000);
+      try {
+        AssembleOutput(f.s.io, f.s.assembly);
+        WriteIndex(f.s.io.files, f.s.io.tpl, f.s.io.book);
+        WriteTrailer(f.s.io.files, f.s.io.tpl);
+        f.s.io.files.CloseAll();
+      } catch (const RunError& e) {
+        report = std::string("error: ") + e.what();
+        return 1;
+      }
+      report = "finished";
+      return 0;
+    });
+    EXPECT_EQ(r.status, 1) << r.report;
+    EXPECT_NE(r.report.find("error: TEMP$2.TMP: cannot write: File too large"), std::string::npos)
+        << r.report;
+    EXPECT_EQ(f.dir.Read("TEMP$2.TMP").size(), 100000u);
+    EXPECT_GT(f.dir.Read("TEMP.TMP").size(), 100000u);
+  }
 }
 
 }  // namespace
