@@ -15,6 +15,7 @@
 #include "assembly/split_cell.h"
 #include "lwm/temp_index.h"
 #include "lwm/cells.h"
+#include "platform/system.h"
 #include "platform/work_files.h"
 
 namespace kav {
@@ -81,7 +82,9 @@ class Gatherer {
         draws_(draws),
         second_(s.threads, kSecondTemp, BackgroundWrite::Mode::kAppend) {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
-    if (s_.threads.Start(gatherer_, [this] { GatherCells(); }))
+    // On two cores the caller and the gathering have one each, and a third
+    // thread would only take turns with them.
+    if (s_.threads.Start(gatherer_, [this] { GatherCells(); }) && UsableCores() > 2)
       s_.threads.Start(writer_, [this] { WriteCells(); });
   }
   ~Gatherer() {

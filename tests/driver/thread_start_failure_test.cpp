@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
 #include "scasm_gen.h"
 #include "test_support.h"
 
@@ -71,9 +72,9 @@ TEST(ThreadStartFailure, EachFailedStartGivesTheFilesOfTheRunInTurn) {
   });
   ASSERT_EQ(threaded.run.diagnostics, in_turn.run.diagnostics);
   // The finishers and their writing thread, the gathering of the cells,
-  // their writing into TEMP$2.TMP and indexing, and the writing of
-  // TEMP$3.TMP.
-  ASSERT_EQ(starts, kFinishers + 4);
+  // their writing into TEMP$2.TMP and indexing (only with more than two
+  // cores to run on), and the writing of TEMP$3.TMP.
+  ASSERT_EQ(starts, kFinishers + (UsableCores() > 2 ? 4 : 3));
 
   for (int n = 1; n <= starts; ++n) {
     for (const bool later_too : {false, true}) {
