@@ -38,8 +38,7 @@ void TraceBeside::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TraceBeside::Consider(OutlineFinish& s) {
-  if (on_ || s.traced.PendingLon.size() < fewest_pending_) return;
+void TraceBeside::TakeOver(OutlineFinish& s) {
   if (!started_) {
     // Started once, for the first long outline: a run of short ones never
     // needs it.

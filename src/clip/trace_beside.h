@@ -38,8 +38,11 @@ class TraceBeside {
   bool On() const { return on_; }
   // Hands the vertices pending in s over to the thread once there are
   // enough of them; from then on the outline's vertices go to Add. Stays
-  // off when the thread cannot be started.
-  void Consider(OutlineFinish& s);
+  // off when the thread cannot be started. Called for every vertex left
+  // pending: the test is here, where it is inlined.
+  void Consider(OutlineFinish& s) {
+    if (!on_ && s.traced.PendingLon.size() >= fewest_pending_) TakeOver(s);
+  }
   // A vertex of the outline, after those handed on before.
   void Add(double lon, double lat) {
     batch_lon_.push_back(lon);
@@ -60,6 +63,7 @@ class TraceBeside {
     std::vector<double> lon, lat;
   };
 
+  void TakeOver(OutlineFinish& s);
   void Publish();
   void Work();
   // Takes the batches ready, waiting for one, the end of the outline or
