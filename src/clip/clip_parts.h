@@ -22,6 +22,7 @@
 namespace kav {
 
 class FinishPool;
+class TraceBeside;
 struct OutlineClip;
 struct OutlineFinish;
 
@@ -72,6 +73,9 @@ struct FinishHooks {
   std::function<void(const OutlineClip&)> OnClipPoint;
   // The finishers working beside the statement loop, when there are any.
   FinishPool* Finishers = nullptr;
+  // The thread that traces a long outline's pending vertices while the
+  // loop reads them (clip/trace_beside.h), when there are finishers.
+  TraceBeside* Beside = nullptr;
 };
 
 struct OutlineFinish : RecordWriter {

@@ -4,6 +4,7 @@
 
 #include "clip/area_clip.h"
 #include "clip/finish_pool.h"
+#include "clip/trace_beside.h"
 #include "lwm/polygon_record.h"
 
 namespace kav {
@@ -16,6 +17,8 @@ void WriteOpenPolygon(RecordWriter& s) {
 }
 
 void FinishOutline(OutlineClip& s, int kind_sel) {
+  // What was traced beside the loop comes back first.
+  if (s.hooks.Beside) s.hooks.Beside->End(s);
   if (s.hooks.OnOutlineFinished && !s.source.OutlineLon.empty()) {
     // The hook sees the outline traced whole.
     TracePendingVertices(s);

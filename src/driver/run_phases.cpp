@@ -5,6 +5,7 @@
 #include "assembly/assemble.h"
 #include "clip/finish.h"
 #include "clip/finish_pool.h"
+#include "clip/trace_beside.h"
 #include "driver/point_list_notes.h"
 #include "driver/run_progress.h"
 #include "lwm/cells.h"
@@ -15,23 +16,29 @@ namespace kav {
 
 void WithFinishers(State& s, const std::function<void()>& phases) {
   std::optional<FinishPool> finishers;
+  std::optional<TraceBeside> beside;
   if (s.settings.FinishThreads > 0) {
     finishers.emplace(s.io, s.out, s.settings.FinishThreads);
     s.hooks.Finishers = &*finishers;
+    beside.emplace(s.io.threads);
+    s.hooks.Beside = &*beside;
   }
   try {
     phases();
   } catch (...) {
+    s.hooks.Beside = nullptr;
     if (s.hooks.Finishers) s.hooks.Finishers->WaitUntilWritten();
     s.hooks.Finishers = nullptr;
     throw;
   }
+  s.hooks.Beside = nullptr;
   s.hooks.Finishers = nullptr;
 }
 
 void FinishOutlines(State& s) {
   if (s.Progress) s.Progress->InputRead(s);
   if (s.hooks.Finishers) s.hooks.Finishers->EndOfInput();
+  if (s.hooks.Beside) s.hooks.Beside->EndOfInput();
   FinishOutline(s, 0);
   WaitForFinishers(s.hooks);
   EndCell(s.out, s.io.book, s.io.tpl);

@@ -1,6 +1,7 @@
 #include "outline/continuation.h"
 
 #include "clip/area_clip.h"
+#include "clip/trace_beside.h"
 #include "platform/text.h"
 #include "outline/densify.h"
 #include "outline/grid.h"
@@ -137,14 +138,21 @@ bool LeaveToFinisher(const OutlineParts& s) {
 // once, which tells whether the trace leaves its first area, until it has.
 void LeavePending(OutlineParts& s) {
   TracePoints& p = s.traced;
-  if (p.PendingLon.empty()) {
-    p.PendingFromLon = s.trace.XStaPos1;
-    p.PendingFromLat = s.trace.YStaPos1;
-    p.PendingGridDiv = s.grid.GridDiv;
-    p.TracePending = TracePending;
+  TraceBeside* const beside = s.hooks.Beside;
+  if (beside && beside->On()) {
+    beside->Add(s.cont.XContPos, s.cont.YContPos);
+  } else {
+    if (p.PendingLon.empty()) {
+      p.PendingFromLon = s.trace.XStaPos1;
+      p.PendingFromLat = s.trace.YStaPos1;
+      p.PendingGridDiv = s.grid.GridDiv;
+      p.TracePending = TracePending;
+    }
+    p.PendingLon.push_back(s.cont.XContPos);
+    p.PendingLat.push_back(s.cont.YContPos);
+    // A long outline is traced beside the loop from here on.
+    if (beside) beside->Consider(s);
   }
-  p.PendingLon.push_back(s.cont.XContPos);
-  p.PendingLat.push_back(s.cont.YContPos);
   // Once the trace has left its first area, a vertex's place tells nothing
   // more: the finishing thread places every point anew before it uses it.
   if (s.clip.TraceLeft) return;

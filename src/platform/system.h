@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kav {
@@ -39,6 +40,17 @@ unsigned long CurrentProcessId();
 // The cores this process may run on, which a container or taskset may hold
 // below those of the machine.
 unsigned UsableCores();
+
+// Some schedulers start a thread on the core of the thread that starts it,
+// where it waits until that one sleeps or its time slice ends: work handed
+// to it for the next milliseconds is done after, not beside, the work of
+// the one that handed it over. SendToAnotherCore starts the thread t, just
+// started, on another of the cores this process may use; the thread calls
+// RunOnAnyCore once it runs, so that it is free to move again. Neither
+// does anything where the system cannot be told, or one core is all there
+// is.
+void SendToAnotherCore(std::thread& t);
+void RunOnAnyCore();
 
 // A fresh, empty folder of the system's temporary folder whose name starts
 // with prefix. Returns 0 or an errno value.

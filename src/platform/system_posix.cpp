@@ -1,5 +1,6 @@
 // The process, its cores and its console on POSIX systems.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -33,6 +34,31 @@ unsigned UsableCores() {
   if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
     cores = static_cast<unsigned>(CPU_COUNT(&allowed));
   return cores;
+}
+
+void SendToAnotherCore(std::thread& t) {
+#if defined(__linux__)
+  const int here = ::sched_getcpu();
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (here < 0 || ::sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2 ||
+      here >= CPU_SETSIZE)
+    return;
+  CPU_CLR(here, &cores);
+  ::pthread_setaffinity_np(t.native_handle(), sizeof cores, &cores);
+#else
+  (void)t;
+#endif
+}
+
+void RunOnAnyCore() {
+#if defined(__linux__)
+  // The cores of the process are those of its first thread.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(::getpid(), sizeof cores, &cores) == 0)
+    ::sched_setaffinity(0, sizeof cores, &cores);
+#endif
 }
 
 int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) {

@@ -86,6 +86,10 @@ unsigned UsableCores() {
   return std::thread::hardware_concurrency();
 }
 
+// The Windows scheduler spreads new threads over the idle cores itself.
+void SendToAnotherCore(std::thread&) {}
+void RunOnAnyCore() {}
+
 int MakeScratchFolder(const std::string& prefix, std::filesystem::path* folder) {
   static std::atomic<unsigned> counter{0};
   std::error_code ec;
