@@ -272,6 +272,10 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
 
 void FinishPool::Work(int band_threads) {
   BandWriters writers(files_.threads, band_threads, band_threads);
+  // The room the cutting works in stays with the thread, warm in its
+  // caches, rather than with the job, which the next outline may find on
+  // any thread.
+  PartsRoom room;
   for (;;) {
     Job* job = nullptr;
     {
@@ -283,6 +287,7 @@ void FinishPool::Work(int band_threads) {
     }
     std::exception_ptr error;
     bool stopped = false;
+    job->outline.traced.CutRoom.Swap(room);
     try {
       // The loop leaves the points of the outline's segments to be traced here.
       TracePendingVertices(job->outline);
@@ -300,6 +305,7 @@ void FinishPool::Work(int band_threads) {
     } catch (...) {
       error = std::current_exception();
     }
+    job->outline.traced.CutRoom.Swap(room);
     auto lock = LockBriefly(job->m);
     if (!stopped) job->pieces.push_back(job->current.TakeRecords());
     job->error = error;

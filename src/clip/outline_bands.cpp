@@ -180,10 +180,11 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
 
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
                   const BandedWriting& banded) {
-  const OutlineCut cut = CutOutline(c, p, &banded.writers);
+  OutlineCut cut = CutOutline(c, p, &banded.writers);
   const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
   if (bands.size() < kFewestBandsBeside) {
     for (const RecordBand& band : bands) WriteBand(w, cut, band, c.OutlineLine, kind_sel);
+    p.CutRoom.GiveBack(cut.parts);
     return;
   }
   // Every band starts from the values the outline starts from; a record
@@ -198,6 +199,7 @@ void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int 
       },
       banded.done);
   WriteBand(w, cut, bands.back(), c.OutlineLine, kind_sel);
+  p.CutRoom.GiveBack(cut.parts);
 }
 
 }  // namespace kav

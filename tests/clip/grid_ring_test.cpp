@@ -353,7 +353,8 @@ TEST(PartsInColumns, TouchedAreasInAListGiveWhatTheSetGives) {
 }
 
 // Room kept from ring to ring, and its copy, make the parts that fresh
-// room makes.
+// room makes, also with the rings of the parts before given back to it,
+// whose old points must not show.
 TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
   PartsRoom room;
   for (const int pass : {0, 1}) {
@@ -365,7 +366,7 @@ TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
           PartsInColumns(cut, columns, {0, columns.points.size()}, &fresh_touched);
       PartsRoom copy = room;
       PartsRoom& use = pass == 0 ? room : copy;
-      const std::vector<AreaPart> kept =
+      std::vector<AreaPart> kept =
           PartsInColumns(cut, columns, {0, columns.points.size()}, &kept_touched, &use);
       ASSERT_EQ(kept.size(), fresh.size()) << name;
       for (std::size_t k = 0; k < fresh.size(); ++k) {
@@ -377,6 +378,8 @@ TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
       fresh_touched.Index();
       kept_touched.Index();
       for (const AreaPart& p : fresh) EXPECT_TRUE(kept_touched.Has(p.col, p.row)) << name;
+      use.GiveBack(kept);
+      EXPECT_TRUE(kept.empty()) << name;
     }
   }
 }
