@@ -246,6 +246,29 @@ std::vector<std::pair<const char*, GridRing>> RowCases() {
   return cases;
 }
 
+// A part's record is written without stripping it: its points lie in the
+// square, none equals the one before it and the last is not the first.
+TEST(PartsInAreas, PartsAreAsStrippingLeavesThem) {
+  std::vector<std::pair<std::string, GridRing>> rings;
+  for (const auto& [name, ring] : RowCases()) rings.emplace_back(name, ring);
+  for (const ShapeCase& c : Shapes()) rings.emplace_back(c.name, c.ring);
+  for (const auto& [name, ring] : rings) {
+    for (const bool reverse : {false, true}) {
+      const GridRing cut = CutAtAreaBorders(reverse ? Reversed(ring) : ring);
+      for (const PartsWay way : {PartsWay::kFastest, PartsWay::kGeneral}) {
+        for (const AreaPart& p : PartsInAreas(cut, nullptr, way)) {
+          ASSERT_GE(p.points.size(), 3u) << name;
+          for (std::size_t k = 0; k < p.points.size(); ++k) {
+            const GridPt a = p.points[k], b = p.points[(k + 1) % p.points.size()];
+            EXPECT_TRUE(a.x >= 0 && a.x <= 255 && a.y >= 0 && a.y <= 255) << name << " point " << k;
+            EXPECT_FALSE(a == b) << name << " point " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Finding a column's rows by slots and copying a column of one row give
 // the parts and touched areas that sorting and clamping give.
 TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
