@@ -57,9 +57,10 @@ void WriteInOneArea(OutlineFinish& s, int kind_sel) {
 }
 
 void WriteAcrossAreas(OutlineFinish& s, int kind_sel) {
-  const OutlineCut cut = CutOutline(s.clip, s.traced);
+  OutlineCut cut = CutOutline(s.clip, s.traced);
   for (const RecordBand& band : SplitIntoBands(cut, SIZE_MAX))
     WriteBand(s, cut, band, s.clip.OutlineLine, kind_sel);
+  s.traced.CutRoom.GiveBack(cut.parts);
 }
 
 void Append(float x, float y, ClipWork& c, TracePoints& p, RecordValues& r, bool record_limit) {

@@ -54,7 +54,8 @@ struct TracePoints {
   void (*TracePending)(OutlineFinish&) = nullptr;
   // Not part of the trace: room the cutting of the outline (clip/grid_ring.h)
   // reuses from outline to outline, kept here because whoever finishes
-  // outlines keeps their trace.
+  // outlines keeps their trace; a finisher beside the loop puts its own in
+  // for the outlines it finishes.
   mutable PartsRoom CutRoom;
 };
 

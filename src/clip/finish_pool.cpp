@@ -54,6 +54,35 @@ struct Stopped {};
 // between the loop and the writing thread whole.
 void SwapCellBooks(CellBook& a, CellBook& b) { std::swap(a, b); }
 
+// A finisher's own lists for the points of the outlines it traces and the
+// vertices of the records it writes.
+struct TraceLists {
+  std::vector<std::int64_t> x, y;
+  std::vector<std::uint8_t> limited;
+  PolygonList poly;
+  // The outline's points so far go into the lists, which the outline then
+  // holds, and its own lists wait here.
+  void Lend(OutlineFinish& o) {
+    TracePoints& t = o.traced;
+    x.assign(t.TraceX.begin(), t.TraceX.end());
+    y.assign(t.TraceY.begin(), t.TraceY.end());
+    limited.assign(t.TraceLimited.begin(), t.TraceLimited.end());
+    t.TraceX.swap(x);
+    t.TraceY.swap(y);
+    t.TraceLimited.swap(limited);
+    std::swap(o.poly, poly);
+  }
+  // The outline gets its own lists back, whatever they hold: the lists of
+  // a finished outline are emptied before they are traced into again.
+  void TakeBack(OutlineFinish& o) {
+    TracePoints& t = o.traced;
+    t.TraceX.swap(x);
+    t.TraceY.swap(y);
+    t.TraceLimited.swap(limited);
+    std::swap(o.poly, poly);
+  }
+};
+
 // Hands the outline traced in from over to to, a state of its own that
 // finishes it: the values its records are made of are copied, with the
 // input name its warnings give, the polygon list and the trace change
@@ -272,6 +301,13 @@ bool FinishPool::Take(OutlineClip& s, int kind_sel) {
 
 void FinishPool::Work(int band_threads) {
   BandWriters writers(files_.threads, band_threads, band_threads);
+  // The room the cutting works in stays with the thread, warm in its
+  // caches, rather than with the job, which the next outline may find on
+  // any thread; so do the lists the outline's points are traced into and
+  // its records are written from, which the job's outline takes for the
+  // time it is finished here.
+  PartsRoom room;
+  TraceLists lists;
   for (;;) {
     Job* job = nullptr;
     {
@@ -283,6 +319,8 @@ void FinishPool::Work(int band_threads) {
     }
     std::exception_ptr error;
     bool stopped = false;
+    job->outline.traced.CutRoom.Swap(room);
+    lists.Lend(job->outline);
     try {
       // The loop leaves the points of the outline's segments to be traced here.
       TracePendingVertices(job->outline);
@@ -300,6 +338,8 @@ void FinishPool::Work(int band_threads) {
     } catch (...) {
       error = std::current_exception();
     }
+    job->outline.traced.CutRoom.Swap(room);
+    lists.TakeBack(job->outline);
     auto lock = LockBriefly(job->m);
     if (!stopped) job->pieces.push_back(job->current.TakeRecords());
     job->error = error;

@@ -289,7 +289,19 @@ struct ColumnWork {
   // its index in rows or kNoRow; empty when the rows were sorted.
   std::int64_t slot_row = 0;
   std::vector<std::uint32_t> slot;
+  // Rings of parts already written, given back with their room: a part
+  // takes its row's ring, and the row one of these in its place.
+  std::vector<GridRing> spare;
 };
+
+// An empty ring, with the room of one given back when there is one.
+GridRing SpareRing(ColumnWork& w) {
+  if (w.spare.empty()) return {};
+  GridRing ring = std::move(w.spare.back());
+  w.spare.pop_back();
+  ring.clear();
+  return ring;
+}
 
 // Takes the points of the column starting at by_column[g]; returns where
 // the next column starts.
@@ -449,7 +461,11 @@ void KeepParts(ColumnWork& w, const Touch& touch, std::vector<AreaPart>& parts) 
       const std::size_t start = CloseReduced(ring, kSquare);
       const std::size_t n = ring.size() - start;
       if (n < 3 || DoubleAreaOf(ring.data() + start, n) == 0) continue;
-      part.assign(ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
+      // The part is the row's ring itself, its first points dropped where
+      // the junction removed them; the row goes on in another ring.
+      part = SpareRing(w);
+      part.swap(ring);
+      if (start > 0) part.erase(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(start));
     } else {
       part = PartInBox(w.row_points[k], kSquare);
       if (part.empty()) continue;
@@ -498,6 +514,17 @@ PartsRoom::PartsRoom() : work_(std::make_unique<Work>()) {}
 PartsRoom::~PartsRoom() = default;
 PartsRoom::PartsRoom(const PartsRoom&) : PartsRoom() {}
 PartsRoom& PartsRoom::operator=(const PartsRoom&) { return *this; }
+
+void PartsRoom::GiveBack(std::vector<AreaPart>& parts) {
+  std::vector<GridRing>& spare = work_->column.spare;
+  for (AreaPart& part : parts) {
+    // Room for a part of an ordinary size is kept, a few thousand rings of
+    // it at most; a huge part's is not held on to.
+    if (spare.size() >= kMostSpareRings || part.points.capacity() > kLargestSpareRing) continue;
+    spare.push_back(std::move(part.points));
+  }
+  parts.clear();
+}
 
 std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::uint64_t>* touched,
                                    PartsWay way) {

@@ -147,6 +147,14 @@ class PartsRoom {
   PartsRoom& operator=(const PartsRoom&);
   struct Work;  // grid_ring.cpp
   Work& work() { return *work_; }
+  // Trades rooms with other.
+  void Swap(PartsRoom& other) { work_.swap(other.work_); }
+  // Takes the rings of parts made in this room (or anywhere) back once
+  // their records are written, so that the next parts are made in them
+  // without asking for memory; parts is left empty.
+  void GiveBack(std::vector<AreaPart>& parts);
+  static constexpr std::size_t kMostSpareRings = 4096;
+  static constexpr std::size_t kLargestSpareRing = 4096;
 
  private:
   std::unique_ptr<Work> work_;

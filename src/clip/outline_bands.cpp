@@ -30,9 +30,10 @@ constexpr std::size_t kFewestPointsBeside = 20000;
 // their logs would cost more than the threads save.
 constexpr std::size_t kFewestBandsBeside = 8;
 
-// Writes the points in area (col, row) as one record.
+// Writes the points in area (col, row) as one record; stripped: as
+// stripping leaves them (WriteStrippedPolygonHead).
 void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
-                     int kind_sel) {
+                     int kind_sel, bool stripped = false) {
   const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
   const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
   s.place.XCell = static_cast<float>(cell_x);
@@ -51,7 +52,10 @@ void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const 
   }
   s.record.iStu2 = n;
   s.block.KindSel = kind_sel;
-  WritePolygonHead(s);
+  if (stripped)
+    WriteStrippedPolygonHead(s);
+  else
+    WritePolygonHead(s);
   WritePolygonBody(s);
   s.record.iStu2 = 0;
 }
@@ -152,9 +156,11 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
   const GridBox square{0, 0, kAreaUnits, kAreaUnits};
   for (std::size_t k = band.part_begin; k < band.part_end; ++k) {
     const AreaPart& part = cut.parts[k];
-    // Most parts are within the limit and are written as they are.
+    // Most parts are within the limit and are written as they are. A part
+    // lies in the square and has no point equal to the one before it, nor
+    // a last point equal to its first: stripping would leave it as it is.
     if (part.points.size() <= static_cast<std::size_t>(kMaxRecordVertices)) {
-      WriteAreaRecord(w, part.col, part.row, part.points, kind_sel);
+      WriteAreaRecord(w, part.col, part.row, part.points, kind_sel, true);
       continue;
     }
     for (const GridRing& piece : SplitToLimit(part.points, square, kMaxRecordVertices))
@@ -180,10 +186,11 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
 
 void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int kind_sel,
                   const BandedWriting& banded) {
-  const OutlineCut cut = CutOutline(c, p, &banded.writers);
+  OutlineCut cut = CutOutline(c, p, &banded.writers);
   const std::vector<RecordBand> bands = SplitIntoBands(cut, banded.band_lines);
   if (bands.size() < kFewestBandsBeside) {
     for (const RecordBand& band : bands) WriteBand(w, cut, band, c.OutlineLine, kind_sel);
+    p.CutRoom.GiveBack(cut.parts);
     return;
   }
   // Every band starts from the values the outline starts from; a record
@@ -198,6 +205,7 @@ void WriteInBands(RecordWriter& w, const ClipWork& c, const TracePoints& p, int 
       },
       banded.done);
   WriteBand(w, cut, bands.back(), c.OutlineLine, kind_sel);
+  p.CutRoom.GiveBack(cut.parts);
 }
 
 }  // namespace kav

@@ -1,5 +1,8 @@
 #include "lwm/cells.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "lwm/temp_index.h"
 
 #include "lwm/number_text.h"
@@ -65,33 +68,49 @@ int FindCell(CellBook& book, std::int16_t x, std::int16_t y, int last) {
 }  // namespace
 
 // The lines that close and open cell blocks are written at every switch of
-// cell: they are put together in one string each.
-std::string DatamarkLine(int n) {
-  std::string line = "    datamark_v";
+// cell, tens of thousands of times in a large scenery: the closing lines are
+// put together in the strings that keep them, which keep their room, and the
+// opening line on the stack.
+void SetDatamarkLine(std::string& line, int n) {
+  line.assign("    datamark_v");
   AppendTrimmed(line, static_cast<float>(n));
   line.append("  label word");
+}
+
+void SetCellEquLine(std::string& line, float x, float y) {
+  line.clear();
+  AppendLabel(line, x, y);
+  line.append("    EQU  LWMCellID 0, 0, 3, ");
+  AppendNumberText(line, x);
+  line.append(", ");
+  AppendNumberText(line, y);
+}
+
+std::string DatamarkLine(int n) {
+  std::string line;
+  SetDatamarkLine(line, n);
   return line;
 }
 
 std::string CellEquLine(float x, float y) {
   std::string line;
   line.reserve(64);
-  AppendLabel(line, x, y);
-  line.append("    EQU  LWMCellID 0, 0, 3, ");
-  AppendNumberText(line, x);
-  line.append(", ");
-  AppendNumberText(line, y);
+  SetCellEquLine(line, x, y);
   return line;
 }
 
 void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) {
   ++book.CellCount;
   WriteTempLine(out, "", TempLine::kPlain);
-  std::string start = "VTPStartCellID 0, ";
-  AppendNumberText(start, cell_x);
-  start.append(", ");
-  AppendNumberText(start, cell_y);
-  WriteTempLine(out, start, TempLine::kCellStart);
+  constexpr std::string_view kStart = "VTPStartCellID 0, ";
+  char start[kStart.size() + 2 * kNumberTextMax + 2];
+  std::memcpy(start, kStart.data(), kStart.size());
+  char* q = PutNumberText(start + kStart.size(), cell_x);
+  *q++ = ',';
+  *q++ = ' ';
+  q = PutNumberText(q, cell_y);
+  WriteTempLine(out, std::string_view(start, static_cast<std::size_t>(q - start)),
+                TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(cell_x, "cell column");
   const std::int16_t y = RoundToInt16(cell_y, "cell row");
   if (FindCell(book, x, y, book.CellCount - 1) != 0) {
@@ -104,10 +123,10 @@ void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) 
 }
 
 void EndCell(RecordOutput& out, CellBook& book, const Templates& t) {
-  book.TplDatamark = DatamarkLine(book.CellCount);
+  SetDatamarkLine(book.TplDatamark, book.CellCount);
   WriteTempLine(out, book.TplDatamark, TempLine::kDatamark);
   WriteTempLine(out, t.TplRule, TempLine::kNone);
-  book.TplCellEqu = CellEquLine(book.XCelOld, book.YCelOld);
+  SetCellEquLine(book.TplCellEqu, book.XCelOld, book.YCelOld);
   WriteTempLine(out, book.TplCellEqu, TempLine::kCellId);
 }
 

@@ -229,6 +229,10 @@ void WritePolygonHead(RecordWriter& s) {
     Strip(s.record, s.poly);
     DropClosingVertex(s.record, s.poly);
   }
+  WriteStrippedPolygonHead(s);
+}
+
+void WriteStrippedPolygonHead(RecordWriter& s) {
   // Stripping again would change nothing: no two neighbours are equal, so
   // the last vertex is not the first one once more.
   s.record.Stripped = true;

@@ -16,6 +16,10 @@ void Strip(RecordValues& r, PolygonList& p);
 void DropClosingVertex(RecordValues& r, const PolygonList& p);
 // Empty line, draw line and kind line of a record.
 void WritePolygonHead(RecordWriter& s);
+// The same for vertices that stripping leaves as they are: whole 16-bit
+// values, no vertex equal to the one before it, and the last one not the
+// first once more; for at most kMaxRecordVertices of them.
+void WriteStrippedPolygonHead(RecordWriter& s);
 // Polygon line and vertex lines; keeps the vertices beyond the record's limit
 // as the start of the next record.
 void WritePolygonBody(RecordWriter& s);

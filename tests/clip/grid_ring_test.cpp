@@ -246,6 +246,29 @@ std::vector<std::pair<const char*, GridRing>> RowCases() {
   return cases;
 }
 
+// A part's record is written without stripping it: its points lie in the
+// square, none equals the one before it and the last is not the first.
+TEST(PartsInAreas, PartsAreAsStrippingLeavesThem) {
+  std::vector<std::pair<std::string, GridRing>> rings;
+  for (const auto& [name, ring] : RowCases()) rings.emplace_back(name, ring);
+  for (const ShapeCase& c : Shapes()) rings.emplace_back(c.name, c.ring);
+  for (const auto& [name, ring] : rings) {
+    for (const bool reverse : {false, true}) {
+      const GridRing cut = CutAtAreaBorders(reverse ? Reversed(ring) : ring);
+      for (const PartsWay way : {PartsWay::kFastest, PartsWay::kGeneral}) {
+        for (const AreaPart& p : PartsInAreas(cut, nullptr, way)) {
+          ASSERT_GE(p.points.size(), 3u) << name;
+          for (std::size_t k = 0; k < p.points.size(); ++k) {
+            const GridPt a = p.points[k], b = p.points[(k + 1) % p.points.size()];
+            EXPECT_TRUE(a.x >= 0 && a.x <= 255 && a.y >= 0 && a.y <= 255) << name << " point " << k;
+            EXPECT_FALSE(a == b) << name << " point " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Finding a column's rows by slots and copying a column of one row give
 // the parts and touched areas that sorting and clamping give.
 TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
@@ -353,7 +376,8 @@ TEST(PartsInColumns, TouchedAreasInAListGiveWhatTheSetGives) {
 }
 
 // Room kept from ring to ring, and its copy, make the parts that fresh
-// room makes.
+// room makes, also with the rings of the parts before given back to it,
+// whose old points must not show.
 TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
   PartsRoom room;
   for (const int pass : {0, 1}) {
@@ -365,7 +389,7 @@ TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
           PartsInColumns(cut, columns, {0, columns.points.size()}, &fresh_touched);
       PartsRoom copy = room;
       PartsRoom& use = pass == 0 ? room : copy;
-      const std::vector<AreaPart> kept =
+      std::vector<AreaPart> kept =
           PartsInColumns(cut, columns, {0, columns.points.size()}, &kept_touched, &use);
       ASSERT_EQ(kept.size(), fresh.size()) << name;
       for (std::size_t k = 0; k < fresh.size(); ++k) {
@@ -377,6 +401,8 @@ TEST(PartsInColumns, RoomKeptFromRingToRingMakesThePartsFreshRoomMakes) {
       fresh_touched.Index();
       kept_touched.Index();
       for (const AreaPart& p : fresh) EXPECT_TRUE(kept_touched.Has(p.col, p.row)) << name;
+      use.GiveBack(kept);
+      EXPECT_TRUE(kept.empty()) << name;
     }
   }
 }

@@ -234,6 +234,44 @@ TEST(PolygonRecord, PolygonLineFormsBySize) {
   }
 }
 
+// Vertices that stripping leaves as they are write the same record, and
+// leave the same state, through the head that skips the stripping.
+TEST(PolygonRecord, StrippedHeadWritesWhatTheHeadWrites) {
+  const std::vector<Points> lists = {
+      {{0, 0}, {255, 0}, {255, 255}, {0, 255}},  // the full square, written from its kept lines
+      {{0, 0}, {255, 0}, {255, 255}},
+      {{12, 40}, {-3, 7}, {32767, -32768}, {12, 41}},
+      Distinct(62),
+      Distinct(63),
+      Distinct(317),
+  };
+  for (const Points& p : lists) {
+    SCOPED_TRACE(p.size());
+    Lines written[2];
+    int left[2] = {-1, -1};
+    for (const bool stripped : {false, true}) {
+      RecordFixture f;
+      f.s.block.KindCur = "; lake";
+      f.s.place.CelAreaX = 3;
+      f.s.place.CelAreaY = 30;
+      // Twice, so that a full square's second record comes from its kept lines.
+      for (int k = 0; k < 2; ++k) {
+        f.Set(p);
+        if (stripped)
+          WriteStrippedPolygonHead(f.s);
+        else
+          WritePolygonHead(f.s);
+        WritePolygonBody(f.s);
+      }
+      left[stripped] = f.s.record.iStu2;
+      written[stripped] = f.Temp();
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[0].size(), 2 * (p.size() + 6));
+    EXPECT_EQ(left[1], left[0]);
+  }
+}
+
 TEST(PolygonRecord, AttributesFollowTheKindLineAndAltitude) {
   struct Case {
     const char* kind_cur;
