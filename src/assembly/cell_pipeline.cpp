@@ -60,8 +60,9 @@ void TakeNotedDraws(const std::vector<TempIndex::Draw>* draws, const std::vector
 // second thread writes each gathered cell into TEMP$2.TMP and then indexes
 // it; the caller splits the indexed cells into the output. Reading,
 // writing and splitting each move about the same bytes, so each stage
-// takes about a third of the work. Without the second thread the caller
-// writes and indexes each cell before it splits it.
+// takes about a third of the work. Without the second thread (on two
+// cores, or when it cannot be started) the gathering thread writes and
+// indexes each cell right after gathering it.
 // A cell is ready for the caller only once it is in TEMP$2.TMP, so a cell
 // the caller has done with is free. The text of a cell has room for what
 // its indexing appends.
@@ -84,8 +85,15 @@ class Gatherer {
     for (std::size_t k = 0; k < kCellsAhead; ++k) free_.push_back(&cells_[k]);
     // On two cores the caller and the gathering have one each, and a third
     // thread would only take turns with them.
-    if (s_.threads.Start(gatherer_, [this] { GatherCells(); }) && UsableCores() > 2)
-      s_.threads.Start(writer_, [this] { WriteCells(); });
+    if (s_.threads.Start(gatherer_, [this] { GatherCells(); })) {
+      const bool writer = UsableCores() > 2 && s_.threads.Start(writer_, [this] { WriteCells(); });
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        gatherer_writes_ = !writer;
+        decided_ = true;
+      }
+      free_cv_.notify_all();
+    }
   }
   ~Gatherer() {
     {
@@ -102,12 +110,6 @@ class Gatherer {
 
   // The next cell, in order; throws the failure of TEMP$2.TMP before it.
   Gathered Next() {
-    if (!writer_.joinable()) {
-      Gathered g{nullptr, nullptr};
-      if (WriteNext(&g)) return g;
-      std::lock_guard<std::mutex> lock(m_);
-      ThrowFailure();
-    }
     std::unique_lock<std::mutex> lock(m_);
     caller_cv_.wait(lock, [&] { return !ready_.empty() || written_all_; });
     if (ready_.empty()) ThrowFailure();
@@ -126,10 +128,6 @@ class Gatherer {
   }
   // Waits for the end of TEMP$2.TMP; throws its failure.
   void Finish() {
-    // Without the writing thread the caller ends TEMP$2.TMP itself.
-    if (!writer_.joinable())
-      while (WriteNext(nullptr)) {
-      }
     std::unique_lock<std::mutex> lock(m_);
     caller_cv_.wait(lock, [&] { return written_all_; });
     if (failure_) std::rethrow_exception(failure_);
@@ -145,10 +143,6 @@ class Gatherer {
       ready_.clear();
     }
     free_cv_.notify_one();
-    // Without the writing thread the caller writes the rest itself.
-    if (!writer_.joinable())
-      while (WriteNext(nullptr)) {
-      }
     std::unique_lock<std::mutex> lock(m_);
     caller_cv_.wait(lock, [&] { return written_all_; });
     return failure_;
@@ -195,11 +189,10 @@ class Gatherer {
   }
 
   // The second stage for the next gathered cell: writes it into TEMP$2.TMP
-  // and, unless the caller has failed, indexes it; into *out, or among the
-  // ready cells when out is null and the caller has not failed, else it is
-  // freed. False, with TEMP$2.TMP finished, once no cell is left or a
+  // and, unless the caller has failed, indexes it and makes it ready; else
+  // it is freed. False, with TEMP$2.TMP finished, once no cell is left or a
   // failure ends it.
-  bool WriteNext(Gathered* out) {
+  bool WriteNext() {
     Pending p;
     bool abandoned = false;
     {
@@ -232,10 +225,6 @@ class Gatherer {
       return true;
     }
     const Gathered g{p.cell, Index(*p.cell, p.blocks)};
-    if (out) {
-      *out = g;
-      return true;
-    }
     bool freed = false;
     {
       std::lock_guard<std::mutex> lock(m_);
@@ -252,8 +241,10 @@ class Gatherer {
   }
 
   // TEMP$2.TMP is done with: closed once every cell is in it, and the
-  // caller told.
+  // caller told; once.
   void EndSecond() {
+    if (second_ended_) return;
+    second_ended_ = true;
     try {
       second_.Wait();
       bool whole = false;
@@ -274,14 +265,23 @@ class Gatherer {
 
   // The second thread: writes and indexes the gathered cells in order.
   void WriteCells() {
-    while (WriteNext(nullptr)) {
+    while (WriteNext()) {
     }
   }
 
   // The first thread: gathers the cells in order into the free cells.
   void GatherCells() {
+    bool writes = false;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      free_cv_.wait(lock, [&] { return decided_ || stop_; });
+      writes = gatherer_writes_;
+    }
     try {
       std::vector<ByteRange> ranges;
+      // TEMP.TMP is closed, and its unread chunks checked, only once every
+      // cell is out of it.
+      bool all = true;
       for (int j = 1; j <= s_.book.CellCount; ++j) {
         SplitCell* cell = nullptr;
         {
@@ -289,7 +289,10 @@ class Gatherer {
           free_cv_.wait(lock, [&] {
             return (!free_.empty() && ahead_bytes_ < kAheadBytes) || stop_ || failure_;
           });
-          if (stop_ || failure_) break;
+          if (stop_ || failure_) {
+            all = false;
+            break;
+          }
           cell = free_.back();
           free_.pop_back();
         }
@@ -300,9 +303,14 @@ class Gatherer {
           ahead_bytes_ += cell->text.size();
           gathered_.push_back({cell, blocks});
         }
-        gathered_cv_.notify_one();
+        if (!writes) {
+          gathered_cv_.notify_one();
+        } else if (!WriteNext()) {
+          all = false;
+          break;
+        }
       }
-      s_.files.Close(kRecordsFile);
+      if (all) s_.files.Close(kRecordsFile);
     } catch (...) {
       Fail(std::current_exception());
     }
@@ -311,6 +319,9 @@ class Gatherer {
       gathered_all_ = true;
     }
     gathered_cv_.notify_all();
+    if (writes)
+      while (WriteNext()) {
+      }
   }
 
   // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its
@@ -345,6 +356,7 @@ class Gatherer {
   // TEMP$2.TMP, written by the second stage alone.
   BackgroundWrite second_;
   bool first_written_ = false;
+  bool second_ended_ = false;
   SplitCell cells_[kCellsAhead];
   std::mutex m_;
   // The bytes of each cell gathered and not yet released, and their sum.
@@ -361,6 +373,9 @@ class Gatherer {
   std::deque<Gathered> ready_;
   bool stop_ = false;
   bool abandoned_ = false;
+  // Whether the writing thread was started, and so who runs the second stage.
+  bool decided_ = false;
+  bool gatherer_writes_ = false;
   bool gathered_all_ = false;  // the gathering has ended, with every cell or a failure
   bool written_all_ = false;   // TEMP$2.TMP has ended, whole or with a failure
   std::exception_ptr failure_;

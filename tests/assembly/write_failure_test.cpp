@@ -83,9 +83,10 @@ TEST(WriteFailure, LimitReachedWhileGatheringTheCellsStopsTheAssembly) {
   // TEMP.TMP is complete and closed before the limit falls; the copies of
   // the cell blocks into TEMP$2.TMP then pass it. They are written by a
   // thread beside the gathering one, or, when that thread cannot be
-  // started (the second start of the assembly), by the caller.
+  // started (the second start of the assembly), by the gathering thread.
   for (const bool writer_starts : {true, false}) {
-    SCOPED_TRACE(writer_starts ? "TEMP$2.TMP written by its own thread" : "written by the caller");
+    SCOPED_TRACE(writer_starts ? "TEMP$2.TMP written by its own thread"
+                               : "written by the gathering thread");
     const test::Scenario sc = ManyCells();
     test::StateFixture f;
     if (!writer_starts) f.s.io.threads.FailStart = [](int n) { return n == 2; };
