@@ -1,8 +1,9 @@
 // Writes one file of the table beside the caller, a text at a time, while
 // the caller goes on with other files: either each text anew, emptying the
 // file first, or one behind the other. TEMP$3.TMP is written the first
-// way, cell by cell, while the cell's records go into the output from
-// memory; TEMP$2.TMP the second way. The file is lent to the writer with
+// way, with the section of the last cell while that cell's records go into
+// the output from memory; TEMP$2.TMP the second way, each cell in the
+// thread that has it (WriteHere). The file is lent to the writer with
 // each text (platform/files.h) and given back once the text is written,
 // so the caller's own uses of it in between are the caller's again, and a
 // use of it meanwhile fails at once. When its thread cannot be started,
