@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +33,29 @@ const std::string kPond =
     "; poly land\nRefPoint( rel :c 1 N12.25 E-70.5 )\n"
     "RRStart( 6 32 -400 0 -300 )\nRoadCont( 350 0 -380 )\nRoadCont( 420 0 200 )\n"
     "RoadCont( -400 0 -300 )\n";
+
+// Lets a number of threads go on together once all have arrived. Not
+// std::latch: without futexes (the MinGW build) libstdc++ 12 looks at the
+// count before it takes the lock it sleeps under, so the last arrival's
+// wake-up can come in between and be lost, and the test hangs for good.
+class StartGate {
+ public:
+  explicit StartGate(int threads) : left_(threads) {}
+  void ArriveAndWait() {
+    std::unique_lock<std::mutex> lock(m_);
+    if (--left_ == 0) {
+      lock.unlock();
+      cv_.notify_all();
+      return;
+    }
+    cv_.wait(lock, [this] { return left_ == 0; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int left_;
+};
 
 struct FolderRun {
   int status = -1;
@@ -145,11 +167,11 @@ TEST(WorkFolderLock, TwoRunsStartedTogetherNeverMixTheirFiles) {
     dir.Write(inputs[0], kWide);
     dir.Write(inputs[1], kPond);
     FolderRun runs[2] = {FolderRun(inputs[0]), FolderRun(inputs[1])};
-    std::latch start(2);
+    StartGate start(2);
     std::vector<std::thread> threads;
     for (int k = 0; k < 2; ++k)
       threads.emplace_back([&, k] {
-        start.arrive_and_wait();
+        start.ArriveAndWait();
         runs[k].Go(dir, DefaultHandlers(), round % 2 == 0 ? 2 : 0);
       });
     for (std::thread& t : threads) t.join();
