@@ -182,8 +182,7 @@ void TraceToVertex(OutlineParts& s, long line) {
 
   s.trace.XStaPos1 = s.cont.XContPos;
   s.trace.YStaPos1 = s.cont.YContPos;
-  s.source.OutlineLon.push_back(s.cont.XContPos);
-  s.source.OutlineLat.push_back(s.cont.YContPos);
+  s.source.Add(s.cont.XContPos, s.cont.YContPos);
 }
 
 }  // namespace
