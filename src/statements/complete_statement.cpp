@@ -237,8 +237,10 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
     const std::string_view buffered =
         files.IsOpen(kInputFile) ? files.Buffered(kInputFile) : std::string_view();
     // Room for all of them, which in normal form take no more bytes than
-    // they hold: the statement grows at most once for each buffer.
-    line.reserve(line.size() + buffered.size());
+    // they hold, and for as many again: a statement that runs on into the
+    // next buffer, as a long one does, grows into room it has rather than
+    // copy what it holds onto fresh pages.
+    line.reserve(line.size() + 2 * buffered.size());
     const char* const p = buffered.data();
     std::size_t at = 0;
     long lines = 0;
