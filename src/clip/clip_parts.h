@@ -61,6 +61,15 @@ struct TracePoints {
 
 struct OutlineSource {
   std::vector<double> OutlineLon, OutlineLat;  // vertices of the outline in degrees
+  // Whether Add keeps them: a run keeps them only for a hook that sees the
+  // finished outline, as growing the lists of a long outline touches fresh
+  // memory for nothing else.
+  bool Kept = true;
+  void Add(double lon, double lat) {
+    if (!Kept) return;
+    OutlineLon.push_back(lon);
+    OutlineLat.push_back(lat);
+  }
 };
 
 struct FinishHooks {

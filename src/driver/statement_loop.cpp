@@ -73,6 +73,7 @@ void HandleLine(State& s, const Handlers& h) {
 }
 
 void ReadStatements(State& s, const Handlers& h) {
+  s.source.Kept = static_cast<bool>(s.hooks.OnOutlineFinished);
   LookAtInputStart(s);
   try {
     while (!s.io.files.AtEnd(kInputFile)) {

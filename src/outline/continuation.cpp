@@ -62,6 +62,7 @@ bool OutlineToContinue(RecordOutput& out, const OutlineTrace& t, long line) {
 
 // The outline to the vertex just read, from the input line `line`.
 void TraceToVertex(OutlineParts& s, long line);
+bool LeaveToFinisher(const OutlineParts& s);
 
 // The continuation of input line `line` to the vertex v.
 void ContinueFrom(OutlineParts& s, long line, VertexFields v) {
@@ -82,6 +83,18 @@ void ContinueOutline(OutlineParts& s) {
 
 void ContinueWithVertex(OutlineParts& s, long line, float x, float y) {
   ContinueFrom(s, line, {x, y});
+}
+
+bool ContinueQuietly(OutlineParts& s, float x, float y) {
+  // A piece already written out would be resumed, which enters its cell.
+  if (s.trace.OutlineOpen != 1 || s.record.iStu2 == 0 || !LeaveToFinisher(s)) return false;
+  s.cont.Xcont = x;
+  s.cont.YCont = y;
+  PlaceVertex(s.grid, s.ref, s.trace, s.cont);
+  if (!OnGlobe(s.cont.XContPos, s.cont.YContPos)) return false;
+  // No line is named: nothing is warned of.
+  TraceToVertex(s, 0);
+  return true;
 }
 
 namespace {
@@ -182,8 +195,7 @@ void TraceToVertex(OutlineParts& s, long line) {
 
   s.trace.XStaPos1 = s.cont.XContPos;
   s.trace.YStaPos1 = s.cont.YContPos;
-  s.source.OutlineLon.push_back(s.cont.XContPos);
-  s.source.OutlineLat.push_back(s.cont.YContPos);
+  s.source.Add(s.cont.XContPos, s.cont.YContPos);
 }
 
 }  // namespace

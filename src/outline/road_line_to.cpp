@@ -34,6 +34,9 @@ class VertexGroups {
     *y = Field(c, d_);
     return true;
   }
+  // Whether the group cut last ends with its blank: only the first one is
+  // cut without it.
+  bool Complete() const { return d_ != kNone; }
 
  private:
   static constexpr std::size_t kNone = std::string_view::npos;
@@ -98,6 +101,47 @@ bool PlainField(std::string_view field) {
   return true;
 }
 
+// A RoadLineTo collected from many lines is traced while it is collected,
+// as far as that shows in nothing but the trace: vertex by vertex from the
+// first, up to the first that is not a short decimal pair or that
+// ContinueQuietly leaves, never the last one. What it has traced is taken
+// out of the statement, which stays short; the rest is traced as usual
+// once the statement is complete.
+struct EarlyTrace {
+  int traced = 0;        // vertices traced
+  bool stopped = false;  // the rest waits for the statement to be complete
+
+  // Whether the statement may be traced early: traced in the order
+  // written, onto an open outline.
+  static bool Fits(const OutlineParts& s) {
+    return s.trace.OutlineOpen == 1 && s.context.InvertFlag != 1;
+  }
+
+  // Traces the groups of line that a complete group follows and takes them
+  // out of it.
+  void Take(OutlineParts& s, std::string& line) {
+    if (stopped) return;
+    VertexGroups groups(line);
+    std::string_view x, y, next_x, next_y;
+    if (!groups.Next(&x, &y) || !groups.Complete()) return;
+    const std::size_t from = static_cast<std::size_t>(x.data() - line.data());
+    std::size_t to = from;
+    while (groups.Next(&next_x, &next_y)) {
+      double vx, vy;
+      if (!ReadShortDecimal(FieldText(x), &vx) || !ReadShortDecimal(FieldText(y), &vy) ||
+          !ContinueQuietly(s, static_cast<float>(vx), static_cast<float>(vy))) {
+        stopped = true;
+        break;
+      }
+      ++traced;
+      to = static_cast<std::size_t>(next_x.data() - line.data());
+      x = next_x;
+      y = next_y;
+    }
+    line.erase(from, to - from);
+  }
+};
+
 // Continues the outline through the continuation statement of the fields
 // x and y, which stays in CurLine.
 void ContinueWithStatement(OutlineParts& s, std::string_view x, std::string_view y) {
@@ -139,10 +183,13 @@ void RoadLineTo(OutlineParts& s) { RoadLineToFrom(s, InputLine(s.io.files)); }
 void RoadLineToFrom(OutlineParts& s, long began) {
   const std::string closing = std::move(s.context.FirstPoint);
   s.context.FirstPoint.clear();
-  if (Pos(s.lines.CurLine, ")") == 0)
-    CollectStatement(s, began, closing);
-  else
+  EarlyTrace early;
+  if (Pos(s.lines.CurLine, ")") != 0)
     CompleteStatement(s);
+  else if (EarlyTrace::Fits(s))
+    CollectStatement(s, began, closing, [&](std::string& line) { early.Take(s, line); });
+  else
+    CollectStatement(s, began, closing);
 
   if (s.trace.OutlineOpen != 1 || WithoutVertex(s.lines.CurLine)) {
     s.lines.NextLine = s.lines.CurLine;
@@ -172,7 +219,7 @@ void RoadLineToFrom(OutlineParts& s, long began) {
     VertexGroups groups(s.lines.NextLine);
     std::string_view x, y, next_x, next_y;
     groups.Next(&x, &y);
-    s.cont.nLineTo = 1;
+    s.cont.nLineTo = early.traced + 1;
     while (groups.Next(&next_x, &next_y)) {
       ContinueToVertex(s, line, x, y, false);
       x = next_x;

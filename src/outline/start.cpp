@@ -67,10 +67,7 @@ double MetPerDegLonAt(const GridConstants& g, double lat) {
 void ResumeOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   // The piece begins at that vertex: it belongs to its outline too.
-  if (s.source.OutlineLon.empty()) {
-    s.source.OutlineLon.push_back(s.trace.XStaPos1);
-    s.source.OutlineLat.push_back(s.trace.YStaPos1);
-  }
+  if (s.source.OutlineLon.empty()) s.source.Add(s.trace.XStaPos1, s.trace.YStaPos1);
 }
 
 void RewriteStart(OutlineParts& s) {
@@ -113,8 +110,7 @@ void StartOutline(OutlineParts& s) {
   PlaceFirstVertex(s);
   s.trace.OutlineOpen = 1;
   s.clip.OutlineLine = InputLine(s.io.files);
-  s.source.OutlineLon.push_back(s.trace.XStaPos1);
-  s.source.OutlineLat.push_back(s.trace.YStaPos1);
+  s.source.Add(s.trace.XStaPos1, s.trace.YStaPos1);
 }
 
 }  // namespace kav

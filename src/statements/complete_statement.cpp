@@ -14,6 +14,10 @@ namespace kav {
 namespace {
 
 constexpr int kMaxJoinedLines = 5;
+// Bytes a statement collects before CollectStatement hands it to take:
+// often enough that it stays in the cache, seldom enough that the calls
+// cost little.
+constexpr std::size_t kTakeEvery = 2048;
 
 // A ")" in the first column does not close anything: the statement goes on.
 bool HasClosing(const std::string& line) { return Pos(line, ")") >= 2; }
@@ -223,6 +227,11 @@ bool ArgumentsInNormalForm(std::string_view line) {
 }  // namespace
 
 void CollectStatement(StatementParts& s, long began, std::string_view closing) {
+  CollectStatement(s, began, closing, TakeArguments());
+}
+
+void CollectStatement(StatementParts& s, long began, std::string_view closing,
+                      const TakeArguments& take) {
   if (closing.find(')') != std::string_view::npos || !ArgumentsInNormalForm(s.lines.CurLine)) {
     CollectStatementByLine(s, began, closing);
     return;
@@ -237,8 +246,11 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
     const std::string_view buffered =
         files.IsOpen(kInputFile) ? files.Buffered(kInputFile) : std::string_view();
     // Room for all of them, which in normal form take no more bytes than
-    // they hold: the statement grows at most once for each buffer.
-    line.reserve(line.size() + buffered.size());
+    // they hold, and for as many again: a statement that runs on into the
+    // next buffer, as a long one does, grows into room it has rather than
+    // copy what it holds onto fresh pages. One whose arguments are taken
+    // as it grows stays short.
+    if (!take) line.reserve(line.size() + 2 * buffered.size());
     const char* const p = buffered.data();
     std::size_t at = 0;
     long lines = 0;
@@ -252,6 +264,7 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
       last = buffered.substr(at, scanned.length);
       at = scanned.next;
       ++lines;
+      if (take && !closes && line.size() >= kTakeEvery) take(line);
     }
     if (lines > 0) {
       s.lines.NextLine.assign(last);
@@ -264,6 +277,7 @@ void CollectStatement(StatementParts& s, long began, std::string_view closing) {
     last_start = line.size();
     AppendClosedUp(line, s.lines.NextLine);
     closes = s.lines.NextLine.find(')') != std::string::npos;
+    if (take && !closes && line.size() >= kTakeEvery) take(line);
   }
   // The first ")" is the one of the line read last. What CompleteStatement
   // does to the whole comes down to a blank in front of it; the text from

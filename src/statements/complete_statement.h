@@ -1,6 +1,7 @@
 // Joining a statement spread over several lines and bringing it into normal form.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ void AppendJoinedLine(std::string& line, std::string_view joined);
 // behind it, and brings the whole into normal form. began is the input
 // line where the statement began, named when the input ends before the ")".
 void CollectStatement(StatementParts& s, long began, std::string_view closing);
+// Takes leading arguments out of a statement while it is collected: may
+// erase whole arguments behind its "(" from line, the statement so far.
+using TakeArguments = std::function<void(std::string& line)>;
+// CollectStatement that hands the statement to take every few kilobytes,
+// between lines that have no ")": what take leaves is collected on as
+// though the arguments it erased had never been there.
+void CollectStatement(StatementParts& s, long began, std::string_view closing,
+                      const TakeArguments& take);
 // The same, each line read through the file table and joined as
 // CompleteStatement joins it. CollectStatement takes whole lines straight
 // out of the input buffer instead when it knows the result to be the same:

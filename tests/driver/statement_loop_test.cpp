@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "statements/input_support.h"
 #include "test_support.h"
 
 namespace kav {
@@ -136,6 +137,23 @@ TEST(StatementTable, RowsThatFireTogetherKeepTheirOrder) {
   for (const Call& c : r.calls) order.push_back(c.handler);
   EXPECT_EQ(order, (std::vector<std::string>{"rrstart", "rewrite", "rewrite", "rewrite", "cont",
                                              "cont", "lineto"}));
+}
+
+// The source vertices of an outline cost memory for every vertex; the loop
+// keeps them only when a hook is there to see the finished outline.
+TEST(ReadStatements, KeepsSourceVerticesOnlyForAHookThatSeesThem) {
+  for (const bool hooked : {false, true}) {
+    test::StateFixture f;
+    test::OpenInput(f,
+                    "RefPoint( rel :a 1 N47 E8 )\n"
+                    "RRStart( 6 32 0 0 0 )\n"
+                    "RoadCont( 100 0 0 )\n"
+                    "RoadLineTo( 100 0 100 0 0 100 )\n");
+    if (hooked) f.s.hooks.OnOutlineFinished = [](const OutlineClip&, int) {};
+    ReadStatements(f.s, DefaultHandlers());
+    EXPECT_EQ(f.s.source.OutlineLon.size(), hooked ? 4u : 0u) << "hooked: " << hooked;
+    EXPECT_EQ(f.s.source.OutlineLat.size(), hooked ? 4u : 0u) << "hooked: " << hooked;
+  }
 }
 
 }  // namespace
