@@ -108,8 +108,8 @@ bool RemovableBetween(GridPt a, GridPt b, GridPt c, const GridBox& box) {
 // Every point by the columns it lies in, in ring order within a column: a
 // counting sort over the columns the ring spans, which are seldom many more
 // than its points.
-std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut) {
-  std::vector<std::pair<std::int64_t, std::uint32_t>> out;
+RingColumns ByColumn(const GridRing& cut) {
+  RingColumns out;
   if (cut.empty()) return out;
   std::int64_t lo = cut[0].x, hi = lo;
   for (const GridPt& p : cut) {
@@ -118,29 +118,50 @@ std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut
   }
   const std::int64_t first = FloorDiv(lo, kAreaUnits) - 1;
   const std::int64_t columns = FloorDiv(hi, kAreaUnits) - first + 1;
-  const bool counting = columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64;
-  std::vector<std::uint32_t> start(counting ? static_cast<std::size_t>(columns) + 1 : 0, 0);
   std::int64_t cols[2];
-  if (counting) {
+  if (columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64) {
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(columns) + 1, 0);
     for (const GridPt& p : cut) {
       const int n = AreasOf(p.x, cols);
       for (int k = 0; k < n; ++k) ++start[static_cast<std::size_t>(cols[k] - first) + 1];
     }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    out.resize(start.back());
+    for (std::size_t c = 1; c < start.size(); ++c) {
+      if (start[c] > 0) out.columns.push_back({first + static_cast<std::int64_t>(c) - 1, 0});
+      start[c] += start[c - 1];
+    }
+    for (RingColumns::Column& c : out.columns)
+      c.from = start[static_cast<std::size_t>(c.col - first)];
+    out.points.resize(start.back());
     for (std::uint32_t i = 0; i < cut.size(); ++i) {
       const int n = AreasOf(cut[i].x, cols);
-      for (int k = 0; k < n; ++k) out[start[static_cast<std::size_t>(cols[k] - first)]++] = {cols[k], i};
+      for (int k = 0; k < n; ++k)
+        out.points[start[static_cast<std::size_t>(cols[k] - first)]++] = i;
     }
     return out;
   }
-  out.reserve(cut.size() + cut.size() / 8);
+  std::vector<std::pair<std::int64_t, std::uint32_t>> by;
+  by.reserve(cut.size() + cut.size() / 8);
   for (std::uint32_t i = 0; i < cut.size(); ++i) {
     const int n = AreasOf(cut[i].x, cols);
-    for (int k = 0; k < n; ++k) out.emplace_back(cols[k], i);
+    for (int k = 0; k < n; ++k) by.emplace_back(cols[k], i);
   }
-  std::sort(out.begin(), out.end());
+  std::sort(by.begin(), by.end());
+  out.points.reserve(by.size());
+  for (const auto& [col, i] : by) {
+    if (out.columns.empty() || out.columns.back().col != col)
+      out.columns.push_back({col, static_cast<std::uint32_t>(out.points.size())});
+    out.points.push_back(i);
+  }
   return out;
+}
+
+// The column that holds entry g of columns.points, by its index in
+// columns.columns.
+std::size_t ColumnAt(const RingColumns& columns, std::size_t g) {
+  const auto it =
+      std::upper_bound(columns.columns.begin(), columns.columns.end(), g,
+                       [](std::size_t at, const RingColumns::Column& c) { return at < c.from; });
+  return static_cast<std::size_t>(it - columns.columns.begin()) - 1;
 }
 
 }  // namespace
@@ -303,15 +324,15 @@ GridRing SpareRing(ColumnWork& w) {
   return ring;
 }
 
-// Takes the points of the column starting at by_column[g]; returns where
+// Takes the points of column c of columns from entry g on; returns where
 // the next column starts.
-std::size_t TakeColumn(const std::vector<std::pair<std::int64_t, std::uint32_t>>& by_column,
-                       std::size_t g, ColumnWork& w) {
-  w.col = by_column[g].first;
-  w.points.clear();
-  for (; g < by_column.size() && by_column[g].first == w.col; ++g)
-    w.points.push_back(by_column[g].second);
-  return g;
+std::size_t TakeColumn(const RingColumns& columns, std::size_t c, std::size_t g, ColumnWork& w) {
+  w.col = columns.columns[c].col;
+  const std::size_t end =
+      c + 1 < columns.columns.size() ? columns.columns[c + 1].from : columns.points.size();
+  w.points.assign(columns.points.begin() + static_cast<std::ptrdiff_t>(g),
+                  columns.points.begin() + static_cast<std::ptrdiff_t>(end));
+  return end;
 }
 
 // The lowest and highest row whose closed span meets ymin..ymax.
@@ -428,6 +449,9 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     return Rows{y == hi * kAreaUnits ? hi - 1 : hi, hi};
   };
   Rows rows_u = rows_of(cut[w.points[0]].y);
+  // The row of the last edge that lay inside one row, and its index in w.rows.
+  std::int64_t inside_row = 0;
+  std::size_t inside_k = w.rows.size();
   for (std::size_t j = 0; j < w.points.size(); ++j) {
     const GridPt u = cut[w.points[j]];
     const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
@@ -435,6 +459,19 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     // The rows whose closed span meets the edge's.
     const std::int64_t rlo = std::min(rows_u.lo, rows_v.lo), rhi = std::max(rows_u.hi, rows_v.hi);
     rows_u = rows_v;
+    if (w.reduce && rlo == rhi && j > 0) {
+      // Both ends lie strictly inside one row, as most edges do. The edge
+      // before ended at u in this row, and the rings are reduced as they
+      // come, so this row's ring ends with u: only v is added, and neither
+      // end needs clamping.
+      if (inside_k == w.rows.size() || inside_row != rlo) {
+        inside_row = rlo;
+        inside_k = static_cast<std::size_t>(std::lower_bound(w.rows.begin(), w.rows.end(), rlo) -
+                                            w.rows.begin());
+      }
+      PushReduced(w.row_points[inside_k], {v.x - x0, v.y - rlo * kAreaUnits}, kSquare);
+      continue;
+    }
     if (!w.slot.empty() && rhi - rlo <= 2) {
       for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
         const std::uint32_t k = w.slot[static_cast<std::size_t>(r - w.slot_row)];
@@ -481,8 +518,9 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
                                      ColumnRange range, const Touch& touch, PartsWay way,
                                      ColumnWork& w, std::vector<AreaPart>& parts) {
   w.reduce = way == PartsWay::kFastest;
-  for (std::size_t g = range.from; g < range.to;) {
-    g = TakeColumn(columns.points, g, w);
+  std::size_t c = range.from < range.to ? ColumnAt(columns, range.from) : 0;
+  for (std::size_t g = range.from; g < range.to; ++c) {
+    g = TakeColumn(columns, c, g, w);
     FindRows(cut, w, way);
     ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
@@ -532,16 +570,22 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::
   return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, way);
 }
 
-RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
+RingColumns ColumnsOf(const GridRing& cut) { return ByColumn(cut); }
 
 std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges) {
   std::vector<ColumnRange> out;
-  const std::vector<std::pair<std::int64_t, std::uint32_t>>& points = columns.points;
-  const std::size_t share = points.size() / std::max<std::size_t>(ranges, 1) + 1;
-  for (std::size_t from = 0; from < points.size();) {
-    std::size_t to = std::min(points.size(), from + share);
+  const std::size_t points = columns.points.size();
+  const std::size_t share = points / std::max<std::size_t>(ranges, 1) + 1;
+  for (std::size_t from = 0; from < points;) {
+    std::size_t to = std::min(points, from + share);
     // A column stays whole.
-    while (to < points.size() && points[to].first == points[to - 1].first) ++to;
+    if (to < points) {
+      const std::size_t c = ColumnAt(columns, to - 1);
+      if (c + 1 < columns.columns.size())
+        to = columns.columns[c + 1].from;
+      else
+        to = points;
+    }
     out.push_back({from, to});
     from = to;
   }
@@ -563,8 +607,8 @@ std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& col
                                      ColumnRange range, TouchedAreas* touched, PartsRoom* room) {
   if (range.from < range.to) {
     // About four rows to a column, as outlines go.
-    const std::int64_t cols =
-        columns.points[range.to - 1].first - columns.points[range.from].first + 1;
+    const std::int64_t cols = columns.columns[ColumnAt(columns, range.to - 1)].col -
+                              columns.columns[ColumnAt(columns, range.from)].col + 1;
     touched->Reserve(static_cast<std::size_t>(cols));
   }
   const auto touch = [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); };

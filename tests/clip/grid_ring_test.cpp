@@ -269,6 +269,41 @@ TEST(PartsInAreas, PartsAreAsStrippingLeavesThem) {
   }
 }
 
+// The points of a ring by column: every point under each column whose
+// closed span holds it (two on a border line), in ring order, the columns
+// ascending and each with its first entry; counted over a narrow span,
+// sorted over one much wider than the points are many.
+TEST(ColumnsOf, ListsEveryPointUnderEachColumnItLiesIn) {
+  const std::vector<std::pair<const char*, GridRing>> cases{
+      {"Narrow", {{10, 10}, {3 * U, 20}, {3 * U + 7, 2 * U}, {-U, 40}, {-U - 1, 5}}},
+      {"Wide", {{0, 0}, {400 * U + 9, 3}, {5, 7}, {-300 * U, 1}, {2 * U, 2}}},
+      {"OnePoint", {{-7, 3}}},
+  };
+  for (const auto& [name, ring] : cases) {
+    std::map<std::int64_t, std::vector<std::uint32_t>> want;
+    for (std::uint32_t i = 0; i < ring.size(); ++i) {
+      const std::int64_t k = FloorDiv(ring[i].x, U);
+      if (ring[i].x == k * U) want[k - 1].push_back(i);
+      want[k].push_back(i);
+    }
+    const RingColumns got = ColumnsOf(ring);
+    ASSERT_EQ(got.columns.size(), want.size()) << name;
+    std::size_t c = 0, entry = 0;
+    for (const auto& [col, points] : want) {
+      EXPECT_EQ(got.columns[c].col, col) << name;
+      EXPECT_EQ(got.columns[c].from, entry) << name;
+      for (const std::uint32_t i : points) {
+        ASSERT_LT(entry, got.points.size()) << name;
+        EXPECT_EQ(got.points[entry++], i) << name << " column " << col;
+      }
+      ++c;
+    }
+    EXPECT_EQ(entry, got.points.size()) << name;
+  }
+  EXPECT_TRUE(ColumnsOf({}).points.empty());
+  EXPECT_TRUE(ColumnsOf({}).columns.empty());
+}
+
 // Finding a column's rows by slots and copying a column of one row give
 // the parts and touched areas that sorting and clamping give.
 TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
