@@ -164,10 +164,23 @@ void KeepSquareLines(PolygonAttributes& a, const std::string& poly_line, std::st
   a.square_ready = true;
 }
 
+// The empty line that starts a record and its draw line, which names one
+// polygon, of three kinds of vertices, in the area s.place names.
+void WriteEmptyAndDrawLines(RecordWriter& s) {
+  Plain(s.out, "");
+  char draw[kDrawLineMax];
+  std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
+  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
+  *q++ = ',';
+  *q++ = ' ';
+  q = PutNumberText(q, s.place.CelAreaY);
+  WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
+                s.place.CelAreaY);
+}
+
 void WriteSquareLines(RecordWriter& s, const PolygonAttributes& a) {
   if (a.poly_kind != TempLine::kPlain) WriteTempLine(s.out, a.square_poly_line, a.poly_kind);
-  s.out.Sink->PlainText().append(a.square_plain);
-  s.out.Sink->PlainWritten();
+  s.out.Sink->PlainLines(a.square_plain);
 }
 
 // Whether vertices 1..m are all whole 16-bit values already, as nearly
@@ -238,16 +251,7 @@ void WriteStrippedPolygonHead(RecordWriter& s) {
   s.record.Stripped = true;
   if (TooFewToDraw(s.record)) return;
 
-  Plain(s.out, "");
-  // The draw line names one polygon, of three kinds of vertices, in the area.
-  char draw[kDrawLineMax];
-  std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
-  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
-  *q++ = ',';
-  *q++ = ' ';
-  q = PutNumberText(q, s.place.CelAreaY);
-  WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
-                s.place.CelAreaY);
+  WriteEmptyAndDrawLines(s);
   const std::string& kind_line = KindLineFor(s.block, s.block.KindSel);
   WriteTempLine(s.out, kind_line, TempLine::kKind);
   s.record.LandFlag = LandFlagOf(kind_line);
@@ -314,6 +318,33 @@ void WritePolygonBody(RecordWriter& s) {
   } else {
     s.record.iStu2 = 0;
   }
+}
+
+void FullSquares::Write(RecordWriter& s) {
+  if (!ready_) {
+    constexpr auto u = static_cast<float>(kAreaUnits);
+    float* xs = s.poly.PolyX.Reach(4);
+    float* ys = s.poly.PolyY.Reach(4);
+    xs[1] = 0, ys[1] = 0, xs[2] = u, ys[2] = 0, xs[3] = u, ys[3] = u, xs[4] = 0, ys[4] = u;
+    s.record.iStu2 = 4;
+    WritePolygonHead(s);
+    WritePolygonBody(s);
+    // A full square leaves its lines in the attributes it was written with.
+    const PolygonAttributes& a = AttributesOf(s.record.LandFlag, s.block.Hoehe, s.block.Frakt);
+    if (!a.square_ready) return;
+    kind_line_ = &KindLineFor(s.block, s.block.KindSel);
+    poly_kind_ = a.poly_kind;
+    poly_line_ = a.square_poly_line;
+    plain_ = a.square_plain;
+    ready_ = true;
+    return;
+  }
+  // What the first one left in s (vertices, flags, attributes) holds for
+  // this one too.
+  WriteEmptyAndDrawLines(s);
+  WriteTempLine(s.out, *kind_line_, TempLine::kKind);
+  if (poly_kind_ != TempLine::kPlain) WriteTempLine(s.out, poly_line_, poly_kind_);
+  s.out.Sink->PlainLines(plain_);
 }
 
 }  // namespace kav

@@ -1,7 +1,10 @@
 // Polygon records: one piece of an outline inside one area, written to TEMP.TMP.
 #pragma once
 
+#include <string>
+
 #include "lwm/lwm_parts.h"
+#include "lwm/temp_line.h"
 
 namespace kav {
 
@@ -23,5 +26,23 @@ void WriteStrippedPolygonHead(RecordWriter& s);
 // Polygon line and vertex lines; keeps the vertices beyond the record's limit
 // as the start of the next record.
 void WritePolygonBody(RecordWriter& s);
+
+// The records of full squares written one after another, as the filled
+// areas of an outline are: each the record WritePolygonHead and
+// WritePolygonBody write for vertices (0, 0), (255, 0), (255, 255),
+// (0, 255) in the area s.place names. The first is written that way; the
+// others repeat its lines, the area in the draw line aside, so s's block
+// and kind selection must stay as they were for the first.
+class FullSquares {
+ public:
+  void Write(RecordWriter& s);
+
+ private:
+  bool ready_ = false;
+  const std::string* kind_line_ = nullptr;
+  TempLine poly_kind_ = TempLine::kPlain;
+  std::string poly_line_;  // written by itself unless plain
+  std::string plain_;      // the plain lines from there on
+};
 
 }  // namespace kav
