@@ -293,6 +293,8 @@ constexpr GridBox kSquare{0, 0, kAreaUnits, kAreaUnits};
 
 // Marks a row of ColumnWork::slot that holds no point of the column.
 constexpr std::uint32_t kNoRow = UINT32_MAX;
+// No index of a row.
+constexpr std::size_t kNoIndex = SIZE_MAX;
 
 // One column's share of PartsInAreas, kept from column to column so that
 // its room is reused.
@@ -449,28 +451,34 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     return Rows{y == hi * kAreaUnits ? hi - 1 : hi, hi};
   };
   Rows rows_u = rows_of(cut[w.points[0]].y);
-  // The row of the last edge that lay inside one row, and its index in w.rows.
-  std::int64_t inside_row = 0;
-  std::size_t inside_k = w.rows.size();
+  // While u lies strictly inside a row, as most points do, that row's
+  // index in w.rows and its top: the edge that ended at u added it to the
+  // row's ring, which is reduced as it comes, so the ring ends with u.
+  std::size_t inside_k = kNoIndex;
+  std::int64_t inside_y0 = 0;
   for (std::size_t j = 0; j < w.points.size(); ++j) {
-    const GridPt u = cut[w.points[j]];
     const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
+    if (inside_k != kNoIndex && v.y > inside_y0 && v.y < inside_y0 + kAreaUnits) {
+      // The edge lies inside that row: only v is added, and neither end
+      // needs clamping.
+      PushReduced(w.row_points[inside_k], {v.x - x0, v.y - inside_y0}, kSquare);
+      continue;
+    }
+    const GridPt u = cut[w.points[j]];
     const Rows rows_v = rows_of(v.y);
     // The rows whose closed span meets the edge's.
     const std::int64_t rlo = std::min(rows_u.lo, rows_v.lo), rhi = std::max(rows_u.hi, rows_v.hi);
     rows_u = rows_v;
-    if (w.reduce && rlo == rhi && j > 0) {
-      // Both ends lie strictly inside one row, as most edges do. The edge
-      // before ended at u in this row, and the rings are reduced as they
-      // come, so this row's ring ends with u: only v is added, and neither
-      // end needs clamping.
-      if (inside_k == w.rows.size() || inside_row != rlo) {
-        inside_row = rlo;
-        inside_k = static_cast<std::size_t>(std::lower_bound(w.rows.begin(), w.rows.end(), rlo) -
-                                            w.rows.begin());
-      }
-      PushReduced(w.row_points[inside_k], {v.x - x0, v.y - rlo * kAreaUnits}, kSquare);
-      continue;
+    inside_k = kNoIndex;
+    if (w.reduce && rows_v.lo == rows_v.hi) {
+      // v lies strictly inside its row: the clamping below adds it to that
+      // row's ring last.
+      inside_y0 = rows_v.lo * kAreaUnits;
+      inside_k =
+          !w.slot.empty()
+              ? w.slot[static_cast<std::size_t>(rows_v.lo - w.slot_row)]
+              : static_cast<std::size_t>(std::lower_bound(w.rows.begin(), w.rows.end(), rows_v.lo) -
+                                         w.rows.begin());
     }
     if (!w.slot.empty() && rhi - rlo <= 2) {
       for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
