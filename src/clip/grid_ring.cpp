@@ -35,6 +35,32 @@ int AreasOf(std::int64_t v, std::int64_t out[2]) {
   return 1;
 }
 
+// AreasOf for coordinates that come one after another, most of them
+// strictly inside the same area as the one before: those are told by two
+// comparisons instead of a division.
+class AreasInTurn {
+ public:
+  int Of(std::int64_t v, std::int64_t out[2]) {
+    if (Same(v)) {
+      out[0] = area_;
+      return 1;
+    }
+    const int n = AreasOf(v, out);
+    // A coordinate on a border line leaves no area to compare with.
+    area_ = out[0];
+    inside_ = n == 1;
+    return n;
+  }
+  // Whether v lies strictly inside the area of the coordinate before.
+  bool Same(std::int64_t v) const {
+    return inside_ && v > area_ * kAreaUnits && v < area_ * kAreaUnits + kAreaUnits;
+  }
+
+ private:
+  bool inside_ = false;
+  std::int64_t area_ = 0;
+};
+
 // The border lines a coordinate passes strictly between from and to, in
 // travel order, with the crossing's position along the edge as a fraction
 // num / den (den > 0).
@@ -121,8 +147,9 @@ RingColumns ByColumn(const GridRing& cut) {
   std::int64_t cols[2];
   if (columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64) {
     std::vector<std::uint32_t> start(static_cast<std::size_t>(columns) + 1, 0);
+    AreasInTurn counted;
     for (const GridPt& p : cut) {
-      const int n = AreasOf(p.x, cols);
+      const int n = counted.Of(p.x, cols);
       for (int k = 0; k < n; ++k) ++start[static_cast<std::size_t>(cols[k] - first) + 1];
     }
     for (std::size_t c = 1; c < start.size(); ++c) {
@@ -132,8 +159,9 @@ RingColumns ByColumn(const GridRing& cut) {
     for (RingColumns::Column& c : out.columns)
       c.from = start[static_cast<std::size_t>(c.col - first)];
     out.points.resize(start.back());
+    AreasInTurn placed;
     for (std::uint32_t i = 0; i < cut.size(); ++i) {
-      const int n = AreasOf(cut[i].x, cols);
+      const int n = placed.Of(cut[i].x, cols);
       for (int k = 0; k < n; ++k)
         out.points[start[static_cast<std::size_t>(cols[k] - first)]++] = i;
     }
@@ -181,19 +209,22 @@ GridRing CutPoints(std::size_t n, const At& at) {
   // first point adds nothing where the last point is the first.
   // An edge within one area's span on both axes crosses no border line;
   // each point's area is found once for the edges on either side of it.
+  // The area is kept by its low corner: a point in the same one is told by
+  // comparisons alone.
   GridPt prev = first;
-  std::int64_t prev_col = FloorDiv(first.x, kAreaUnits), prev_row = FloorDiv(first.y, kAreaUnits);
+  std::int64_t x0 = FloorDiv(first.x, kAreaUnits) * kAreaUnits;
+  std::int64_t y0 = FloorDiv(first.y, kAreaUnits) * kAreaUnits;
   for (std::size_t k = 1; k < n; ++k) {
     const GridPt p = at(k);
     if (p == prev) continue;
-    const std::int64_t col = FloorDiv(p.x, kAreaUnits), row = FloorDiv(p.y, kAreaUnits);
-    if (col == prev_col && row == prev_row)
+    if (p.x >= x0 && p.x < x0 + kAreaUnits && p.y >= y0 && p.y < y0 + kAreaUnits) {
       out.push_back(p);  // out ends with prev, which p is not
-    else
+    } else {
       CutEdge(prev, p, out);
+      x0 = FloorDiv(p.x, kAreaUnits) * kAreaUnits;
+      y0 = FloorDiv(p.y, kAreaUnits) * kAreaUnits;
+    }
     prev = p;
-    prev_col = col;
-    prev_row = row;
   }
   CutEdge(prev, first, out);
   DropClosingRepeats(out);
@@ -362,9 +393,12 @@ void FindRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   if (way == PartsWay::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
     w.slot_row = lo;
     w.slot.assign(static_cast<std::size_t>(span), kNoRow);
+    AreasInTurn rows;
     for (std::uint32_t i : w.points) {
+      // A point inside the row of the one before finds its slot taken.
+      if (rows.Same(cut[i].y)) continue;
       std::int64_t rs[2];
-      const int n = AreasOf(cut[i].y, rs);
+      const int n = rows.Of(cut[i].y, rs);
       for (int k = 0; k < n; ++k) {
         std::uint32_t& s = w.slot[static_cast<std::size_t>(rs[k] - lo)];
         if (s == kNoRow) s = i;
