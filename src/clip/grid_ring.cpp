@@ -747,9 +747,15 @@ std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touch
   // higher end's, so an edge whose ends have the same is passed over.
   auto below = [](std::int64_t y) { return FloorDiv(2 * y - kAreaUnits, 2 * kAreaUnits); };
   std::int64_t below_a = cut.empty() ? 0 : below(cut[0].y);
+  // The whole y that have the same lines below as a: 255r + 128 to 255r +
+  // 382 for r = below_a. Most edges end among them and cross no line.
+  std::int64_t same_from = below_a * kAreaUnits + (kAreaUnits + 1) / 2;
   for (std::size_t k = 0; k < cut.size(); ++k) {
-    const GridPt a = cut[k], b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    const GridPt b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    if (b.y >= same_from && b.y < same_from + kAreaUnits) continue;
+    const GridPt a = cut[k];
     const std::int64_t below_b = below(b.y);
+    same_from = below_b * kAreaUnits + (kAreaUnits + 1) / 2;
     const std::int64_t rlo = std::min(below_a, below_b) + 1, rhi = std::max(below_a, below_b);
     below_a = below_b;
     for (std::int64_t r = rlo; r <= rhi; ++r) {
