@@ -187,8 +187,20 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
                      static_cast<std::int64_t>(band.fill_begin - cut.run_starts[run]);
   for (std::size_t k = band.fill_begin; k < band.fill_end; ++k) {
     if (col == cut.filled[run].col_end) col = cut.filled[++run].col_begin;
-    PlaceRecord(w, col++, cut.filled[run].row);
-    squares.Write(w);
+    const std::int64_t row = cut.filled[run].row;
+    PlaceRecord(w, col, row);
+    // The next square follows in the same cell: the next area of the run,
+    // or the first of the next run, in the cell's column and row.
+    bool next_here = false;
+    if (k + 1 < band.fill_end) {
+      const bool in_run = col + 1 < cut.filled[run].col_end;
+      const std::int64_t next_col = in_run ? col + 1 : cut.filled[run + 1].col_begin;
+      const std::int64_t next_row = in_run ? row : cut.filled[run + 1].row;
+      next_here = FloorDiv(next_col, kAreasPerCellSide) == FloorDiv(col, kAreasPerCellSide) &&
+                  FloorDiv(next_row, kAreasPerCellSide) == FloorDiv(row, kAreasPerCellSide);
+    }
+    squares.Write(w, next_here);
+    ++col;
   }
 }
 

@@ -164,10 +164,9 @@ void KeepSquareLines(PolygonAttributes& a, const std::string& poly_line, std::st
   a.square_ready = true;
 }
 
-// The empty line that starts a record and its draw line, which names one
-// polygon, of three kinds of vertices, in the area s.place names.
-void WriteEmptyAndDrawLines(RecordWriter& s) {
-  Plain(s.out, "");
+// A record's draw line, which names one polygon, of three kinds of
+// vertices, in the area s.place names.
+void WriteDrawLineOf(RecordWriter& s) {
   char draw[kDrawLineMax];
   std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
   char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
@@ -251,7 +250,8 @@ void WriteStrippedPolygonHead(RecordWriter& s) {
   s.record.Stripped = true;
   if (TooFewToDraw(s.record)) return;
 
-  WriteEmptyAndDrawLines(s);
+  Plain(s.out, "");
+  WriteDrawLineOf(s);
   const std::string& kind_line = KindLineFor(s.block, s.block.KindSel);
   WriteTempLine(s.out, kind_line, TempLine::kKind);
   s.record.LandFlag = LandFlagOf(kind_line);
@@ -320,7 +320,7 @@ void WritePolygonBody(RecordWriter& s) {
   }
 }
 
-void FullSquares::Write(RecordWriter& s) {
+void FullSquares::Write(RecordWriter& s, bool next_here) {
   if (!ready_) {
     constexpr auto u = static_cast<float>(kAreaUnits);
     float* xs = s.poly.PolyX.Reach(4);
@@ -335,16 +335,24 @@ void FullSquares::Write(RecordWriter& s) {
     kind_line_ = &KindLineFor(s.block, s.block.KindSel);
     poly_kind_ = a.poly_kind;
     poly_line_ = a.square_poly_line;
-    plain_ = a.square_plain;
+    plain_and_empty_ = a.square_plain;
+    plain_and_empty_.append("\r\n");
     ready_ = true;
     return;
   }
   // What the first one left in s (vertices, flags, attributes) holds for
   // this one too.
-  WriteEmptyAndDrawLines(s);
+  if (!std::exchange(empty_written_, false)) Plain(s.out, "");
+  WriteDrawLineOf(s);
   WriteTempLine(s.out, *kind_line_, TempLine::kKind);
   if (poly_kind_ != TempLine::kPlain) WriteTempLine(s.out, poly_line_, poly_kind_);
-  s.out.Sink->PlainLines(plain_);
+  // Plain lines are noted alike, written one by one or together.
+  std::string_view plain = plain_and_empty_;
+  if (next_here)
+    empty_written_ = true;
+  else
+    plain.remove_suffix(2);
+  s.out.Sink->PlainLines(plain);
 }
 
 }  // namespace kav

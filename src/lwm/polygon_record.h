@@ -35,14 +35,19 @@ void WritePolygonBody(RecordWriter& s);
 // and kind selection must stay as they were for the first.
 class FullSquares {
  public:
-  void Write(RecordWriter& s);
+  // next_here: the next record written through s is the next square
+  // written here, with no switch of record cell between, so that its
+  // first line, an empty one, can go with this one's last lines.
+  void Write(RecordWriter& s, bool next_here = false);
 
  private:
   bool ready_ = false;
+  bool empty_written_ = false;  // the empty line that starts this square's record
   const std::string* kind_line_ = nullptr;
   TempLine poly_kind_ = TempLine::kPlain;
   std::string poly_line_;  // written by itself unless plain
-  std::string plain_;      // the plain lines from there on
+  // The plain lines from there on, then the empty line of a record.
+  std::string plain_and_empty_;
 };
 
 }  // namespace kav

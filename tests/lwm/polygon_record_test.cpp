@@ -452,7 +452,8 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
 // the pair of head and body writes for each: the same lines, the same
 // notes of the file, the same values left behind, directly and through a
 // record log, for a plain polygon line and one that is classified, with
-// the kind line of either selection.
+// the kind line of either selection, and with the empty line that starts
+// a record written by itself or with the lines before it.
 TEST(FullSquares, WriteWhatTheHeadAndBodyWriteForEach) {
   struct Case {
     const char* kind_cur;
@@ -490,7 +491,9 @@ TEST(FullSquares, WriteWhatTheHeadAndBodyWriteForEach) {
         }
         pairs.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}});
         pairs.Pair();
-        written.Write(squares.s);
+        // The empty line of the next square goes with this one's lines but
+        // after the third and the last.
+        written.Write(squares.s, k != 2 && k < 4);
         EXPECT_EQ(squares.s.record.iStu2, pairs.s.record.iStu2) << k;
         EXPECT_EQ(squares.s.record.LandFlag, pairs.s.record.LandFlag) << k;
         EXPECT_EQ(squares.s.record.Stripped, pairs.s.record.Stripped) << k;
