@@ -35,6 +35,32 @@ int AreasOf(std::int64_t v, std::int64_t out[2]) {
   return 1;
 }
 
+// AreasOf for coordinates that come one after another, most of them
+// strictly inside the same area as the one before: those are told by two
+// comparisons instead of a division.
+class AreasInTurn {
+ public:
+  int Of(std::int64_t v, std::int64_t out[2]) {
+    if (Same(v)) {
+      out[0] = area_;
+      return 1;
+    }
+    const int n = AreasOf(v, out);
+    // A coordinate on a border line leaves no area to compare with.
+    area_ = out[0];
+    inside_ = n == 1;
+    return n;
+  }
+  // Whether v lies strictly inside the area of the coordinate before.
+  bool Same(std::int64_t v) const {
+    return inside_ && v > area_ * kAreaUnits && v < area_ * kAreaUnits + kAreaUnits;
+  }
+
+ private:
+  bool inside_ = false;
+  std::int64_t area_ = 0;
+};
+
 // The border lines a coordinate passes strictly between from and to, in
 // travel order, with the crossing's position along the edge as a fraction
 // num / den (den > 0).
@@ -108,8 +134,8 @@ bool RemovableBetween(GridPt a, GridPt b, GridPt c, const GridBox& box) {
 // Every point by the columns it lies in, in ring order within a column: a
 // counting sort over the columns the ring spans, which are seldom many more
 // than its points.
-std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut) {
-  std::vector<std::pair<std::int64_t, std::uint32_t>> out;
+RingColumns ByColumn(const GridRing& cut) {
+  RingColumns out;
   if (cut.empty()) return out;
   std::int64_t lo = cut[0].x, hi = lo;
   for (const GridPt& p : cut) {
@@ -118,29 +144,52 @@ std::vector<std::pair<std::int64_t, std::uint32_t>> ByColumn(const GridRing& cut
   }
   const std::int64_t first = FloorDiv(lo, kAreaUnits) - 1;
   const std::int64_t columns = FloorDiv(hi, kAreaUnits) - first + 1;
-  const bool counting = columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64;
-  std::vector<std::uint32_t> start(counting ? static_cast<std::size_t>(columns) + 1 : 0, 0);
   std::int64_t cols[2];
-  if (counting) {
+  if (columns <= 4 * static_cast<std::int64_t>(cut.size()) + 64) {
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(columns) + 1, 0);
+    AreasInTurn counted;
     for (const GridPt& p : cut) {
-      const int n = AreasOf(p.x, cols);
+      const int n = counted.Of(p.x, cols);
       for (int k = 0; k < n; ++k) ++start[static_cast<std::size_t>(cols[k] - first) + 1];
     }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    out.resize(start.back());
+    for (std::size_t c = 1; c < start.size(); ++c) {
+      if (start[c] > 0) out.columns.push_back({first + static_cast<std::int64_t>(c) - 1, 0});
+      start[c] += start[c - 1];
+    }
+    for (RingColumns::Column& c : out.columns)
+      c.from = start[static_cast<std::size_t>(c.col - first)];
+    out.points.resize(start.back());
+    AreasInTurn placed;
     for (std::uint32_t i = 0; i < cut.size(); ++i) {
-      const int n = AreasOf(cut[i].x, cols);
-      for (int k = 0; k < n; ++k) out[start[static_cast<std::size_t>(cols[k] - first)]++] = {cols[k], i};
+      const int n = placed.Of(cut[i].x, cols);
+      for (int k = 0; k < n; ++k)
+        out.points[start[static_cast<std::size_t>(cols[k] - first)]++] = i;
     }
     return out;
   }
-  out.reserve(cut.size() + cut.size() / 8);
+  std::vector<std::pair<std::int64_t, std::uint32_t>> by;
+  by.reserve(cut.size() + cut.size() / 8);
   for (std::uint32_t i = 0; i < cut.size(); ++i) {
     const int n = AreasOf(cut[i].x, cols);
-    for (int k = 0; k < n; ++k) out.emplace_back(cols[k], i);
+    for (int k = 0; k < n; ++k) by.emplace_back(cols[k], i);
   }
-  std::sort(out.begin(), out.end());
+  std::sort(by.begin(), by.end());
+  out.points.reserve(by.size());
+  for (const auto& [col, i] : by) {
+    if (out.columns.empty() || out.columns.back().col != col)
+      out.columns.push_back({col, static_cast<std::uint32_t>(out.points.size())});
+    out.points.push_back(i);
+  }
   return out;
+}
+
+// The column that holds entry g of columns.points, by its index in
+// columns.columns.
+std::size_t ColumnAt(const RingColumns& columns, std::size_t g) {
+  const auto it =
+      std::upper_bound(columns.columns.begin(), columns.columns.end(), g,
+                       [](std::size_t at, const RingColumns::Column& c) { return at < c.from; });
+  return static_cast<std::size_t>(it - columns.columns.begin()) - 1;
 }
 
 }  // namespace
@@ -160,19 +209,22 @@ GridRing CutPoints(std::size_t n, const At& at) {
   // first point adds nothing where the last point is the first.
   // An edge within one area's span on both axes crosses no border line;
   // each point's area is found once for the edges on either side of it.
+  // The area is kept by its low corner: a point in the same one is told by
+  // comparisons alone.
   GridPt prev = first;
-  std::int64_t prev_col = FloorDiv(first.x, kAreaUnits), prev_row = FloorDiv(first.y, kAreaUnits);
+  std::int64_t x0 = FloorDiv(first.x, kAreaUnits) * kAreaUnits;
+  std::int64_t y0 = FloorDiv(first.y, kAreaUnits) * kAreaUnits;
   for (std::size_t k = 1; k < n; ++k) {
     const GridPt p = at(k);
     if (p == prev) continue;
-    const std::int64_t col = FloorDiv(p.x, kAreaUnits), row = FloorDiv(p.y, kAreaUnits);
-    if (col == prev_col && row == prev_row)
+    if (p.x >= x0 && p.x < x0 + kAreaUnits && p.y >= y0 && p.y < y0 + kAreaUnits) {
       out.push_back(p);  // out ends with prev, which p is not
-    else
+    } else {
       CutEdge(prev, p, out);
+      x0 = FloorDiv(p.x, kAreaUnits) * kAreaUnits;
+      y0 = FloorDiv(p.y, kAreaUnits) * kAreaUnits;
+    }
     prev = p;
-    prev_col = col;
-    prev_row = row;
   }
   CutEdge(prev, first, out);
   DropClosingRepeats(out);
@@ -272,6 +324,8 @@ constexpr GridBox kSquare{0, 0, kAreaUnits, kAreaUnits};
 
 // Marks a row of ColumnWork::slot that holds no point of the column.
 constexpr std::uint32_t kNoRow = UINT32_MAX;
+// No index of a row.
+constexpr std::size_t kNoIndex = SIZE_MAX;
 
 // One column's share of PartsInAreas, kept from column to column so that
 // its room is reused.
@@ -303,15 +357,15 @@ GridRing SpareRing(ColumnWork& w) {
   return ring;
 }
 
-// Takes the points of the column starting at by_column[g]; returns where
+// Takes the points of column c of columns from entry g on; returns where
 // the next column starts.
-std::size_t TakeColumn(const std::vector<std::pair<std::int64_t, std::uint32_t>>& by_column,
-                       std::size_t g, ColumnWork& w) {
-  w.col = by_column[g].first;
-  w.points.clear();
-  for (; g < by_column.size() && by_column[g].first == w.col; ++g)
-    w.points.push_back(by_column[g].second);
-  return g;
+std::size_t TakeColumn(const RingColumns& columns, std::size_t c, std::size_t g, ColumnWork& w) {
+  w.col = columns.columns[c].col;
+  const std::size_t end =
+      c + 1 < columns.columns.size() ? columns.columns[c + 1].from : columns.points.size();
+  w.points.assign(columns.points.begin() + static_cast<std::ptrdiff_t>(g),
+                  columns.points.begin() + static_cast<std::ptrdiff_t>(end));
+  return end;
 }
 
 // The lowest and highest row whose closed span meets ymin..ymax.
@@ -339,9 +393,12 @@ void FindRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
   if (way == PartsWay::kFastest && span <= 4 * static_cast<std::int64_t>(w.points.size()) + 64) {
     w.slot_row = lo;
     w.slot.assign(static_cast<std::size_t>(span), kNoRow);
+    AreasInTurn rows;
     for (std::uint32_t i : w.points) {
+      // A point inside the row of the one before finds its slot taken.
+      if (rows.Same(cut[i].y)) continue;
       std::int64_t rs[2];
-      const int n = AreasOf(cut[i].y, rs);
+      const int n = rows.Of(cut[i].y, rs);
       for (int k = 0; k < n; ++k) {
         std::uint32_t& s = w.slot[static_cast<std::size_t>(rs[k] - lo)];
         if (s == kNoRow) s = i;
@@ -428,13 +485,35 @@ void ClampIntoRows(const GridRing& cut, ColumnWork& w, PartsWay way) {
     return Rows{y == hi * kAreaUnits ? hi - 1 : hi, hi};
   };
   Rows rows_u = rows_of(cut[w.points[0]].y);
+  // While u lies strictly inside a row, as most points do, that row's
+  // index in w.rows and its top: the edge that ended at u added it to the
+  // row's ring, which is reduced as it comes, so the ring ends with u.
+  std::size_t inside_k = kNoIndex;
+  std::int64_t inside_y0 = 0;
   for (std::size_t j = 0; j < w.points.size(); ++j) {
-    const GridPt u = cut[w.points[j]];
     const GridPt v = cut[w.points[j + 1 < w.points.size() ? j + 1 : 0]];
+    if (inside_k != kNoIndex && v.y > inside_y0 && v.y < inside_y0 + kAreaUnits) {
+      // The edge lies inside that row: only v is added, and neither end
+      // needs clamping.
+      PushReduced(w.row_points[inside_k], {v.x - x0, v.y - inside_y0}, kSquare);
+      continue;
+    }
+    const GridPt u = cut[w.points[j]];
     const Rows rows_v = rows_of(v.y);
     // The rows whose closed span meets the edge's.
     const std::int64_t rlo = std::min(rows_u.lo, rows_v.lo), rhi = std::max(rows_u.hi, rows_v.hi);
     rows_u = rows_v;
+    inside_k = kNoIndex;
+    if (w.reduce && rows_v.lo == rows_v.hi) {
+      // v lies strictly inside its row: the clamping below adds it to that
+      // row's ring last.
+      inside_y0 = rows_v.lo * kAreaUnits;
+      inside_k =
+          !w.slot.empty()
+              ? w.slot[static_cast<std::size_t>(rows_v.lo - w.slot_row)]
+              : static_cast<std::size_t>(std::lower_bound(w.rows.begin(), w.rows.end(), rows_v.lo) -
+                                         w.rows.begin());
+    }
     if (!w.slot.empty() && rhi - rlo <= 2) {
       for (std::int64_t r = std::max(rlo, w.slot_row); r <= rhi && r < slot_end; ++r) {
         const std::uint32_t k = w.slot[static_cast<std::size_t>(r - w.slot_row)];
@@ -481,8 +560,9 @@ std::vector<AreaPart> PartsOfColumns(const GridRing& cut, const RingColumns& col
                                      ColumnRange range, const Touch& touch, PartsWay way,
                                      ColumnWork& w, std::vector<AreaPart>& parts) {
   w.reduce = way == PartsWay::kFastest;
-  for (std::size_t g = range.from; g < range.to;) {
-    g = TakeColumn(columns.points, g, w);
+  std::size_t c = range.from < range.to ? ColumnAt(columns, range.from) : 0;
+  for (std::size_t g = range.from; g < range.to; ++c) {
+    g = TakeColumn(columns, c, g, w);
     FindRows(cut, w, way);
     ClampIntoRows(cut, w, way);
     KeepParts(w, touch, parts);
@@ -532,16 +612,22 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::
   return PartsInColumns(cut, columns, {0, columns.points.size()}, touched, way);
 }
 
-RingColumns ColumnsOf(const GridRing& cut) { return {ByColumn(cut)}; }
+RingColumns ColumnsOf(const GridRing& cut) { return ByColumn(cut); }
 
 std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ranges) {
   std::vector<ColumnRange> out;
-  const std::vector<std::pair<std::int64_t, std::uint32_t>>& points = columns.points;
-  const std::size_t share = points.size() / std::max<std::size_t>(ranges, 1) + 1;
-  for (std::size_t from = 0; from < points.size();) {
-    std::size_t to = std::min(points.size(), from + share);
+  const std::size_t points = columns.points.size();
+  const std::size_t share = points / std::max<std::size_t>(ranges, 1) + 1;
+  for (std::size_t from = 0; from < points;) {
+    std::size_t to = std::min(points, from + share);
     // A column stays whole.
-    while (to < points.size() && points[to].first == points[to - 1].first) ++to;
+    if (to < points) {
+      const std::size_t c = ColumnAt(columns, to - 1);
+      if (c + 1 < columns.columns.size())
+        to = columns.columns[c + 1].from;
+      else
+        to = points;
+    }
     out.push_back({from, to});
     from = to;
   }
@@ -563,8 +649,8 @@ std::vector<AreaPart> PartsInColumns(const GridRing& cut, const RingColumns& col
                                      ColumnRange range, TouchedAreas* touched, PartsRoom* room) {
   if (range.from < range.to) {
     // About four rows to a column, as outlines go.
-    const std::int64_t cols =
-        columns.points[range.to - 1].first - columns.points[range.from].first + 1;
+    const std::int64_t cols = columns.columns[ColumnAt(columns, range.to - 1)].col -
+                              columns.columns[ColumnAt(columns, range.from)].col + 1;
     touched->Reserve(static_cast<std::size_t>(cols));
   }
   const auto touch = [touched](std::int64_t col, std::int64_t row) { touched->Add(col, row); };
@@ -661,9 +747,15 @@ std::vector<FilledRun> RunsOfUntouched(const GridRing& cut, const Touched& touch
   // higher end's, so an edge whose ends have the same is passed over.
   auto below = [](std::int64_t y) { return FloorDiv(2 * y - kAreaUnits, 2 * kAreaUnits); };
   std::int64_t below_a = cut.empty() ? 0 : below(cut[0].y);
+  // The whole y that have the same lines below as a: 255r + 128 to 255r +
+  // 382 for r = below_a. Most edges end among them and cross no line.
+  std::int64_t same_from = below_a * kAreaUnits + (kAreaUnits + 1) / 2;
   for (std::size_t k = 0; k < cut.size(); ++k) {
-    const GridPt a = cut[k], b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    const GridPt b = cut[k + 1 < cut.size() ? k + 1 : 0];
+    if (b.y >= same_from && b.y < same_from + kAreaUnits) continue;
+    const GridPt a = cut[k];
     const std::int64_t below_b = below(b.y);
+    same_from = below_b * kAreaUnits + (kAreaUnits + 1) / 2;
     const std::int64_t rlo = std::min(below_a, below_b) + 1, rhi = std::max(below_a, below_b);
     below_a = below_b;
     for (std::int64_t r = rlo; r <= rhi; ++r) {

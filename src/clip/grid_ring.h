@@ -99,7 +99,15 @@ std::vector<AreaPart> PartsInAreas(const GridRing& cut, std::unordered_set<std::
 // about equal points. The parts of the ranges, one after the other, are
 // those of PartsInAreas, and so are the keys of the areas they touch.
 struct RingColumns {
-  std::vector<std::pair<std::int64_t, std::uint32_t>> points;  // (column, position in the ring)
+  // Positions in the ring, column by column.
+  std::vector<std::uint32_t> points;
+  // The columns that hold points, in order, each with its first entry of
+  // points; a column's entries end where the next one's begin.
+  struct Column {
+    std::int64_t col = 0;
+    std::uint32_t from = 0;
+  };
+  std::vector<Column> columns;
 };
 struct ColumnRange {
   std::size_t from = 0, to = 0;  // entries of RingColumns::points

@@ -30,10 +30,9 @@ constexpr std::size_t kFewestPointsBeside = 20000;
 // their logs would cost more than the threads save.
 constexpr std::size_t kFewestBandsBeside = 8;
 
-// Writes the points in area (col, row) as one record; stripped: as
-// stripping leaves them (WriteStrippedPolygonHead).
-void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
-                     int kind_sel, bool stripped = false) {
+// Makes area (col, row) the place of the next record, switching the record
+// cell where it lies in another.
+void PlaceRecord(RecordWriter& s, std::int64_t col, std::int64_t row) {
   const std::int64_t cell_x = FloorDiv(col, kAreasPerCellSide);
   const std::int64_t cell_y = FloorDiv(row, kAreasPerCellSide);
   s.place.XCell = static_cast<float>(cell_x);
@@ -43,6 +42,13 @@ void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const 
   s.place.CelAOldX = s.place.CelAreaX;
   s.place.CelAOldY = s.place.CelAreaY;
   MoveRecordCell(s.out, s.place.XCell, s.place.YCell);
+}
+
+// Writes the points in area (col, row) as one record; stripped: as
+// stripping leaves them (WriteStrippedPolygonHead).
+void WriteAreaRecord(RecordWriter& s, std::int64_t col, std::int64_t row, const GridRing& points,
+                     int kind_sel, bool stripped = false) {
+  PlaceRecord(s, col, row);
   const int n = static_cast<int>(points.size());
   float* xs = s.poly.PolyX.Reach(n);
   float* ys = s.poly.PolyY.Reach(n);
@@ -171,7 +177,8 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
          "the outline encloses more than " + std::to_string(kMaxFillAreas) +
              " areas; only the first of them are filled");
   if (band.fill_begin >= band.fill_end) return;
-  const GridRing full{{0, 0}, {kAreaUnits, 0}, {kAreaUnits, kAreaUnits}, {0, kAreaUnits}};
+  w.block.KindSel = kind_sel;
+  FullSquares squares;
   // The run that holds the band's first area, and its column.
   std::size_t run = static_cast<std::size_t>(
       std::upper_bound(cut.run_starts.begin(), cut.run_starts.end(), band.fill_begin) -
@@ -180,7 +187,20 @@ void WriteBand(RecordWriter& w, const OutlineCut& cut, const RecordBand& band, l
                      static_cast<std::int64_t>(band.fill_begin - cut.run_starts[run]);
   for (std::size_t k = band.fill_begin; k < band.fill_end; ++k) {
     if (col == cut.filled[run].col_end) col = cut.filled[++run].col_begin;
-    WriteAreaRecord(w, col++, cut.filled[run].row, full, kind_sel);
+    const std::int64_t row = cut.filled[run].row;
+    PlaceRecord(w, col, row);
+    // The next square follows in the same cell: the next area of the run,
+    // or the first of the next run, in the cell's column and row.
+    bool next_here = false;
+    if (k + 1 < band.fill_end) {
+      const bool in_run = col + 1 < cut.filled[run].col_end;
+      const std::int64_t next_col = in_run ? col + 1 : cut.filled[run + 1].col_begin;
+      const std::int64_t next_row = in_run ? row : cut.filled[run + 1].row;
+      next_here = FloorDiv(next_col, kAreasPerCellSide) == FloorDiv(col, kAreasPerCellSide) &&
+                  FloorDiv(next_row, kAreasPerCellSide) == FloorDiv(row, kAreasPerCellSide);
+    }
+    squares.Write(w, next_here);
+    ++col;
   }
 }
 

@@ -164,10 +164,22 @@ void KeepSquareLines(PolygonAttributes& a, const std::string& poly_line, std::st
   a.square_ready = true;
 }
 
+// A record's draw line, which names one polygon, of three kinds of
+// vertices, in the area s.place names.
+void WriteDrawLineOf(RecordWriter& s) {
+  char draw[kDrawLineMax];
+  std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
+  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
+  *q++ = ',';
+  *q++ = ' ';
+  q = PutNumberText(q, s.place.CelAreaY);
+  WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
+                s.place.CelAreaY);
+}
+
 void WriteSquareLines(RecordWriter& s, const PolygonAttributes& a) {
   if (a.poly_kind != TempLine::kPlain) WriteTempLine(s.out, a.square_poly_line, a.poly_kind);
-  s.out.Sink->PlainText().append(a.square_plain);
-  s.out.Sink->PlainWritten();
+  s.out.Sink->PlainLines(a.square_plain);
 }
 
 // Whether vertices 1..m are all whole 16-bit values already, as nearly
@@ -239,15 +251,7 @@ void WriteStrippedPolygonHead(RecordWriter& s) {
   if (TooFewToDraw(s.record)) return;
 
   Plain(s.out, "");
-  // The draw line names one polygon, of three kinds of vertices, in the area.
-  char draw[kDrawLineMax];
-  std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
-  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
-  *q++ = ',';
-  *q++ = ' ';
-  q = PutNumberText(q, s.place.CelAreaY);
-  WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
-                s.place.CelAreaY);
+  WriteDrawLineOf(s);
   const std::string& kind_line = KindLineFor(s.block, s.block.KindSel);
   WriteTempLine(s.out, kind_line, TempLine::kKind);
   s.record.LandFlag = LandFlagOf(kind_line);
@@ -314,6 +318,41 @@ void WritePolygonBody(RecordWriter& s) {
   } else {
     s.record.iStu2 = 0;
   }
+}
+
+void FullSquares::Write(RecordWriter& s, bool next_here) {
+  if (!ready_) {
+    constexpr auto u = static_cast<float>(kAreaUnits);
+    float* xs = s.poly.PolyX.Reach(4);
+    float* ys = s.poly.PolyY.Reach(4);
+    xs[1] = 0, ys[1] = 0, xs[2] = u, ys[2] = 0, xs[3] = u, ys[3] = u, xs[4] = 0, ys[4] = u;
+    s.record.iStu2 = 4;
+    WritePolygonHead(s);
+    WritePolygonBody(s);
+    // A full square leaves its lines in the attributes it was written with.
+    const PolygonAttributes& a = AttributesOf(s.record.LandFlag, s.block.Hoehe, s.block.Frakt);
+    if (!a.square_ready) return;
+    kind_line_ = &KindLineFor(s.block, s.block.KindSel);
+    poly_kind_ = a.poly_kind;
+    poly_line_ = a.square_poly_line;
+    plain_and_empty_ = a.square_plain;
+    plain_and_empty_.append("\r\n");
+    ready_ = true;
+    return;
+  }
+  // What the first one left in s (vertices, flags, attributes) holds for
+  // this one too.
+  if (!std::exchange(empty_written_, false)) Plain(s.out, "");
+  WriteDrawLineOf(s);
+  WriteTempLine(s.out, *kind_line_, TempLine::kKind);
+  if (poly_kind_ != TempLine::kPlain) WriteTempLine(s.out, poly_line_, poly_kind_);
+  // Plain lines are noted alike, written one by one or together.
+  std::string_view plain = plain_and_empty_;
+  if (next_here)
+    empty_written_ = true;
+  else
+    plain.remove_suffix(2);
+  s.out.Sink->PlainLines(plain);
 }
 
 }  // namespace kav

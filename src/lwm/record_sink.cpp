@@ -35,6 +35,9 @@ std::string& DirectSink::PlainText() {
 void DirectSink::PlainWritten() {
   if (!plain_.empty()) WritePlainTempLines(f_.files, f_.book, plain_);
 }
+void DirectSink::PlainLines(std::string_view text) {
+  if (!text.empty()) WritePlainTempLines(f_.files, f_.book, text);
+}
 void DirectSink::Cell(float x, float y) { CommitRecordCell(self_, f_.book, f_.tpl, x, y); }
 void DirectSink::StartCell(float x, float y) {
   CommitStartRecordCell(self_, f_.book, f_.tpl, x, y);

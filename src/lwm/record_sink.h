@@ -28,6 +28,11 @@ class RecordSink {
   // their own on the way into a record log.
   virtual std::string& PlainText() = 0;
   virtual void PlainWritten() = 0;
+  // Plain lines of TEMP.TMP already composed, each with its line end.
+  virtual void PlainLines(std::string_view text) {
+    PlainText().append(text);
+    PlainWritten();
+  }
   // (x, y) becomes the record cell (MoveRecordCell).
   virtual void Cell(float x, float y) = 0;
   // The record cell of an outline start (EnterRecordCell).
@@ -62,6 +67,7 @@ class DirectSink : public RecordSink {
   void DrawLine(std::string_view line, float column, float row) override;
   std::string& PlainText() override;
   void PlainWritten() override;
+  void PlainLines(std::string_view text) override;
   void Cell(float x, float y) override;
   void StartCell(float x, float y) override;
   void Print(std::string_view text) override;

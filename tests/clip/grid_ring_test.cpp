@@ -269,6 +269,41 @@ TEST(PartsInAreas, PartsAreAsStrippingLeavesThem) {
   }
 }
 
+// The points of a ring by column: every point under each column whose
+// closed span holds it (two on a border line), in ring order, the columns
+// ascending and each with its first entry; counted over a narrow span,
+// sorted over one much wider than the points are many.
+TEST(ColumnsOf, ListsEveryPointUnderEachColumnItLiesIn) {
+  const std::vector<std::pair<const char*, GridRing>> cases{
+      {"Narrow", {{10, 10}, {3 * U, 20}, {3 * U + 7, 2 * U}, {-U, 40}, {-U - 1, 5}}},
+      {"Wide", {{0, 0}, {400 * U + 9, 3}, {5, 7}, {-300 * U, 1}, {2 * U, 2}}},
+      {"OnePoint", {{-7, 3}}},
+  };
+  for (const auto& [name, ring] : cases) {
+    std::map<std::int64_t, std::vector<std::uint32_t>> want;
+    for (std::uint32_t i = 0; i < ring.size(); ++i) {
+      const std::int64_t k = FloorDiv(ring[i].x, U);
+      if (ring[i].x == k * U) want[k - 1].push_back(i);
+      want[k].push_back(i);
+    }
+    const RingColumns got = ColumnsOf(ring);
+    ASSERT_EQ(got.columns.size(), want.size()) << name;
+    std::size_t c = 0, entry = 0;
+    for (const auto& [col, points] : want) {
+      EXPECT_EQ(got.columns[c].col, col) << name;
+      EXPECT_EQ(got.columns[c].from, entry) << name;
+      for (const std::uint32_t i : points) {
+        ASSERT_LT(entry, got.points.size()) << name;
+        EXPECT_EQ(got.points[entry++], i) << name << " column " << col;
+      }
+      ++c;
+    }
+    EXPECT_EQ(entry, got.points.size()) << name;
+  }
+  EXPECT_TRUE(ColumnsOf({}).points.empty());
+  EXPECT_TRUE(ColumnsOf({}).columns.empty());
+}
+
 // Finding a column's rows by slots and copying a column of one row give
 // the parts and touched areas that sorting and clamping give.
 TEST(PartsInAreas, TheFastWaysGiveWhatTheGeneralWayGives) {
@@ -492,6 +527,62 @@ TEST(EnclosedUntouchedAreas, LargeOutlineIsFast) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(Enclosed(o, 1000000).size(), 299u * 299u);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+}
+
+// How often the ring winds round the centre of area (col, row), counted
+// exactly on twice the coordinates, where the centre is whole.
+int CentreWinding(const GridRing& ring, std::int64_t col, std::int64_t row) {
+  const std::int64_t cx = 2 * U * col + U, cy = 2 * U * row + U;
+  int winding = 0;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const GridPt a = ring[k], b = ring[(k + 1) % ring.size()];
+    const std::int64_t ax = 2 * a.x, ay = 2 * a.y, bx = 2 * b.x, by = 2 * b.y;
+    // No point lies on a centre line: the y are whole, the centre's half.
+    if ((ay < cy) == (by < cy)) continue;
+    const std::int64_t side = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+    if (by > ay && side < 0) ++winding;
+    if (by < ay && side > 0) --winding;
+  }
+  return winding;
+}
+
+// The filled areas are the untouched ones whose centre the ring winds
+// round, also where the ring's points lie right beside the centre lines,
+// on either side, so that nearly every edge crosses one or ends next to
+// one; with short edges and with long ones, whose crossings lie far from
+// the neighbouring edges'.
+TEST(EnclosedUntouchedRuns, AreTheUntouchedAreasTheRingWindsRound) {
+  for (const int n : {400, 61, 23}) {
+    for (const bool reverse : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (reverse ? " points, reversed" : " points"));
+      GridRing ring;
+      for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k / n;
+        const double r = 9 * U + 3 * U * std::sin(5 * a) + 0.8 * U * std::sin(17 * a);
+        const auto y = static_cast<std::int64_t>(std::floor(40 * U + r * std::sin(a)));
+        // The whole value beside the nearest centre line, below or above it.
+        const std::int64_t line = FloorDiv(y, U) * U + U / 2;
+        ring.push_back({static_cast<std::int64_t>(std::floor(60 * U + r * std::cos(a))),
+                        k % 3 == 0 ? line : line + 1});
+      }
+      if (reverse) ring = Reversed(ring);
+      const GridRing cut = CutAtAreaBorders(ring);
+      std::unordered_set<std::uint64_t> touched;
+      PartsInAreas(cut, &touched);
+      bool capped = true;
+      std::set<std::pair<std::int64_t, std::int64_t>> got;
+      for (const FilledRun& run : EnclosedUntouchedRuns(cut, touched, 1000000, &capped))
+        for (std::int64_t c = run.col_begin; c < run.col_end; ++c) got.insert({c, run.row});
+      EXPECT_FALSE(capped);
+      std::set<std::pair<std::int64_t, std::int64_t>> want;
+      for (std::int64_t row = 25; row < 55; ++row)
+        for (std::int64_t col = 45; col < 75; ++col)
+          if (touched.count(AreaKey(col, row)) == 0 && CentreWinding(ring, col, row) != 0)
+            want.insert({col, row});
+      EXPECT_GT(want.size(), 100u);
+      EXPECT_EQ(got, want);
+    }
+  }
 }
 
 TEST(EnclosedUntouchedRuns, AreTheEnclosedAreasWithTheirNeighboursJoined) {

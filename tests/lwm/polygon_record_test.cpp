@@ -448,5 +448,83 @@ TEST(PolygonRecord, FullSquaresKeepTheirLinesAsAttributesChange) {
   }
 }
 
+// Full squares written in turn from the lines of the first are the records
+// the pair of head and body writes for each: the same lines, the same
+// notes of the file, the same values left behind, directly and through a
+// record log, for a plain polygon line and one that is classified, with
+// the kind line of either selection, and with the empty line that starts
+// a record written by itself or with the lines before it.
+TEST(FullSquares, WriteWhatTheHeadAndBodyWriteForEach) {
+  struct Case {
+    const char* kind_cur;
+    const char* kind_prev;
+    int kind_sel;
+    const char* hoehe;
+    const char* frakt;
+  };
+  const Case cases[] = {
+      {"; water", "", 0, "", ""},
+      {"; water", "; grass poly", 1, "12", "5"},
+      {"; ISLAND Land", "", 0, "Seventeen", ""},
+  };
+  for (const Case& c : cases) {
+    for (const bool logged : {false, true}) {
+      SCOPED_TRACE(std::string(c.kind_cur) + (logged ? ", through a record log" : ", directly"));
+      RecordFixture pairs, squares;
+      RecordLog pairs_log, squares_log;
+      if (logged) {
+        pairs.s.out.Sink = &pairs_log;
+        squares.s.out.Sink = &squares_log;
+      }
+      FullSquares written;
+      for (RecordFixture* f : {&pairs, &squares}) {
+        f->s.block.KindCur = c.kind_cur;
+        f->s.block.KindPrev = c.kind_prev;
+        f->s.block.KindSel = c.kind_sel;
+        f->s.block.Hoehe = c.hoehe;
+        f->s.block.Frakt = c.frakt;
+      }
+      for (int k = 0; k < 5; ++k) {
+        for (RecordFixture* f : {&pairs, &squares}) {
+          f->s.place.CelAreaX = static_cast<float>(3 * k);
+          f->s.place.CelAreaY = static_cast<float>(31 - k);
+        }
+        pairs.Set({{0, 0}, {255, 0}, {255, 255}, {0, 255}});
+        pairs.Pair();
+        // The empty line of the next square goes with this one's lines but
+        // after the third and the last.
+        written.Write(squares.s, k != 2 && k < 4);
+        EXPECT_EQ(squares.s.record.iStu2, pairs.s.record.iStu2) << k;
+        EXPECT_EQ(squares.s.record.LandFlag, pairs.s.record.LandFlag) << k;
+        EXPECT_EQ(squares.s.record.Stripped, pairs.s.record.Stripped) << k;
+        EXPECT_EQ(squares.s.record.Rest, pairs.s.record.Rest) << k;
+        EXPECT_EQ(squares.s.block.Hoehe, pairs.s.block.Hoehe) << k;
+        EXPECT_EQ(squares.s.block.Frakt, pairs.s.block.Frakt) << k;
+        EXPECT_EQ(squares.Held(), pairs.Held()) << k;
+      }
+      if (logged) {
+        pairs_log.Apply(pairs.s.Direct());
+        squares_log.Apply(squares.s.Direct());
+      }
+      const Lines expected = pairs.Temp();
+      ASSERT_EQ(expected.size(), 5u * 10u);
+      EXPECT_EQ(squares.Temp(), expected);
+      ASSERT_TRUE(pairs.s.io.book.TempMarks);
+      ASSERT_TRUE(squares.s.io.book.TempMarks);
+      const TempIndex& want = *pairs.s.io.book.TempMarks;
+      const TempIndex& got = *squares.s.io.book.TempMarks;
+      EXPECT_EQ(got.complete, want.complete);
+      EXPECT_EQ(got.regular, want.regular);
+      EXPECT_EQ(got.bytes, want.bytes);
+      ASSERT_EQ(got.draws.size(), want.draws.size());
+      for (std::size_t k = 0; k < got.draws.size(); ++k) {
+        EXPECT_EQ(got.draws[k].At(), want.draws[k].At()) << k;
+        EXPECT_EQ(got.draws[k].Column(), want.draws[k].Column()) << k;
+        EXPECT_EQ(got.draws[k].Row(), want.draws[k].Row()) << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kav
