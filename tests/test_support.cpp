@@ -151,6 +151,15 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input, int fin
   return Run(dir, input, std::move(options));
 }
 
+ConvertedRun ConvertInScratch(const std::string& input, int finish_threads, const RunHooks& hooks) {
+  ScratchDir dir;
+  ConvertedRun c;
+  c.run = RunConversion(dir, input, finish_threads, hooks);
+  for (const char* name : kRunFiles)
+    if (dir.Exists(name)) c.files[name] = dir.Read(name);
+  return c;
+}
+
 #ifdef _WIN32
 
 void LimitFileSize(FileSizeLimit) { ADD_FAILURE() << "Windows has no file-size limit"; }

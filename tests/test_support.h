@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/convert.h"
+#include "driver/state.h"
 #include "platform/console.h"
 #include "platform/disk_files.h"
 #include "platform/work_files.h"
-#include "driver/convert.h"
-#include "driver/state.h"
 
 namespace kav::test {
 
@@ -117,6 +118,15 @@ RunResult RunConversion(const ScratchDir& dir, const std::string& input,
 // The same with finish_threads threads finishing outlines beside the loop.
 RunResult RunConversion(const ScratchDir& dir, const std::string& input, int finish_threads,
                         const RunHooks& hooks = {});
+
+// A conversion in a scratch folder of its own and the run's files it left
+// (those of kRunFiles that exist), by name.
+struct ConvertedRun {
+  RunResult run;
+  std::map<std::string, std::string> files;
+};
+ConvertedRun ConvertInScratch(const std::string& input, int finish_threads,
+                              const RunHooks& hooks = {});
 
 // A child process with a file-size limit (as a full disk would set one):
 // body fills the report, which comes back through a pipe, and returns the

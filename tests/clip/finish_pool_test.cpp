@@ -29,19 +29,10 @@
 namespace kav {
 namespace {
 
-
-struct Converted {
-  test::RunResult run;
-  std::map<std::string, std::string> files;
-};
+using Converted = test::ConvertedRun;
 
 Converted Convert(const std::string& input, int threads) {
-  test::ScratchDir dir;
-  Converted c;
-  c.run = test::RunConversion(dir, input, threads);
-  for (const char* name : test::kRunFiles)
-    if (dir.Exists(name)) c.files[name] = dir.Read(name);
-  return c;
+  return test::ConvertInScratch(input, threads);
 }
 
 void ExpectSameAsInTurn(const std::string& input, const std::string& what) {

@@ -41,25 +41,19 @@ std::string ZigzagLake(int vertices, int seed_angle = 0) {
   return text.str();
 }
 
-struct Converted {
-  test::RunResult run;
-  std::map<std::string, std::string> files;
+struct Converted : test::ConvertedRun {
   int thread_starts = 0;
 };
 
 Converted Convert(const std::string& input, int finishers, int failing_start = 0) {
-  test::ScratchDir dir;
-  Converted c;
   std::atomic<int> starts = 0;
   RunHooks hooks;
   hooks.fail_thread_start = [&starts, failing_start](int n) {
     ++starts;
     return n == failing_start;
   };
-  c.run = test::RunConversion(dir, input, finishers, hooks);
+  Converted c{test::ConvertInScratch(input, finishers, hooks)};
   c.thread_starts = starts;
-  for (const char* name : test::kRunFiles)
-    if (dir.Exists(name)) c.files[name] = dir.Read(name);
   return c;
 }
 

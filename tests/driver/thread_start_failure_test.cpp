@@ -21,21 +21,13 @@ namespace {
 constexpr int kFinishers = 2;
 constexpr const char* kThreadWarning = "kavelor: warning: cannot start a thread (";
 
-struct Converted {
-  test::RunResult run;
-  std::map<std::string, std::string> files;
-};
+using Converted = test::ConvertedRun;
 
 Converted Convert(const std::string& input, int finishers,
                   const std::function<bool(int)>& fail_thread_start = {}) {
-  test::ScratchDir dir;
-  Converted c;
   RunHooks hooks;
   hooks.fail_thread_start = fail_thread_start;
-  c.run = test::RunConversion(dir, input, finishers, hooks);
-  for (const char* name : test::kRunFiles)
-    if (dir.Exists(name)) c.files[name] = dir.Read(name);
-  return c;
+  return test::ConvertInScratch(input, finishers, hooks);
 }
 
 // Outlines across areas for the finishers, polygons crowded into a cell

@@ -38,18 +38,10 @@ std::string Lake(const std::string& odd, const std::string& close = ")\n") {
   return text.str();
 }
 
-struct Converted {
-  test::RunResult run;
-  std::map<std::string, std::string> files;
-};
+using Converted = test::ConvertedRun;
 
 Converted Convert(const std::string& input, int finishers) {
-  test::ScratchDir dir;
-  Converted c;
-  c.run = test::RunConversion(dir, input, finishers);
-  for (const char* name : test::kRunFiles)
-    if (dir.Exists(name)) c.files[name] = dir.Read(name);
-  return c;
+  return test::ConvertInScratch(input, finishers);
 }
 
 // An outline started, written out by a RefPoint, and continued by a
