@@ -319,9 +319,7 @@ class Gatherer {
       gathered_all_ = true;
     }
     gathered_cv_.notify_all();
-    if (writes)
-      while (WriteNext()) {
-      }
+    if (writes) WriteCells();
   }
 
   // Cell j's lines as TEMP$2.TMP holds them: its block lines, then its

@@ -183,6 +183,11 @@ RingColumns ByColumn(const GridRing& cut) {
   return out;
 }
 
+// Where the entries of column c of columns end: where the next one's begin.
+std::size_t ColumnEnd(const RingColumns& columns, std::size_t c) {
+  return c + 1 < columns.columns.size() ? columns.columns[c + 1].from : columns.points.size();
+}
+
 // The column that holds entry g of columns.points, by its index in
 // columns.columns.
 std::size_t ColumnAt(const RingColumns& columns, std::size_t g) {
@@ -361,8 +366,7 @@ GridRing SpareRing(ColumnWork& w) {
 // the next column starts.
 std::size_t TakeColumn(const RingColumns& columns, std::size_t c, std::size_t g, ColumnWork& w) {
   w.col = columns.columns[c].col;
-  const std::size_t end =
-      c + 1 < columns.columns.size() ? columns.columns[c + 1].from : columns.points.size();
+  const std::size_t end = ColumnEnd(columns, c);
   w.points.assign(columns.points.begin() + static_cast<std::ptrdiff_t>(g),
                   columns.points.begin() + static_cast<std::ptrdiff_t>(end));
   return end;
@@ -621,13 +625,7 @@ std::vector<ColumnRange> SplitColumns(const RingColumns& columns, std::size_t ra
   for (std::size_t from = 0; from < points;) {
     std::size_t to = std::min(points, from + share);
     // A column stays whole.
-    if (to < points) {
-      const std::size_t c = ColumnAt(columns, to - 1);
-      if (c + 1 < columns.columns.size())
-        to = columns.columns[c + 1].from;
-      else
-        to = points;
-    }
+    if (to < points) to = ColumnEnd(columns, ColumnAt(columns, to - 1));
     out.push_back({from, to});
     from = to;
   }

@@ -105,10 +105,7 @@ void StartCellAt(RecordOutput& out, CellBook& book, float cell_x, float cell_y) 
   constexpr std::string_view kStart = "VTPStartCellID 0, ";
   char start[kStart.size() + 2 * kNumberTextMax + 2];
   std::memcpy(start, kStart.data(), kStart.size());
-  char* q = PutNumberText(start + kStart.size(), cell_x);
-  *q++ = ',';
-  *q++ = ' ';
-  q = PutNumberText(q, cell_y);
+  const char* const q = PutNumberPair(start + kStart.size(), cell_x, cell_y);
   WriteTempLine(out, std::string_view(start, static_cast<std::size_t>(q - start)),
                 TempLine::kCellStart);
   const std::int16_t x = RoundToInt16(cell_x, "cell column");

@@ -24,6 +24,10 @@ inline char* PutNumberText(char* p, float v);
 // The same for any value, without the lookup; whole values are still
 // written without building a string first.
 char* PutLargerNumberText(char* p, float v);
+// Writes the number texts of a and b at p, as "a, b" (room for
+// 2 * kNumberTextMax + 2 characters), and returns the end: the two values
+// of a vertex, an area or a cell in their lines.
+inline char* PutNumberPair(char* p, float a, float b);
 // Appends the number text of v to out, as out += NumberText(v) does.
 void AppendNumberText(std::string& out, float v);
 // Number text without its leading blank (a minus sign stays).
@@ -62,6 +66,13 @@ inline char* PutNumberText(char* p, float v) {
     }
   }
   return PutLargerNumberText(p, v);
+}
+
+inline char* PutNumberPair(char* p, float a, float b) {
+  p = PutNumberText(p, a);
+  *p++ = ',';
+  *p++ = ' ';
+  return PutNumberText(p, b);
 }
 
 }  // namespace kav

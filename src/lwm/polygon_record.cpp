@@ -76,10 +76,7 @@ void AppendVertexLines(std::string& text, PolygonList& p, int n) {
   const float* ys = p.PolyY.Reach(n);
   for (int i = 1; i <= n; ++i) {
     std::memcpy(q, kPointStart.data(), kPointStart.size());
-    q = PutNumberText(q + kPointStart.size(), xs[i]);
-    *q++ = ',';
-    *q++ = ' ';
-    q = PutNumberText(q, ys[i]);
+    q = PutNumberPair(q + kPointStart.size(), xs[i], ys[i]);
     *q++ = '\r';
     *q++ = '\n';
   }
@@ -169,10 +166,7 @@ void KeepSquareLines(PolygonAttributes& a, const std::string& poly_line, std::st
 void WriteDrawLineOf(RecordWriter& s) {
   char draw[kDrawLineMax];
   std::memcpy(draw, kDrawStart.data(), kDrawStart.size());
-  char* q = PutNumberText(draw + kDrawStart.size(), s.place.CelAreaX);
-  *q++ = ',';
-  *q++ = ' ';
-  q = PutNumberText(q, s.place.CelAreaY);
+  const char* const q = PutNumberPair(draw + kDrawStart.size(), s.place.CelAreaX, s.place.CelAreaY);
   WriteDrawLine(s.out, std::string_view(draw, static_cast<std::size_t>(q - draw)), s.place.CelAreaX,
                 s.place.CelAreaY);
 }

@@ -86,6 +86,16 @@ std::string_view FieldText(std::string_view field) {
   return field.ends_with(' ') ? field.substr(0, field.size() - 1) : field;
 }
 
+// The vertex of fields x and y when both are short decimals, which most
+// are: they are plain and read in one pass.
+bool ShortDecimalVertex(std::string_view x, std::string_view y, float* vx, float* vy) {
+  double dx, dy;
+  if (!ReadShortDecimal(FieldText(x), &dx) || !ReadShortDecimal(FieldText(y), &dy)) return false;
+  *vx = static_cast<float>(dx);
+  *vy = static_cast<float>(dy);
+  return true;
+}
+
 // A vertex field as SplitVertices cuts it: text with no blank, TAB or
 // bracket, and the blank that ends it. The continuation statement made of
 // two such fields is complete, its normal form has each field followed by
@@ -127,9 +137,8 @@ struct EarlyTrace {
     const std::size_t from = static_cast<std::size_t>(x.data() - line.data());
     std::size_t to = from;
     while (groups.Next(&next_x, &next_y)) {
-      double vx, vy;
-      if (!ReadShortDecimal(FieldText(x), &vx) || !ReadShortDecimal(FieldText(y), &vy) ||
-          !ContinueQuietly(s, static_cast<float>(vx), static_cast<float>(vy))) {
+      float vx, vy;
+      if (!ShortDecimalVertex(x, y, &vx, &vy) || !ContinueQuietly(s, vx, vy)) {
         stopped = true;
         break;
       }
@@ -163,9 +172,8 @@ void ContinueToVertex(OutlineParts& s, long line, std::string_view x, std::strin
     ContinueWithStatement(s, x, y);
     return;
   }
-  // Most fields are short decimals, which are plain and read in one pass.
-  if (double vx, vy; ReadShortDecimal(FieldText(x), &vx) && ReadShortDecimal(FieldText(y), &vy)) {
-    ContinueWithVertex(s, line, static_cast<float>(vx), static_cast<float>(vy));
+  if (float vx, vy; ShortDecimalVertex(x, y, &vx, &vy)) {
+    ContinueWithVertex(s, line, vx, vy);
     return;
   }
   if (PlainField(x) && PlainField(y)) {
